@@ -5,6 +5,8 @@
 #include <vorlane/framework/memory.h>
 
 #include <deque>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,5 +23,8 @@ using vector = std::vector<T, aligned_allocator<T, 16>>;
 
 template <typename T>
 using deque = std::deque<T, aligned_allocator<T, 16>>;
+
+template <typename Key, typename T, typename Compare = std::less<Key>>
+using map = std::map<Key, T, Compare, aligned_allocator<std::pair<const Key, T>, 16>>;
 
 } // namespace Quendra

@@ -1,0 +1,48 @@
+#include <vorlane/framework/inputdesc.h>
+
+#include <vorlane/framework/inputinstance.h>
+
+namespace Quendra {
+
+template <typename T>
+unique_aligned_ptr<InputDescBase> InputDescNumerical<T>::clone() const
+{
+    return make_unique_aligned<InputDescNumerical<T>>(*this);
+}
+
+template <typename T>
+unique_aligned_ptr<InputInstanceBase> InputDescNumerical<T>::instantiate(GraphInstance& graph) const
+{
+    return make_unique_aligned<InputInstanceNumerical<T>>(*this, graph);
+}
+
+template struct InputDescNumerical<int>;
+template struct InputDescNumerical<float>;
+template struct InputDescNumerical<Math::Vector2<int>>;
+template struct InputDescNumerical<Math::Vector2<float>>;
+template struct InputDescNumerical<Math::Vector3<int>>;
+template struct InputDescNumerical<Math::Vector3<float>>;
+template struct InputDescNumerical<Math::Vector4<int>>;
+template struct InputDescNumerical<Math::Vector4<float>>;
+
+unique_aligned_ptr<InputDescBase> InputDescImage::clone() const
+{
+    return make_unique_aligned<InputDescImage>(*this);
+}
+
+unique_aligned_ptr<InputInstanceBase> InputDescImage::instantiate(GraphInstance& graph) const
+{
+    return make_unique_aligned<InputInstanceImage>(*this, graph);
+}
+
+unique_aligned_ptr<InputDescBase> InputDescString::clone() const
+{
+    return make_unique_aligned<InputDescString>(*this);
+}
+
+unique_aligned_ptr<InputInstanceBase> InputDescString::instantiate(GraphInstance& graph) const
+{
+    return make_unique_aligned<InputInstanceString>(*this, graph);
+}
+
+} // namespace Quendra
