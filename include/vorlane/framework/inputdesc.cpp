@@ -16,14 +16,9 @@ unique_aligned_ptr<InputInstanceBase> InputDescNumerical<T>::instantiate(GraphIn
     return make_unique_aligned<InputInstanceNumerical<T>>(*this, graph);
 }
 
-template struct InputDescNumerical<int>;
-template struct InputDescNumerical<float>;
-template struct InputDescNumerical<Math::Vector2<int>>;
-template struct InputDescNumerical<Math::Vector2<float>>;
-template struct InputDescNumerical<Math::Vector3<int>>;
-template struct InputDescNumerical<Math::Vector3<float>>;
-template struct InputDescNumerical<Math::Vector4<int>>;
-template struct InputDescNumerical<Math::Vector4<float>>;
+#define QUENDRA_INSTANTIATE(T) template struct InputDescNumerical<T>;
+QUENDRA_FOR_EACH_NUMERICAL_TYPE(QUENDRA_INSTANTIATE)
+#undef QUENDRA_INSTANTIATE
 
 unique_aligned_ptr<InputDescBase> InputDescImage::clone() const
 {

@@ -127,13 +127,8 @@ using InputDescInt2 = InputDescNumerical<Math::Vector2<int>>;
 using InputDescInt3 = InputDescNumerical<Math::Vector3<int>>;
 using InputDescInt4 = InputDescNumerical<Math::Vector4<int>>;
 
-extern template struct InputDescNumerical<int>;
-extern template struct InputDescNumerical<float>;
-extern template struct InputDescNumerical<Math::Vector2<int>>;
-extern template struct InputDescNumerical<Math::Vector2<float>>;
-extern template struct InputDescNumerical<Math::Vector3<int>>;
-extern template struct InputDescNumerical<Math::Vector3<float>>;
-extern template struct InputDescNumerical<Math::Vector4<int>>;
-extern template struct InputDescNumerical<Math::Vector4<float>>;
+#define QUENDRA_DECLARE_INSTANCE(T) extern template struct InputDescNumerical<T>;
+QUENDRA_FOR_EACH_NUMERICAL_TYPE(QUENDRA_DECLARE_INSTANCE)
+#undef QUENDRA_DECLARE_INSTANCE
 
 } // namespace Quendra

@@ -163,13 +163,9 @@ unique_aligned_ptr<InputDescBase> readInputDesc(const TiXmlElement& element, Gra
     return input;
 }
 
-template unique_aligned_ptr<InputDescNumerical<int>> readNumericalInputDesc(const TiXmlElement&);
-template unique_aligned_ptr<InputDescNumerical<float>> readNumericalInputDesc(const TiXmlElement&);
-template unique_aligned_ptr<InputDescNumerical<Math::Vector2<int>>> readNumericalInputDesc(const TiXmlElement&);
-template unique_aligned_ptr<InputDescNumerical<Math::Vector2<float>>> readNumericalInputDesc(const TiXmlElement&);
-template unique_aligned_ptr<InputDescNumerical<Math::Vector3<int>>> readNumericalInputDesc(const TiXmlElement&);
-template unique_aligned_ptr<InputDescNumerical<Math::Vector3<float>>> readNumericalInputDesc(const TiXmlElement&);
-template unique_aligned_ptr<InputDescNumerical<Math::Vector4<int>>> readNumericalInputDesc(const TiXmlElement&);
-template unique_aligned_ptr<InputDescNumerical<Math::Vector4<float>>> readNumericalInputDesc(const TiXmlElement&);
+#define QUENDRA_INSTANTIATE(T)                                                                                   \
+    template unique_aligned_ptr<InputDescNumerical<T>> readNumericalInputDesc<T>(const TiXmlElement&);
+QUENDRA_FOR_EACH_NUMERICAL_TYPE(QUENDRA_INSTANTIATE)
+#undef QUENDRA_INSTANTIATE
 
 } // namespace Quendra

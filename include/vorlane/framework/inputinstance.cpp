@@ -94,14 +94,9 @@ bool InputInstanceNumerical<T>::parseValue(const string& text)
     return read;
 }
 
-template class InputInstanceNumerical<int>;
-template class InputInstanceNumerical<float>;
-template class InputInstanceNumerical<Math::Vector2<int>>;
-template class InputInstanceNumerical<Math::Vector2<float>>;
-template class InputInstanceNumerical<Math::Vector3<int>>;
-template class InputInstanceNumerical<Math::Vector3<float>>;
-template class InputInstanceNumerical<Math::Vector4<int>>;
-template class InputInstanceNumerical<Math::Vector4<float>>;
+#define QUENDRA_INSTANTIATE(T) template class InputInstanceNumerical<T>;
+QUENDRA_FOR_EACH_NUMERICAL_TYPE(QUENDRA_INSTANTIATE)
+#undef QUENDRA_INSTANTIATE
 
 InputInstanceImage::InputInstanceImage(const InputDescImage& desc, GraphInstance& graph)
     : InputInstanceBase(desc, graph)

@@ -152,13 +152,8 @@ using InputInstanceInt2 = InputInstanceNumerical<Math::Vector2<int>>;
 using InputInstanceInt3 = InputInstanceNumerical<Math::Vector3<int>>;
 using InputInstanceInt4 = InputInstanceNumerical<Math::Vector4<int>>;
 
-extern template class InputInstanceNumerical<int>;
-extern template class InputInstanceNumerical<float>;
-extern template class InputInstanceNumerical<Math::Vector2<int>>;
-extern template class InputInstanceNumerical<Math::Vector2<float>>;
-extern template class InputInstanceNumerical<Math::Vector3<int>>;
-extern template class InputInstanceNumerical<Math::Vector3<float>>;
-extern template class InputInstanceNumerical<Math::Vector4<int>>;
-extern template class InputInstanceNumerical<Math::Vector4<float>>;
+#define QUENDRA_DECLARE_INSTANCE(T) extern template class InputInstanceNumerical<T>;
+QUENDRA_FOR_EACH_NUMERICAL_TYPE(QUENDRA_DECLARE_INSTANCE)
+#undef QUENDRA_DECLARE_INSTANCE
 
 } // namespace Quendra
