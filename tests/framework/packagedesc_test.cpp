@@ -264,3 +264,25 @@ TEST(PackageDesc, AllMemoryGoesThroughTheGlobalCallbacks)
     }
     EXPECT_EQ(counting.live(), 0);
 }
+
+TEST(PackageDesc, DeeplyNestedDescriptionsAreRefusedWithoutExhaustingTheStack)
+{
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    EXPECT_FALSE(readPackage(description(graph(output(1)) + deep))->isValid());
+
+    // What only looks like nesting inside comments, CDATA and attribute values is not.
+    std::string lookalikes;
+    for (int i = 0; i < 300; ++i)
+        lookalikes += "<a>";
+    const std::string xml = description(graph(output(1, "<!--" + lookalikes + "-->"), "",
+                                              "label=\"" + std::string(300, 'x') + "\" usertag='<b>'",
+                                              "<![CDATA[" + lookalikes + "]]><x y=\"" + lookalikes + "\"/>"));
+    auto package = readPackage(xml);
+    EXPECT_TRUE(package->isValid());
+    std::string nested;
+    for (int i = 0; i < 200; ++i)
+        nested = "<n>" + nested + "</n>";
+    EXPECT_TRUE(readPackage(description(graph(output(1), "", "label=\"g\"", nested)))->isValid());
+}

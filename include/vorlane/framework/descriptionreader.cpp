@@ -4,6 +4,7 @@
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/numbers.h>
 #include <vorlane/framework/packagedesc.h>
+#include <vorlane/framework/xmldocument.h>
 
 #include <tinyxml.h>
 
@@ -147,8 +148,7 @@ bool isTakenGlobalInput(const TiXmlElement& input)
 bool PackageDesc::parseDescription()
 {
     TiXmlDocument document;
-    document.Parse(mDescriptionXml.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    if (document.Error())
+    if (!Details::parseXml(document, mDescriptionXml.c_str()))
         return false;
     const TiXmlElement* root = document.FirstChildElement("vrldescription");
     if (!root || !root->Attribute("asmuid"))
