@@ -1,6 +1,7 @@
 #include <vorlane/framework/outputinstance.h>
 
 #include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/rendertoken.h>
 
 #include <algorithm>
 
@@ -9,6 +10,34 @@ namespace Quendra {
 OutputInstance::OutputInstance(const OutputDesc& desc, GraphInstance& graph)
     : mDesc(&desc), mGraphInstance(&graph)
 {
+}
+
+OutputInstance::~OutputInstance() = default;
+
+unique_aligned_ptr<RenderResult> OutputInstance::takeResult()
+{
+    while (!mPendingTokens.empty() && mPendingTokens.front()->isSpent())
+        mPendingTokens.pop_front();
+    for (const auto& token : mPendingTokens) {
+        if (auto result = token->take())
+            return result;
+    }
+    return nullptr;
+}
+
+void OutputInstance::pushToken(std::shared_ptr<Details::RenderToken> token)
+{
+    mPendingTokens.push_back(std::move(token));
+}
+
+void OutputInstance::releaseResultsOfEngine(std::uint32_t engineUid)
+{
+    for (auto it = mPendingTokens.begin(); it != mPendingTokens.end();) {
+        if ((*it)->dropIfFromEngine(engineUid))
+            it = mPendingTokens.erase(it);
+        else
+            ++it;
+    }
 }
 
 void OutputInstance::markDirty()

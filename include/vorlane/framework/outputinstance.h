@@ -10,6 +10,7 @@
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/outputdesc.h>
 #include <vorlane/framework/outputformat.h>
+#include <vorlane/framework/renderresult.h>
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,7 @@ public:
     OutputInstance(const OutputDesc& desc, GraphInstance& graph);
     OutputInstance(const OutputInstance&) = delete;
     OutputInstance& operator=(const OutputInstance&) = delete;
+    ~OutputInstance();
 
     const OutputDesc& getDesc() const { return *mDesc; }
     GraphInstance& getGraphInstance() const { return *mGraphInstance; }
@@ -51,6 +53,16 @@ public:
     void setFormatOverride(const OutputFormat& format);
     const OutputFormat& getFormatOverride() const { return mFormatOverride; }
     bool isFormatOverridden() const { return mOverrideSet; }
+
+    // The newest result that arrived, or null. Drops tokens from the front that can
+    // give nothing more; older tokens still waiting stay queued. Main thread, after
+    // being told the output was rendered, or after a synchronous render.
+    unique_aligned_ptr<RenderResult> takeResult();
+    // Queues the token of a render of this output just pushed.
+    void pushToken(std::shared_ptr<Details::RenderToken> token);
+    // Releases every pending result that engine object made; before it goes away.
+    void releaseResultsOfEngine(std::uint32_t engineUid);
+    std::size_t getPendingTokenCount() const { return mPendingTokens.size(); }
 
 private:
     void unlinkFrom(std::int32_t sourceUid);

@@ -1,0 +1,35 @@
+#include <vorlane/framework/renderresult.h>
+
+#include <vorlane/framework/texturereleasequeue.h>
+
+namespace Quendra {
+
+RenderResult::RenderResult(const VorlaneTexture& texture, std::uint64_t contextSerial,
+                           std::shared_ptr<Details::TextureReleaseQueue> releaseQueue)
+    : mTexture(texture), mContextSerial(contextSerial), mReleaseQueue(std::move(releaseQueue))
+{
+}
+
+RenderResult::~RenderResult()
+{
+    if (!mOwnsTexture || !mReleaseQueue)
+        return;
+    try {
+        mReleaseQueue->push(mTexture, mContextSerial);
+    } catch (...) {
+        // No room to queue it: the texture goes with its context instead.
+    }
+}
+
+VorlaneTexture RenderResult::detachTexture()
+{
+    mOwnsTexture = false;
+    return mTexture;
+}
+
+std::uint32_t RenderResult::getEngineUid() const
+{
+    return mReleaseQueue ? mReleaseQueue->getEngineUid() : 0;
+}
+
+} // namespace Quendra

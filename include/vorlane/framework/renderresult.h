@@ -1,0 +1,52 @@
+#pragma once
+// One computed output texture handed from the engine to the host.
+//
+// Contract: whoever holds it owns it (the plug-in after OutputInstance::takeResult).
+// Destroying it hands the texture back to the engine context that made it, through
+// that engine's release queue, which the render worker empties before each pass; it
+// may be destroyed on any thread and may outlive the renderer (the texture is then
+// dropped with its context). Non-copyable.
+
+#include <vorlane/framework/memory.h>
+
+#include <vorlane_engine.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace Quendra {
+
+namespace Details {
+class TextureReleaseQueue;
+}
+
+// Whether the texture's pixels lie in main memory, where the host can read them.
+inline bool isPlatformMatch(const VorlaneTexture& texture)
+{
+    return texture.platform == 0;
+}
+
+class RenderResult
+{
+public:
+    RenderResult(const VorlaneTexture& texture, std::uint64_t contextSerial,
+                 std::shared_ptr<Details::TextureReleaseQueue> releaseQueue);
+    RenderResult(const RenderResult&) = delete;
+    RenderResult& operator=(const RenderResult&) = delete;
+    ~RenderResult();
+
+    const VorlaneTexture& getTexture() const { return mTexture; }
+    bool ownsTexture() const { return mOwnsTexture; }
+    // The record; the caller now hands the texture back itself.
+    VorlaneTexture detachTexture();
+    // The uid of the engine object that made the texture.
+    std::uint32_t getEngineUid() const;
+
+private:
+    VorlaneTexture mTexture;
+    bool mOwnsTexture = true;
+    std::uint64_t mContextSerial;
+    std::shared_ptr<Details::TextureReleaseQueue> mReleaseQueue;
+};
+
+} // namespace Quendra
