@@ -1,0 +1,241 @@
+// Presets as XML: the bytes the writer produces, what the readers take from
+// documents with and without a graph, and what they refuse.
+#include "descriptionfixtures.h"
+
+#include <vorlane/framework/preset.h>
+
+#include <tinyxml.h>
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <locale>
+#include <sstream>
+#include <string>
+
+using namespace Quendra;
+using namespace QuendraTest;
+
+namespace {
+
+std::string written(const Preset& preset)
+{
+    std::ostringstream stream;
+    writePreset(stream, preset);
+    return stream.str();
+}
+
+Preset::InputValue value(std::uint32_t uid, const char* identifier, std::int32_t type, const string& text)
+{
+    return Preset::InputValue{uid, identifier, type, text};
+}
+
+// Numbers with a comma for the decimal point and grouped thousands.
+struct CommaNumbers : std::numpunct<char>
+{
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+} // namespace
+
+TEST(PresetWriter, WritesOnePresetByteForByte)
+{
+    static const char raw[] = "a\x01\t\x1f\x7f\xc3\xa9&#x41;&amp;\0tail"; // ends at the zero byte
+    Preset preset;
+    preset.mPackageUrl = "pkg://a?x=1&y=2";
+    preset.mLabel = "Say \"hi\" <b> & 'bye'";
+    preset.mDescription = "never written";
+    preset.mInputValues = {
+        value(7, "rough", 0, "0.25"),
+        value(4000000000u, "mask", 5, "C:\\maps\\a&b.png"),
+        value(9, "txt", 6, string(raw, sizeof raw - 1)),
+        value(3, "", -1, ""),
+        value(4, "odd", Preset::UnknownType, "x"),
+    };
+    EXPECT_EQ(written(preset),
+              " <vrlpreset pkgurl=\"pkg://a?x=1&amp;y=2\" label=\"Say &quot;hi&quot; &lt;b&gt; &amp; &apos;bye&apos;\" >\n"
+              "  <presetinput identifier=\"rough\" uid=\"7\" type=\"0\" value=\"0.25\" />\n"
+              "  <presetinput identifier=\"mask\" uid=\"4000000000\" type=\"5\" filepath=\"C:\\maps\\a&amp;b.png\" />\n"
+              "  <presetinput identifier=\"txt\" uid=\"9\" type=\"6\" "
+              "value=\"a&#x01;&#x09;&#x1F;\x7f\xc3\xa9&amp;#x41;&amp;amp;\" />\n"
+              "  <presetinput identifier=\"\" uid=\"3\" type=\"4294967295\" value=\"\" />\n"
+              "  <presetinput identifier=\"odd\" uid=\"4\" type=\"65535\" value=\"x\" />\n"
+              " </vrlpreset>\n");
+}
+
+TEST(PresetWriter, WritesAListWithItsCount)
+{
+    Preset first;
+    first.mLabel = "one";
+    Preset second;
+    second.mPackageUrl = "u";
+    second.mInputValues = {value(1, "a", 4, "2")};
+    std::ostringstream stream;
+    writePresets(stream, Presets{first, second});
+    EXPECT_EQ(stream.str(), "<vrlpresets formatversion=\"1.1\" count=\"2\" >\n"
+                            " <vrlpreset pkgurl=\"\" label=\"one\" >\n"
+                            " </vrlpreset>\n"
+                            " <vrlpreset pkgurl=\"u\" label=\"\" >\n"
+                            "  <presetinput identifier=\"a\" uid=\"1\" type=\"4\" value=\"2\" />\n"
+                            " </vrlpreset>\n"
+                            "</vrlpresets>\n");
+
+    std::ostringstream empty;
+    writePresets(empty, Presets());
+    EXPECT_EQ(empty.str(), "<vrlpresets formatversion=\"1.1\" count=\"0\" >\n</vrlpresets>\n");
+}
+
+TEST(PresetWriter, NumbersIgnoreTheStreamsLocale)
+{
+    Presets presets(1234);
+    presets[0].mInputValues = {value(1234567, "a", 6, "x")};
+    std::ostringstream stream;
+    stream.imbue(std::locale(std::locale::classic(), new CommaNumbers));
+    writePresets(stream, presets);
+    EXPECT_NE(stream.str().find("count=\"1234\""), std::string::npos);
+    EXPECT_NE(stream.str().find("uid=\"1234567\""), std::string::npos);
+
+    Presets read;
+    ASSERT_TRUE(readPresets(read, stream.str().c_str()));
+    EXPECT_EQ(read.size(), 1234u);
+    EXPECT_EQ(read[0].mInputValues.at(0).mUid, 1234567u);
+}
+
+TEST(PresetWriter, AwkwardTextsReadBackAsThemselves)
+{
+    const string texts[] = {
+        "quote \" apostrophe ' amp & lt < gt >",
+        "&#x41;",
+        "&#65; &amp; &lt;",
+        "&#x",
+        string("controls \x01\x02\t\n\r\x1b\x1f end"),
+        "non-ASCII: na\xc3\xafve \xce\xa9 \xe6\xbc\xa2\xe5\xad\x97 \xff\x80",
+        "  blanks kept  ",
+        "",
+    };
+    for (const string& text : texts) {
+        SCOPED_TRACE(text.c_str());
+        Preset preset;
+        preset.mPackageUrl = text;
+        preset.mLabel = text;
+        preset.mInputValues = {value(6, text.c_str(), 6, text), value(5, "image", 5, text)};
+        Preset read;
+        ASSERT_TRUE(readPreset(read, written(preset).c_str()));
+        EXPECT_EQ(read.mPackageUrl, text);
+        EXPECT_EQ(read.mLabel, text);
+        ASSERT_EQ(read.mInputValues.size(), 2u);
+        EXPECT_EQ(read.mInputValues[0].mIdentifier, text);
+        EXPECT_EQ(read.mInputValues[0].mValue, text);
+        EXPECT_EQ(read.mInputValues[1].mValue, text);
+    }
+}
+
+TEST(PresetReader, ReadsEveryAttributeWithoutAGraph)
+{
+    Preset preset;
+    ASSERT_TRUE(readPreset(preset, "<?xml version=\"1.0\"?>"
+                                   "<vrlpreset pkgurl=\"pkg://x\" label=\"L\" description=\"D\">"
+                                   " <presetinput identifier=\"a\" uid=\"12 \t\" type=\"2\" value=\"1,2,3\"/>"
+                                   " <other identifier=\"skipped\"/>"
+                                   " <presetinput identifier=\"img\" uid=\"3\" type=\" 5\" value=\"v\" filepath=\"p.png\"/>"
+                                   " <presetinput uid=\"x\" type=\"abc\" value=\"v\" filepath=\"f\"/>"
+                                   " <presetinput identifier=\"b\" uid=\"4\"/>"
+                                   "</vrlpreset>"));
+    EXPECT_EQ(preset.mPackageUrl, "pkg://x");
+    EXPECT_EQ(preset.mLabel, "L");
+    EXPECT_EQ(preset.mDescription, "D");
+    const struct
+    {
+        std::uint32_t mUid;
+        const char* mIdentifier;
+        std::int32_t mType;
+        const char* mValue;
+    } expected[] = {
+        {12, "a", 2, "1,2,3"},
+        {3, "img", 5, "p.png"},
+        {0, "", Preset::UnknownType, "v"},
+        {4, "b", Preset::UnknownType, ""},
+    };
+    ASSERT_EQ(preset.mInputValues.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(preset.mInputValues[i].mUid, expected[i].mUid);
+        EXPECT_EQ(preset.mInputValues[i].mIdentifier, expected[i].mIdentifier);
+        EXPECT_EQ(preset.mInputValues[i].mType, expected[i].mType);
+        EXPECT_EQ(preset.mInputValues[i].mValue, expected[i].mValue);
+    }
+}
+
+TEST(PresetReader, RefusesTextWithoutItsRootAndLeavesThePresetAlone)
+{
+    const char* const refused[] = {
+        nullptr, "", "not xml", "<vrlpreset label=\"x\">", "<vrlpresets><vrlpreset/></vrlpresets>",
+        "<other/><vrlpreset label=\"late\" ", "<a><vrlpreset label=\"nested\"/></a>",
+    };
+    for (const char* text : refused) {
+        SCOPED_TRACE(text ? text : "null");
+        Preset preset;
+        preset.mLabel = "kept";
+        preset.mInputValues = {value(1, "a", 0, "1")};
+        EXPECT_FALSE(readPreset(preset, text));
+        EXPECT_EQ(preset.mLabel, "kept");
+        EXPECT_EQ(preset.mInputValues.size(), 1u);
+    }
+
+    // The first top-level element of that name counts, whatever precedes it.
+    Preset preset;
+    EXPECT_TRUE(readPreset(preset, "<!-- c --><other/><vrlpreset label=\"second\"/><vrlpreset label=\"third\"/>"));
+    EXPECT_EQ(preset.mLabel, "second");
+}
+
+TEST(PresetReader, ListsAppendTheirPresetsAndReportWhetherAnyCame)
+{
+    Presets presets(1);
+    EXPECT_TRUE(readPresets(presets, "<vrlpresets formatversion=\"7.3\" count=\"99\">"
+                                     "<vrlpreset label=\"a\"/><note/><vrlpreset label=\"b\"/></vrlpresets>"));
+    ASSERT_EQ(presets.size(), 3u);
+    EXPECT_EQ(presets[1].mLabel, "a");
+    EXPECT_EQ(presets[2].mLabel, "b");
+
+    const char* const empty[] = {
+        "<vrlpresets count=\"3\"/>", "<vrlpreset label=\"alone\"/>", "<vrlpresets>", nullptr,
+    };
+    for (const char* text : empty) {
+        SCOPED_TRACE(text ? text : "null");
+        EXPECT_FALSE(readPresets(presets, text));
+        EXPECT_EQ(presets.size(), 3u);
+    }
+}
+
+TEST(PresetReader, WithAGraphTypesAndIdentifiersComeFromItsInputs)
+{
+    auto package = readPackage(description(
+        graph(output(1),
+              "<input identifier=\"rough\" uid=\"10\" type=\"0\" alteroutputs=\"1\"/>"
+              "<input identifier=\"mask\" uid=\"11\" type=\"5\" alteroutputs=\"1\"/>",
+              "pkgurl=\"pkg://graph\"",
+              "<vrlpresets><vrlpreset pkgurl=\"pkg://elsewhere\" label=\"P\">"
+              "<presetinput identifier=\"wrong\" uid=\"10\" type=\"6\" value=\"0.5\"/>"
+              "<presetinput identifier=\"mask\" uid=\"11\" type=\"0\" value=\"v\" filepath=\"m.png\"/>"
+              "<presetinput identifier=\"rough\" uid=\"99\" type=\"0\" value=\"1\"/>"
+              "</vrlpreset><vrlpreset/></vrlpresets>")));
+    ASSERT_TRUE(package->isValid());
+    const Presets& presets = package->getGraphs()[0].mPresets;
+    ASSERT_EQ(presets.size(), 2u);
+    EXPECT_EQ(presets[0].mPackageUrl, "pkg://graph");
+    EXPECT_EQ(presets[1].mPackageUrl, "pkg://graph");
+    EXPECT_EQ(presets[0].mLabel, "P");
+    const auto& values = presets[0].mInputValues;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].mIdentifier, "rough");
+    EXPECT_EQ(values[0].mType, 0);
+    EXPECT_EQ(values[0].mValue, "0.5");
+    EXPECT_EQ(values[1].mType, 5);
+    EXPECT_EQ(values[1].mValue, "m.png");
+    EXPECT_EQ(values[2].mUid, 99u);
+    EXPECT_EQ(values[2].mIdentifier, "");
+    EXPECT_EQ(values[2].mType, Preset::UnknownType);
+    EXPECT_EQ(values[2].mValue, "1");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The sample packages as the build packs them, and their sources.
+
+#include <vorlane/framework/packagedesc.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace QuendraTest {
+
+inline const char* const gSampleNames[] = {"brick_wall", "wood_planks", "metal_plates"};
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file) << path;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+inline std::string archiveOf(const char* sample)
+{
+    return readFile(std::string(VORLANE_SAMPLES_DIR) + "/" + sample + ".vrlar");
+}
+
+inline std::string sourcePathOf(const char* sample)
+{
+    return std::string(VORLANE_SAMPLES_SOURCE_DIR) + "/" + sample + ".xml";
+}
+
+inline Quendra::unique_aligned_ptr<Quendra::PackageDesc> loadArchive(const std::string& bytes)
+{
+    return Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size());
+}
+
+} // namespace QuendraTest
