@@ -1,5 +1,6 @@
 // Presets and graph instances: capture, apply in both modes, the presets embedded in
 // the sample packages, and whole round trips through XML.
+#include "commalocale.h"
 #include "descriptionfixtures.h"
 #include "samplepackages.h"
 
@@ -14,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -124,24 +124,6 @@ Preset::InputValue presetValue(std::uint32_t uid, const char* identifier, std::i
 {
     return Preset::InputValue{uid, identifier, type, text};
 }
-
-// Numbers with a comma for the decimal point and grouped thousands, made the global
-// locale (which every new stream takes) for the lifetime of the object.
-class CommaLocale
-{
-public:
-    CommaLocale() : mPrevious(std::locale::global(std::locale(std::locale::classic(), new Facet))) {}
-    ~CommaLocale() { std::locale::global(mPrevious); }
-
-private:
-    struct Facet : std::numpunct<char>
-    {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    std::locale mPrevious;
-};
 
 } // namespace
 
@@ -352,7 +334,7 @@ TEST(SamplePresets, AreReadWithThePackage)
 // numbers differ from the classic ones.
 TEST(SamplePresets, RoundTripEveryInputKindThroughXml)
 {
-    const CommaLocale locale;
+    const ScopedCommaLocale locale;
     ImageFiles files;
     const string awkward("HULL \"7\" & <DECK> 'A' &#x41; \x01\t\n na\xc3\xafve");
     const InputImage::SPtr image = files.add("C:\\maps\\grime & \"dirt\" <1>.png");

@@ -1,5 +1,6 @@
 // Presets as XML: the bytes the writer produces, what the readers take from
 // documents with and without a graph, and what they refuse.
+#include "commalocale.h"
 #include "descriptionfixtures.h"
 
 #include <vorlane/framework/preset.h>
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <locale>
 #include <sstream>
 #include <string>
 
@@ -29,14 +29,6 @@ Preset::InputValue value(std::uint32_t uid, const char* identifier, std::int32_t
 {
     return Preset::InputValue{uid, identifier, type, text};
 }
-
-// Numbers with a comma for the decimal point and grouped thousands.
-struct CommaNumbers : std::numpunct<char>
-{
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
 
 } // namespace
 
@@ -92,7 +84,7 @@ TEST(PresetWriter, NumbersIgnoreTheStreamsLocale)
     Presets presets(1234);
     presets[0].mInputValues = {value(1234567, "a", 6, "x")};
     std::ostringstream stream;
-    stream.imbue(std::locale(std::locale::classic(), new CommaNumbers));
+    stream.imbue(commaLocale());
     writePresets(stream, presets);
     EXPECT_NE(stream.str().find("count=\"1234\""), std::string::npos);
     EXPECT_NE(stream.str().find("uid=\"1234567\""), std::string::npos);
