@@ -81,14 +81,16 @@ protected:
     {
         auto in = [](const char* identifier, unsigned uid, int type, const char* defaultText) {
             return "<input identifier=\"" + std::string(identifier) + "\" uid=\"" + std::to_string(uid) +
-                   "\" type=\"" + std::to_string(type) + "\" default=\"" + defaultText + "\" alteroutputs=\"1\"/>";
+                   "\" type=\"" + std::to_string(type) + "\" default=\"" + defaultText +
+                   "\" alteroutputs=\"1\"/>";
         };
-        mPackage = readPackage(description(graph(
-            output(1),
-            in("f", 1, 0, "0.5") + in("f2", 2, 1, "0.25,0.5") + in("f3", 3, 2, "1,2,3") + in("f4", 4, 3, "0,0,0,1") +
-                in("i", 5, 4, "-3") + in("i2", 6, 8, "4,5") + in("i3", 7, 9, "1,2,3") + in("i4", 8, 10, "1,2,3,4") +
-                in("img", 9, 5, "") + in("s", 10, 6, "abc"),
-            "pkgurl=\"pkg://test/graph\"")));
+        mPackage = readPackage(
+            description(graph(output(1),
+                              in("f", 1, 0, "0.5") + in("f2", 2, 1, "0.25,0.5") + in("f3", 3, 2, "1,2,3") +
+                                  in("f4", 4, 3, "0,0,0,1") + in("i", 5, 4, "-3") + in("i2", 6, 8, "4,5") +
+                                  in("i3", 7, 9, "1,2,3") + in("i4", 8, 10, "1,2,3,4") + in("img", 9, 5, "") +
+                                  in("s", 10, 6, "abc"),
+                              "pkgurl=\"pkg://test/graph\"")));
         mInstance = makeInstance();
     }
 
@@ -149,7 +151,8 @@ TEST_F(GraphPresets, CaptureRecordsOnlyInputsAwayFromTheirDefaultsInGraphOrder)
         const char* mIdentifier;
         std::int32_t mType;
         const char* mValue;
-    } expected[] = {{42, "earlier", 0, "1"}, {1, "f", 0, "0.333333"}, {6, "i2", 8, "7,5"}, {10, "s", 6, "x & \"y\""}};
+    } expected[] = {
+        {42, "earlier", 0, "1"}, {1, "f", 0, "0.333333"}, {6, "i2", 8, "7,5"}, {10, "s", 6, "x & \"y\""}};
     ASSERT_EQ(preset.mInputValues.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(i);
@@ -187,7 +190,8 @@ TEST_F(GraphPresets, ApplyInResetModeSetsWhatItNamesAndResetsTheRestButImages)
     Preset preset;
     preset.mInputValues = {
         presetValue(1, "f", InputType_Float, "0.125"),
-        presetValue(999, "s", InputType_String, "by identifier"), // an unknown uid falls back to the identifier
+        presetValue(999, "s", InputType_String,
+                    "by identifier"), // an unknown uid falls back to the identifier
         presetValue(6, "", InputType_Integer2, "8,9"),
     };
     EXPECT_TRUE(preset.applyTo(*mInstance));
@@ -230,7 +234,8 @@ TEST_F(GraphPresets, ATextThatDoesNotParseStillCountsAsSet)
     changeSome();
     value<InputInstanceFloat3>("f3").setValue({{7, 8, 9}});
     Preset preset;
-    preset.mInputValues = {presetValue(1, "f", InputType_Float, "abc"), presetValue(3, "f3", InputType_Float3, "1,2")};
+    preset.mInputValues = {presetValue(1, "f", InputType_Float, "abc"),
+                           presetValue(3, "f3", InputType_Float3, "1,2")};
     EXPECT_TRUE(preset.applyTo(*mInstance));
     EXPECT_EQ(value<InputInstanceFloat>("f").mValue, 0.75f);
     EXPECT_EQ(value<InputInstanceFloat3>("f3").mValue, (Vector3<float>{{7, 8, 9}}));
@@ -266,8 +271,9 @@ TEST_F(GraphPresets, ImagesAreLoadedThroughTheCallbacksByPath)
 
 TEST_F(GraphPresets, AnUnknownUidReadWithTheGraphIsSkippedButWithoutItFoundByIdentifier)
 {
-    const char* text = "<vrlpreset label=\"p\"><presetinput identifier=\"f\" uid=\"77\" type=\"0\" value=\"0.125\"/>"
-                       "</vrlpreset>";
+    const char* text =
+        "<vrlpreset label=\"p\"><presetinput identifier=\"f\" uid=\"77\" type=\"0\" value=\"0.125\"/>"
+        "</vrlpreset>";
     TiXmlDocument document;
     document.Parse(text);
     Preset withGraph;
@@ -289,8 +295,10 @@ TEST(SamplePresets, AreReadWithThePackage)
         ASSERT_TRUE(package->isValid());
         TiXmlDocument source;
         ASSERT_TRUE(source.LoadFile(sourcePathOf(name)));
-        const TiXmlElement* sourceGraph =
-            source.RootElement()->FirstChildElement("vrldescription")->FirstChildElement("graphs")->FirstChildElement();
+        const TiXmlElement* sourceGraph = source.RootElement()
+                                              ->FirstChildElement("vrldescription")
+                                              ->FirstChildElement("graphs")
+                                              ->FirstChildElement();
         for (const GraphDesc& graph : package->getGraphs()) {
             ASSERT_NE(sourceGraph, nullptr);
             const TiXmlElement* list = sourceGraph->FirstChildElement("vrlpresets");

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -30,6 +33,33 @@ Preset::InputValue value(std::uint32_t uid, const char* identifier, std::int32_t
     return Preset::InputValue{uid, identifier, type, text};
 }
 
+// A text that ends right before an unreadable page, so that reading past its
+// terminator faults.
+class GuardedText
+{
+public:
+    explicit GuardedText(const std::string& text) : mPage(std::size_t(sysconf(_SC_PAGESIZE)))
+    {
+        mMapping = static_cast<char*>(
+            mmap(nullptr, 2 * mPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+        EXPECT_NE(mMapping, MAP_FAILED);
+        EXPECT_EQ(mprotect(mMapping + mPage, mPage, PROT_NONE), 0);
+        mText = mMapping + mPage - (text.size() + 1);
+        text.copy(mText, text.size());
+        mText[text.size()] = '\0';
+    }
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+    ~GuardedText() { munmap(mMapping, 2 * mPage); }
+
+    const char* get() const { return mText; }
+
+private:
+    std::size_t mPage;
+    char* mMapping;
+    char* mText;
+};
+
 } // namespace
 
 TEST(PresetWriter, WritesOnePresetByteForByte)
@@ -46,15 +76,16 @@ TEST(PresetWriter, WritesOnePresetByteForByte)
         value(3, "", -1, ""),
         value(4, "odd", Preset::UnknownType, "x"),
     };
-    EXPECT_EQ(written(preset),
-              " <vrlpreset pkgurl=\"pkg://a?x=1&amp;y=2\" label=\"Say &quot;hi&quot; &lt;b&gt; &amp; &apos;bye&apos;\" >\n"
-              "  <presetinput identifier=\"rough\" uid=\"7\" type=\"0\" value=\"0.25\" />\n"
-              "  <presetinput identifier=\"mask\" uid=\"4000000000\" type=\"5\" filepath=\"C:\\maps\\a&amp;b.png\" />\n"
-              "  <presetinput identifier=\"txt\" uid=\"9\" type=\"6\" "
-              "value=\"a&#x01;&#x09;&#x1F;\x7f\xc3\xa9&amp;#x41;&amp;amp;\" />\n"
-              "  <presetinput identifier=\"\" uid=\"3\" type=\"4294967295\" value=\"\" />\n"
-              "  <presetinput identifier=\"odd\" uid=\"4\" type=\"65535\" value=\"x\" />\n"
-              " </vrlpreset>\n");
+    EXPECT_EQ(written(preset), " <vrlpreset pkgurl=\"pkg://a?x=1&amp;y=2\" label=\"Say &quot;hi&quot; "
+                               "&lt;b&gt; &amp; &apos;bye&apos;\" >\n"
+                               "  <presetinput identifier=\"rough\" uid=\"7\" type=\"0\" value=\"0.25\" />\n"
+                               "  <presetinput identifier=\"mask\" uid=\"4000000000\" type=\"5\" "
+                               "filepath=\"C:\\maps\\a&amp;b.png\" />\n"
+                               "  <presetinput identifier=\"txt\" uid=\"9\" type=\"6\" "
+                               "value=\"a&#x01;&#x09;&#x1F;\x7f\xc3\xa9&amp;#x41;&amp;amp;\" />\n"
+                               "  <presetinput identifier=\"\" uid=\"3\" type=\"4294967295\" value=\"\" />\n"
+                               "  <presetinput identifier=\"odd\" uid=\"4\" type=\"65535\" value=\"x\" />\n"
+                               " </vrlpreset>\n");
 }
 
 TEST(PresetWriter, WritesAListWithItsCount)
@@ -127,14 +158,15 @@ TEST(PresetWriter, AwkwardTextsReadBackAsThemselves)
 TEST(PresetReader, ReadsEveryAttributeWithoutAGraph)
 {
     Preset preset;
-    ASSERT_TRUE(readPreset(preset, "<?xml version=\"1.0\"?>"
-                                   "<vrlpreset pkgurl=\"pkg://x\" label=\"L\" description=\"D\">"
-                                   " <presetinput identifier=\"a\" uid=\"12 \t\" type=\"2\" value=\"1,2,3\"/>"
-                                   " <other identifier=\"skipped\"/>"
-                                   " <presetinput identifier=\"img\" uid=\"3\" type=\" 5\" value=\"v\" filepath=\"p.png\"/>"
-                                   " <presetinput uid=\"x\" type=\"abc\" value=\"v\" filepath=\"f\"/>"
-                                   " <presetinput identifier=\"b\" uid=\"4\"/>"
-                                   "</vrlpreset>"));
+    ASSERT_TRUE(readPreset(
+        preset, "<?xml version=\"1.0\"?>"
+                "<vrlpreset pkgurl=\"pkg://x\" label=\"L\" description=\"D\">"
+                " <presetinput identifier=\"a\" uid=\"12 \t\" type=\"2\" value=\"1,2,3\"/>"
+                " <other identifier=\"skipped\"/>"
+                " <presetinput identifier=\"img\" uid=\"3\" type=\" 5\" value=\"v\" filepath=\"p.png\"/>"
+                " <presetinput uid=\"x\" type=\"abc\" value=\"v\" filepath=\"f\"/>"
+                " <presetinput identifier=\"b\" uid=\"4\"/>"
+                "</vrlpreset>"));
     EXPECT_EQ(preset.mPackageUrl, "pkg://x");
     EXPECT_EQ(preset.mLabel, "L");
     EXPECT_EQ(preset.mDescription, "D");
@@ -178,7 +210,8 @@ TEST(PresetReader, RefusesTextWithoutItsRootAndLeavesThePresetAlone)
 
     // The first top-level element of that name counts, whatever precedes it.
     Preset preset;
-    EXPECT_TRUE(readPreset(preset, "<!-- c --><other/><vrlpreset label=\"second\"/><vrlpreset label=\"third\"/>"));
+    EXPECT_TRUE(
+        readPreset(preset, "<!-- c --><other/><vrlpreset label=\"second\"/><vrlpreset label=\"third\"/>"));
     EXPECT_EQ(preset.mLabel, "second");
 }
 
@@ -230,4 +263,24 @@ TEST(PresetReader, WithAGraphTypesAndIdentifiersComeFromItsInputs)
     EXPECT_EQ(values[2].mIdentifier, "");
     EXPECT_EQ(values[2].mType, Preset::UnknownType);
     EXPECT_EQ(values[2].mValue, "1");
+}
+
+TEST(PresetReader, RefusesUtf8TextCutShortWithoutReadingPastIt)
+{
+    const char* const cut[] = {"\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xF0\"/>", "\xE2/>"};
+    for (const std::string& prefix :
+         {std::string("\xEF\xBB\xBF"), std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")}) {
+        for (const char* tail : cut) {
+            const GuardedText text(prefix + "<vrlpreset label=\"a" + tail);
+            Preset preset;
+            EXPECT_FALSE(readPreset(preset, text.get())) << tail;
+            Presets presets;
+            EXPECT_FALSE(readPresets(presets, text.get())) << tail;
+        }
+    }
+    // Whole sequences at the end are read as usual.
+    Preset preset;
+    const GuardedText whole("\xEF\xBB\xBF<vrlpreset label=\"\xE2\x82\xAC\"/>");
+    ASSERT_TRUE(readPreset(preset, whole.get()));
+    EXPECT_EQ(preset.mLabel, "\xE2\x82\xAC");
 }

@@ -26,16 +26,18 @@ class Expressions : public ::testing::Test
 protected:
     Expressions()
     {
-        auto in = [](const char* identifier, unsigned uid, int type, const char* defaultText, const char* gui = "") {
+        auto in = [](const char* identifier, unsigned uid, int type, const char* defaultText,
+                     const char* gui = "") {
             return "<input identifier=\"" + std::string(identifier) + "\" uid=\"" + std::to_string(uid) +
-                   "\" type=\"" + std::to_string(type) + "\" default=\"" + defaultText + "\" alteroutputs=\"1\">" +
-                   gui + "</input>";
+                   "\" type=\"" + std::to_string(type) + "\" default=\"" + defaultText +
+                   "\" alteroutputs=\"1\">" + gui + "</input>";
         };
         mPackage = readPackage(description(graph(
             output(1), in("a", 1, 0, "0.7") + in("b", 2, 4, "0", "<inputgui widget=\"togglebutton\"/>") +
                            in("n", 3, 4, "5", "<inputgui widget=\"slider\"/>") + in("c", 4, 2, "1,2,3") +
                            in("i2", 5, 8, "6,7") + in("$size", 6, 8, "9,9") + in("s", 7, 6, "text") +
-                           in("img", 8, 5, "") + in("hidden", 9, 0, "0", "<inputgui visibleif=\"input.a &gt; 1\"/>"))));
+                           in("img", 8, 5, "") +
+                           in("hidden", 9, 0, "0", "<inputgui visibleif=\"input.a &gt; 1\"/>"))));
         mInstance = make_shared_aligned<GraphInstance>(mPackage->getGraphs().at(0));
     }
 

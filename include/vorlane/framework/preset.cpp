@@ -40,8 +40,9 @@ public:
     {
         if (mEntries.empty())
             build();
-        const auto found = std::lower_bound(mEntries.begin(), mEntries.end(), identifier,
-                                            [](const Entry& entry, const string& key) { return *entry.first < key; });
+        const auto found =
+            std::lower_bound(mEntries.begin(), mEntries.end(), identifier,
+                             [](const Entry& entry, const string& key) { return *entry.first < key; });
         if (found == mEntries.end() || *found->first != identifier)
             return mGraph.mInputs.size();
         return found->second;

@@ -212,7 +212,8 @@ private:
         };
         for (const auto& entry : operators) {
             const std::size_t length = std::strlen(entry.mText);
-            if (std::size_t(mEnd - mPosition) >= length && std::strncmp(mPosition, entry.mText, length) == 0) {
+            if (std::size_t(mEnd - mPosition) >= length &&
+                std::strncmp(mPosition, entry.mText, length) == 0) {
                 mPosition += length;
                 token = Token::op(entry.mCode);
                 return true;
@@ -296,7 +297,8 @@ Token currentValue(const Token& reference)
     const unsigned component = reference.mCode - InputComponent0;
     if (component >= getComponentCount(desc.mType))
         return Token::number(0.0f);
-    const char* raw = static_cast<const char*>(static_cast<const InputInstanceNumericalBase*>(input)->rawValue());
+    const char* raw =
+        static_cast<const char*>(static_cast<const InputInstanceNumericalBase*>(input)->rawValue());
     if (isFloatType(desc.mType)) {
         float value;
         std::memcpy(&value, raw + 4 * component, 4);
@@ -393,7 +395,8 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
         // A prefix operator's operand is still to come, so nothing stacked is complete
         // yet: popping here would turn !!a into an operator without operand.
         if (code != Operator_Open && !isPrefix(code)) {
-            while (!stack.empty() && stack.back() != Operator_Open && precedence(stack.back()) >= precedence(code)) {
+            while (!stack.empty() && stack.back() != Operator_Open &&
+                   precedence(stack.back()) >= precedence(code)) {
                 output.push_back(Token::op(stack.back()));
                 stack.pop_back();
             }
