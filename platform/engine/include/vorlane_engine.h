@@ -92,8 +92,8 @@ enum {
     VORLANE_CALLBACK_JOB_PROCESSED = 4,   /* VorlaneJobProcessedCallback */
     VORLANE_CALLBACK_MALLOC = 5,          /* VorlaneMallocCallback */
     VORLANE_CALLBACK_FREE = 6,            /* VorlaneFreeCallback */
-    VORLANE_CALLBACK_INPUT_LOCK = 9,      /* VorlaneInputImageCallback */
-    VORLANE_CALLBACK_INPUT_UNLOCK = 10,   /* VorlaneInputImageCallback */
+    VORLANE_CALLBACK_INPUT_LOCK = 9,      /* VorlaneInputLockCallback */
+    VORLANE_CALLBACK_INPUT_UNLOCK = 10,   /* VorlaneInputUnlockCallback */
     VORLANE_CALLBACK_CACHE_DATA = 11      /* VorlaneCacheDataCallback */
 };
 
@@ -110,8 +110,13 @@ typedef void (*VorlaneOutputComputedCallback)(VorlaneHandle* handle, unsigned in
 typedef void (*VorlaneJobProcessedCallback)(VorlaneHandle* handle, void* job);
 typedef void* (*VorlaneMallocCallback)(size_t size, size_t alignment);
 typedef void (*VorlaneFreeCallback)(void* pointer);
-typedef void (*VorlaneInputImageCallback)(VorlaneHandle* handle, unsigned int reserved1, unsigned int reserved2,
-                                          VorlaneInputImage* image);
+/* An engine thread is about to read an input image: the callback locks it. The
+ * record pointer is in/out: the engine reads the record the callback leaves there. */
+typedef void (*VorlaneInputLockCallback)(VorlaneHandle* handle, unsigned int reserved1, unsigned int reserved2,
+                                         VorlaneInputImage** image);
+/* The same engine thread is done reading: the callback unlocks the image it locked. */
+typedef void (*VorlaneInputUnlockCallback)(VorlaneHandle* handle, unsigned int reserved1, unsigned int reserved2,
+                                           VorlaneInputImage* image);
 typedef void (*VorlaneCacheDataCallback)(VorlaneHandle* handle, unsigned int flags, unsigned int id,
                                          void* buffer, size_t size);
 typedef void (*VorlaneCallback)(void);
