@@ -3,10 +3,26 @@
 #include "EngineHandle.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 namespace Vrl {
 
-ContextCore::~ContextCore() { releaseHandedOut(); }
+namespace {
+
+// Every texture out of this library, with the context that must free it.
+struct HandedOut
+{
+    std::mutex mutex;
+    std::unordered_map<void*, std::shared_ptr<ContextCore>> textures;
+};
+
+HandedOut& handedOut()
+{
+    static HandedOut* registry = new HandedOut; // never destroyed: textures may come back during exit
+    return *registry;
+}
+
+} // namespace
 
 bool ContextCore::setCallback(unsigned int type, VorlaneCallback callback)
 {
@@ -66,28 +82,24 @@ void ContextCore::release(void* block)
 
 void ContextCore::handOut(void* buffer)
 {
-    std::lock_guard<std::mutex> lock(mMemoryMutex);
-    mHandedOut.insert(buffer);
+    HandedOut& registry = handedOut();
+    std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.textures[buffer] = shared_from_this();
 }
 
 bool ContextCore::takeBack(void* buffer)
 {
+    std::shared_ptr<ContextCore> owner;
     {
-        std::lock_guard<std::mutex> lock(mMemoryMutex);
-        if (mHandedOut.erase(buffer) == 0) return false;
+        HandedOut& registry = handedOut();
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        const auto found = registry.textures.find(buffer);
+        if (found == registry.textures.end()) return false;
+        owner = std::move(found->second);
+        registry.textures.erase(found);
     }
-    release(buffer);
+    owner->release(buffer);
     return true;
-}
-
-void ContextCore::releaseHandedOut()
-{
-    std::unordered_set<void*> buffers;
-    {
-        std::lock_guard<std::mutex> lock(mMemoryMutex);
-        buffers.swap(mHandedOut);
-    }
-    for (void* buffer : buffers) release(buffer);
 }
 
 void ContextCore::addHandle(EngineHandle* handle)

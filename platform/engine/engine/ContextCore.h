@@ -1,9 +1,9 @@
 // What an engine context shares with its handles and results: the memory hooks,
 // the callbacks, the textures handed out, and the ids of engine data kept by the host.
 //
-// Owner: the context (vorlaneContextInitImpl/Release) and every handle made in it,
-// through shared pointers, so a context released before its handles stays valid
-// for them. Threads: every member may be used from any thread; callbacks are set
+// Owner: the context (vorlaneContextInitImpl/Release), every handle made in it and
+// every texture handed out from it, through shared pointers, so a context released
+// before its handles, or before its textures came back, stays valid for them. Threads: every member may be used from any thread; callbacks are set
 // before handles compute (after that they are only read).
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
@@ -20,13 +21,13 @@ namespace Vrl {
 
 class EngineHandle;
 
-class ContextCore
+class ContextCore : public std::enable_shared_from_this<ContextCore>
 {
 public:
     ContextCore() = default;
     ContextCore(const ContextCore&) = delete;
     ContextCore& operator=(const ContextCore&) = delete;
-    ~ContextCore();
+    ~ContextCore() = default;
 
     // Registers a callback; false for an unknown type, or for memory hooks once
     // memory was handed out (a block must go back to the hook that made it).
@@ -36,10 +37,10 @@ public:
     void* allocate(std::size_t size, std::size_t alignment = 64);
     void release(void* block);
 
-    // Result textures handed to the caller stay valid until given back.
+    // Result textures handed to the caller stay valid until given back, to any
+    // context of this library (a texture may outlive the context that made it).
     void handOut(void* buffer);
-    bool takeBack(void* buffer); // false when the buffer was not handed out (or already given back)
-    void releaseHandedOut();
+    static bool takeBack(void* buffer); // false when the buffer is not out (or already back)
 
     VorlaneOutputComputedCallback onOutputComputed() const { return mOutputComputed.load(); }
     VorlaneJobProcessedCallback onJobProcessed() const { return mJobProcessed.load(); }
@@ -65,11 +66,10 @@ private:
     std::atomic<VorlaneInputUnlockCallback> mInputUnlock{nullptr};
     std::atomic<VorlaneCacheDataCallback> mCacheData{nullptr};
 
-    std::mutex mMemoryMutex; // guards the hooks against first use, and the handed-out set
+    std::mutex mMemoryMutex; // guards the hooks against first use
     VorlaneMallocCallback mMalloc = nullptr;
     VorlaneFreeCallback mFree = nullptr;
     bool mMemoryUsed = false;
-    std::unordered_set<void*> mHandedOut;
 
     std::mutex mHandleMutex;
     std::unordered_set<EngineHandle*> mHandles;

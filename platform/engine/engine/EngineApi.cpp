@@ -73,8 +73,7 @@ VorlaneStatus vorlaneContextInitImpl(VorlaneContext** context, const void*, unsi
 VorlaneStatus vorlaneContextRelease(VorlaneContext* context)
 {
     if (!context) return Vrl::kEngineBadArgument;
-    context->core->releaseHandedOut();
-    delete context; // handles still alive keep the shared core
+    delete context; // handles and textures still out keep the shared core
     return Vrl::kEngineOk;
 }
 
@@ -94,7 +93,7 @@ VorlaneStatus vorlaneContextMemoryFree(VorlaneContext* context)
 VorlaneStatus vorlaneContextTextureRelease(VorlaneContext* context, VorlaneTexture* texture)
 {
     if (!context || !texture) return Vrl::kEngineBadArgument;
-    return context->core->takeBack(texture->buffer) ? Vrl::kEngineOk : Vrl::kEngineNotFound;
+    return Vrl::ContextCore::takeBack(texture->buffer) ? Vrl::kEngineOk : Vrl::kEngineNotFound;
 }
 
 // The engine keeps no device state to restore.

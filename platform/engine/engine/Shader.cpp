@@ -172,7 +172,7 @@ PatternSample Shader::plates(float u, float v) const
     // Paint wears through at the seams, on the rivet heads and in random patches.
     const float nearSeam = 1 - smoothstep(halfGap, halfGap + 0.12f * side, c.edge);
     const float patches = fbm(u, v, mTilesX * 3, mTilesY * 3, 5, mSeed + 31);
-    const float exposure = patches + 0.55f * nearSeam + 0.4f * rivet;
+    const float exposure = patches + 0.55f * nearSeam + 0.25f * rivet;
     const float threshold = 1.45f - mGrain * 1.1f;
     s.tone = s.mask > 0 ? smoothstep(threshold, threshold + 0.06f, exposure) : 1.0f;
     s.height = height - 0.03f * s.tone * s.mask;

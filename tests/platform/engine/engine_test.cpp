@@ -432,3 +432,34 @@ TEST(EngineMemory, EvictedResultsGoToTheHostStoreAndComeBack)
         EXPECT_EQ(flags[2], unsigned(VORLANE_CACHE_STORE));
     }
 }
+
+// A result stays valid after its handle and context are gone, until it is given
+// back, to whichever context of the library is current then.
+TEST(EngineMemory, TexturesOutliveTheirContextUntilGivenBack)
+{
+    AssemblyBuilder builder;
+    builder.output(1, 0x00, Vrl::Pattern::Constant, Vrl::Shading::Color, {1, 1});
+    builder.bind(1, Vrl::Parameter::Color0, kColor);
+    const std::string linked = builder.bytes();
+    const auto block = hardwareBlock(1, 1 << 20);
+
+    VorlaneContext* first = nullptr;
+    VorlaneHandle* handle = nullptr;
+    ASSERT_EQ(vorlaneContextInitImpl(&first, nullptr, VORLANE_ENGINE_HEADER_VERSION, 0), 0);
+    ASSERT_EQ(vorlaneHandleInit(&handle, first, linked.data(), linked.size(), block.data()), 0);
+    const unsigned int output = 0;
+    ASSERT_EQ(vorlaneHandlePushOutputs(handle, 0, &output, 1, nullptr), 0);
+    ASSERT_EQ(vorlaneHandleStart(handle, 0), 0); // no callback 2: the result waits in its slot
+    VorlaneTexture texture{};
+    ASSERT_EQ(vorlaneHandleGetOutputs(handle, 0, 0, 1, &texture), 0);
+    EXPECT_NE(vorlaneHandleGetOutputs(handle, 0, 0, 1, &texture), 0); // handed out once
+    vorlaneHandleRelease(handle);
+    vorlaneContextRelease(first);
+
+    EXPECT_EQ(std::string(static_cast<const char*>(texture.buffer), 4), bytesOf<std::uint8_t>({64, 128, 191, 153}));
+    VorlaneContext* second = nullptr;
+    ASSERT_EQ(vorlaneContextInitImpl(&second, nullptr, VORLANE_ENGINE_HEADER_VERSION, 0), 0);
+    EXPECT_EQ(vorlaneContextTextureRelease(second, &texture), 0);
+    EXPECT_NE(vorlaneContextTextureRelease(second, &texture), 0); // already back
+    vorlaneContextRelease(second);
+}
