@@ -76,30 +76,9 @@ public:
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
 
-    unsigned int inputIndex(std::uint32_t uid)
-    {
-        VorlaneHandleDesc desc;
-        vorlaneHandleGetDesc(handle, &desc);
-        for (unsigned int i = 0; i < desc.inputCount; ++i) {
-            VorlaneInputDesc input;
-            vorlaneHandleGetInputDesc(handle, i, &input);
-            if (input.uid == uid) return i;
-        }
-        ADD_FAILURE() << "no input " << uid;
-        return 0;
-    }
-    unsigned int outputIndex(std::uint32_t uid)
-    {
-        VorlaneHandleDesc desc;
-        vorlaneHandleGetDesc(handle, &desc);
-        for (unsigned int i = 0; i < desc.outputCount; ++i) {
-            VorlaneOutputDesc output;
-            vorlaneHandleGetOutputDesc(handle, i, &output);
-            if (output.uid == uid) return i;
-        }
-        ADD_FAILURE() << "no output " << uid;
-        return 0;
-    }
+    // Engine indices by uid, as the framework finds them after a link.
+    unsigned int inputIndex(std::uint32_t uid) { return indexOf(uid, true); }
+    unsigned int outputIndex(std::uint32_t uid) { return indexOf(uid, false); }
 
     template <typename T>
     int setInput(std::uint32_t uid, unsigned int type, std::initializer_list<T> components, void* job = nullptr)
@@ -138,6 +117,19 @@ public:
     std::function<void(unsigned int index)> duringOutput; // runs inside callback 2, after recording
 
 private:
+    unsigned int indexOf(std::uint32_t uid, bool input)
+    {
+        VorlaneHandleDesc desc;
+        vorlaneHandleGetDesc(handle, &desc);
+        for (unsigned int i = 0; i < (input ? desc.inputCount : desc.outputCount); ++i) {
+            VorlaneInputDesc in{};
+            VorlaneOutputDesc out{};
+            if (input ? vorlaneHandleGetInputDesc(handle, i, &in) : vorlaneHandleGetOutputDesc(handle, i, &out)) break;
+            if ((input ? in.uid : out.uid) == uid) return i;
+        }
+        ADD_FAILURE() << "no " << (input ? "input " : "output ") << uid;
+        return 0;
+    }
     static EngineSession& owner(VorlaneHandle* handle)
     {
         void* self = nullptr;
