@@ -302,9 +302,18 @@ bool EngineHandle::computeOutputs(Command& command)
         if (outputsLeft.fetch_sub(1) == 1 && !anyAborted && command.job && processed) processed(mSelf, command.job);
     };
 
+    // Looked up on an engine thread: a miss may fetch from the host (callback 11).
+    {
+        TaskGroup lookups(1);
+        mPool->submit([&] {
+            for (auto& w : work)
+                w->cached = w->resolved.cacheable && mCache.find(w->resolved.key, w->result.buffer, w->bytes, hook);
+            lookups.done();
+        });
+        lookups.wait();
+    }
     std::size_t tasks = work.empty() ? 1 : 0;
     for (auto& w : work) {
-        w->cached = w->resolved.cacheable && mCache.find(w->resolved.key, w->result.buffer, w->bytes, hook);
         const std::uint32_t rows = bandRows(w->result.height, mPool->size());
         w->bandsLeft = w->cached ? 1 : (w->result.height + rows - 1) / rows;
         tasks += w->bandsLeft;

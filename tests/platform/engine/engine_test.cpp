@@ -400,8 +400,10 @@ TEST(EngineMemory, EvictedResultsGoToTheHostStoreAndComeBack)
         static std::map<unsigned int, std::string> store;
         static std::vector<unsigned int> flags;
         static bool forget;
+        static std::set<std::thread::id> threads;
         store.clear();
         flags.clear();
+        threads.clear();
         forget = hostForgets;
         struct Hooks
         {
@@ -409,6 +411,7 @@ TEST(EngineMemory, EvictedResultsGoToTheHostStoreAndComeBack)
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 flags.push_back(f);
+                threads.insert(std::this_thread::get_id());
                 if (f & VORLANE_CACHE_STORE) store[id].assign(static_cast<const char*>(buffer), size);
                 else if ((f & VORLANE_CACHE_FETCH) && !forget && store.count(id))
                     std::memcpy(buffer, store[id].data(), std::min(size, store[id].size()));
@@ -430,6 +433,7 @@ TEST(EngineMemory, EvictedResultsGoToTheHostStoreAndComeBack)
         ASSERT_EQ(flags.size(), 3u); // fetched back (and dropped), then output 2 stored in its place
         EXPECT_EQ(flags[1], unsigned(VORLANE_CACHE_FETCH | VORLANE_CACHE_DROP));
         EXPECT_EQ(flags[2], unsigned(VORLANE_CACHE_STORE));
+        EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u); // engine threads only
     }
 }
 
