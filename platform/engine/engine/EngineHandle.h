@@ -12,7 +12,7 @@
 // its output's slot until vorlaneHandleGetOutputs hands it to the caller, who
 // gives it back with vorlaneContextTextureRelease.
 //
-// Lock order: mMutex, then mResultMutex; the cache's own mutex is taken alone.
+// Lock order: mMutex, then the cache's mutex; mResultMutex is taken alone.
 #pragma once
 
 #include "ContextCore.h"
