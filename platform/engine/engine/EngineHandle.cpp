@@ -138,7 +138,7 @@ int EngineHandle::switchHardware(const std::uint8_t* block)
 unsigned int EngineHandle::state()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return (mRunning ? 0x1u : 0u) | (mQueue.empty() ? 0u : 0x2u) |
+    return (mRunning ? unsigned(VORLANE_STATE_RUNNING) : 0u) | (mQueue.empty() ? 0u : unsigned(VORLANE_STATE_QUEUED)) |
            (mSwitchPending ? unsigned(VORLANE_STATE_SWITCH_FAILED) : 0u);
 }
 
