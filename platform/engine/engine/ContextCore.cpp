@@ -45,9 +45,12 @@ bool ContextCore::setCallback(unsigned int type, VorlaneCallback callback)
     case VORLANE_CALLBACK_MALLOC:
     case VORLANE_CALLBACK_FREE: {
         std::lock_guard<std::mutex> lock(mMemoryMutex);
-        if (mMemoryUsed) return false;
-        if (type == VORLANE_CALLBACK_MALLOC) mMalloc = reinterpret_cast<VorlaneMallocCallback>(callback);
-        else mFree = reinterpret_cast<VorlaneFreeCallback>(callback);
+        if (mMemoryUsed)
+            return false;
+        if (type == VORLANE_CALLBACK_MALLOC)
+            mMalloc = reinterpret_cast<VorlaneMallocCallback>(callback);
+        else
+            mFree = reinterpret_cast<VorlaneFreeCallback>(callback);
         return true;
     }
     default:
@@ -63,21 +66,26 @@ void* ContextCore::allocate(std::size_t size, std::size_t alignment)
         mMemoryUsed = true;
         hook = mMalloc && mFree ? mMalloc : nullptr;
     }
-    if (size == 0) size = 1;
-    if (hook) return hook(size, alignment);
+    if (size == 0)
+        size = 1;
+    if (hook)
+        return hook(size, alignment);
     return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
 }
 
 void ContextCore::release(void* block)
 {
-    if (!block) return;
+    if (!block)
+        return;
     VorlaneFreeCallback hook;
     {
         std::lock_guard<std::mutex> lock(mMemoryMutex);
         hook = mMalloc && mFree ? mFree : nullptr;
     }
-    if (hook) hook(block);
-    else std::free(block);
+    if (hook)
+        hook(block);
+    else
+        std::free(block);
 }
 
 void ContextCore::handOut(void* buffer)
@@ -94,7 +102,8 @@ bool ContextCore::takeBack(void* buffer)
         HandedOut& registry = handedOut();
         std::lock_guard<std::mutex> lock(registry.mutex);
         const auto found = registry.textures.find(buffer);
-        if (found == registry.textures.end()) return false;
+        if (found == registry.textures.end())
+            return false;
         owner = std::move(found->second);
         registry.textures.erase(found);
     }
@@ -117,7 +126,8 @@ void ContextCore::removeHandle(EngineHandle* handle)
 void ContextCore::freeCaches()
 {
     std::lock_guard<std::mutex> lock(mHandleMutex);
-    for (EngineHandle* handle : mHandles) handle->freeCache();
+    for (EngineHandle* handle : mHandles)
+        handle->freeCache();
 }
 
 void ContextCore::orphanData(const std::vector<std::uint32_t>& ids)

@@ -3,8 +3,8 @@
 //
 // Owner: the context (vorlaneContextInitImpl/Release), every handle made in it and
 // every texture handed out from it, through shared pointers, so a context released
-// before its handles, or before its textures came back, stays valid for them. Threads: every member may be used from any thread; callbacks are set
-// before handles compute (after that they are only read).
+// before its handles, or before its textures came back, stays valid for them. Threads: every member may be
+// used from any thread; callbacks are set before handles compute (after that they are only read).
 #pragma once
 
 #include <vorlane_engine.h>

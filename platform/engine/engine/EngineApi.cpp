@@ -32,8 +32,7 @@ namespace {
 constexpr unsigned int kPlatform = 0; // pixels in main memory
 constexpr unsigned int kVersion = 0x10006;
 
-template <typename Body>
-VorlaneStatus guarded(Body body)
+template <typename Body> VorlaneStatus guarded(Body body)
 {
     try {
         return body();
@@ -50,7 +49,8 @@ extern "C" {
 
 VorlaneStatus vorlaneGetCurrentVersionImpl(VorlaneVersion* version, unsigned int)
 {
-    if (!version) return Vrl::kEngineBadArgument;
+    if (!version)
+        return Vrl::kEngineBadArgument;
     *version = VorlaneVersion();
     version->engineId = VORLANE_ENGINE_ID;
     version->platformId = kPlatform;
@@ -61,9 +61,11 @@ VorlaneStatus vorlaneGetCurrentVersionImpl(VorlaneVersion* version, unsigned int
 VorlaneStatus vorlaneContextInitImpl(VorlaneContext** context, const void*, unsigned int headerVersion,
                                      unsigned int platformId)
 {
-    if (!context) return Vrl::kEngineBadArgument;
+    if (!context)
+        return Vrl::kEngineBadArgument;
     *context = nullptr;
-    if (headerVersion != VORLANE_ENGINE_HEADER_VERSION || platformId != kPlatform) return Vrl::kEngineUnsupported;
+    if (headerVersion != VORLANE_ENGINE_HEADER_VERSION || platformId != kPlatform)
+        return Vrl::kEngineUnsupported;
     return guarded([&] {
         *context = new VorlaneContext_;
         return Vrl::kEngineOk;
@@ -72,27 +74,31 @@ VorlaneStatus vorlaneContextInitImpl(VorlaneContext** context, const void*, unsi
 
 VorlaneStatus vorlaneContextRelease(VorlaneContext* context)
 {
-    if (!context) return Vrl::kEngineBadArgument;
+    if (!context)
+        return Vrl::kEngineBadArgument;
     delete context; // handles and textures still out keep the shared core
     return Vrl::kEngineOk;
 }
 
 VorlaneStatus vorlaneContextSetCallback(VorlaneContext* context, unsigned int type, VorlaneCallback callback)
 {
-    if (!context) return Vrl::kEngineBadArgument;
+    if (!context)
+        return Vrl::kEngineBadArgument;
     return context->core->setCallback(type, callback) ? Vrl::kEngineOk : Vrl::kEngineBadArgument;
 }
 
 VorlaneStatus vorlaneContextMemoryFree(VorlaneContext* context)
 {
-    if (!context) return Vrl::kEngineBadArgument;
+    if (!context)
+        return Vrl::kEngineBadArgument;
     context->core->freeCaches();
     return Vrl::kEngineOk;
 }
 
 VorlaneStatus vorlaneContextTextureRelease(VorlaneContext* context, VorlaneTexture* texture)
 {
-    if (!context || !texture) return Vrl::kEngineBadArgument;
+    if (!context || !texture)
+        return Vrl::kEngineBadArgument;
     return Vrl::ContextCore::takeBack(texture->buffer) ? Vrl::kEngineOk : Vrl::kEngineNotFound;
 }
 
@@ -102,16 +108,19 @@ VorlaneStatus vorlaneContextRestoreStates(VorlaneContext* context)
     return context ? Vrl::kEngineOk : Vrl::kEngineBadArgument;
 }
 
-VorlaneStatus vorlaneHandleInit(VorlaneHandle** handle, VorlaneContext* context, const void* bytes, size_t count,
-                                const void* hardware)
+VorlaneStatus vorlaneHandleInit(VorlaneHandle** handle, VorlaneContext* context, const void* bytes,
+                                size_t count, const void* hardware)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     *handle = nullptr;
-    if (!context || !hardware || (!bytes && count > 0)) return Vrl::kEngineBadArgument;
+    if (!context || !hardware || (!bytes && count > 0))
+        return Vrl::kEngineBadArgument;
     return guarded([&] {
         // No linked data makes a handle with nothing to compute.
         Vrl::Assembly linked;
-        if (count > 0 && !Vrl::readAssembly(bytes, count, linked)) return Vrl::kEngineMalformed;
+        if (count > 0 && !Vrl::readAssembly(bytes, count, linked))
+            return Vrl::kEngineMalformed;
         auto made = std::make_unique<VorlaneHandle_>();
         made->engine = std::make_unique<Vrl::EngineHandle>(
             made.get(), context, context->core, std::make_shared<const Vrl::Program>(linked),
@@ -124,7 +133,8 @@ VorlaneStatus vorlaneHandleInit(VorlaneHandle** handle, VorlaneContext* context,
 
 VorlaneStatus vorlaneHandleRelease(VorlaneHandle* handle)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     delete handle;
     return Vrl::kEngineOk;
 }
@@ -132,26 +142,30 @@ VorlaneStatus vorlaneHandleRelease(VorlaneHandle* handle)
 VorlaneStatus vorlaneHandlePushOutputs(VorlaneHandle* handle, unsigned int flags, const unsigned int* indices,
                                        size_t count, void* job)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     return guarded([&] { return handle->engine->pushOutputs(flags, indices, count, job); });
 }
 
 VorlaneStatus vorlaneHandleFlush(VorlaneHandle* handle)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     handle->engine->flush();
     return Vrl::kEngineOk;
 }
 
 VorlaneStatus vorlaneHandleStart(VorlaneHandle* handle, unsigned int)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     return guarded([&] { return handle->engine->start(); });
 }
 
 VorlaneStatus vorlaneHandleGetState(VorlaneHandle* handle, unsigned int, unsigned int* state)
 {
-    if (!handle || !state) return Vrl::kEngineBadArgument;
+    if (!handle || !state)
+        return Vrl::kEngineBadArgument;
     *state = handle->engine->state();
     return Vrl::kEngineOk;
 }
@@ -159,13 +173,16 @@ VorlaneStatus vorlaneHandleGetState(VorlaneHandle* handle, unsigned int, unsigne
 VorlaneStatus vorlaneHandleSwitchHard(VorlaneHandle* handle, unsigned int, const void* hardware, unsigned int,
                                       unsigned int)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
-    return guarded([&] { return handle->engine->switchHardware(static_cast<const std::uint8_t*>(hardware)); });
+    if (!handle)
+        return Vrl::kEngineBadArgument;
+    return guarded(
+        [&] { return handle->engine->switchHardware(static_cast<const std::uint8_t*>(hardware)); });
 }
 
 VorlaneStatus vorlaneHandleStop(VorlaneHandle* handle, unsigned int)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     handle->engine->stop();
     return Vrl::kEngineOk;
 }
@@ -173,20 +190,23 @@ VorlaneStatus vorlaneHandleStop(VorlaneHandle* handle, unsigned int)
 VorlaneStatus vorlaneHandleGetOutputs(VorlaneHandle* handle, unsigned int, unsigned int outputIndex,
                                       unsigned int count, VorlaneTexture* textures)
 {
-    if (!handle || !textures || count != 1) return Vrl::kEngineBadArgument;
+    if (!handle || !textures || count != 1)
+        return Vrl::kEngineBadArgument;
     return handle->engine->takeOutput(outputIndex, textures[0]);
 }
 
 VorlaneStatus vorlaneHandlePushSetInput(VorlaneHandle* handle, unsigned int flags, unsigned int inputIndex,
                                         unsigned int type, const void* value, void* job)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     return guarded([&] { return handle->engine->pushInput(flags, inputIndex, type, value, job); });
 }
 
 VorlaneStatus vorlaneHandleGetDesc(VorlaneHandle* handle, VorlaneHandleDesc* desc)
 {
-    if (!handle || !desc) return Vrl::kEngineBadArgument;
+    if (!handle || !desc)
+        return Vrl::kEngineBadArgument;
     *desc = VorlaneHandleDesc();
     desc->inputCount = std::uint32_t(handle->engine->program().inputs().size());
     desc->outputCount = std::uint32_t(handle->engine->program().outputCount());
@@ -195,9 +215,11 @@ VorlaneStatus vorlaneHandleGetDesc(VorlaneHandle* handle, VorlaneHandleDesc* des
 
 VorlaneStatus vorlaneHandleGetOutputDesc(VorlaneHandle* handle, unsigned int index, VorlaneOutputDesc* desc)
 {
-    if (!handle || !desc) return Vrl::kEngineBadArgument;
+    if (!handle || !desc)
+        return Vrl::kEngineBadArgument;
     const Vrl::Program& program = handle->engine->program();
-    if (index >= program.outputCount()) return Vrl::kEngineNotFound;
+    if (index >= program.outputCount())
+        return Vrl::kEngineNotFound;
     *desc = VorlaneOutputDesc();
     desc->uid = program.output(index).uid;
     desc->format = std::uint32_t(program.output(index).format);
@@ -207,9 +229,11 @@ VorlaneStatus vorlaneHandleGetOutputDesc(VorlaneHandle* handle, unsigned int ind
 
 VorlaneStatus vorlaneHandleGetInputDesc(VorlaneHandle* handle, unsigned int index, VorlaneInputDesc* desc)
 {
-    if (!handle || !desc) return Vrl::kEngineBadArgument;
+    if (!handle || !desc)
+        return Vrl::kEngineBadArgument;
     const Vrl::Program& program = handle->engine->program();
-    if (index >= program.inputs().size()) return Vrl::kEngineNotFound;
+    if (index >= program.inputs().size())
+        return Vrl::kEngineNotFound;
     *desc = VorlaneInputDesc();
     desc->uid = program.inputs()[index].uid;
     desc->type = program.inputs()[index].type;
@@ -218,14 +242,16 @@ VorlaneStatus vorlaneHandleGetInputDesc(VorlaneHandle* handle, unsigned int inde
 
 VorlaneStatus vorlaneHandleSyncSetLabel(VorlaneHandle* handle, unsigned int label)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     handle->engine->setLabel(label);
     return Vrl::kEngineOk;
 }
 
 VorlaneStatus vorlaneHandleSyncGetLabel(VorlaneHandle* handle, unsigned int* label)
 {
-    if (!handle || !label) return Vrl::kEngineBadArgument;
+    if (!handle || !label)
+        return Vrl::kEngineBadArgument;
     *label = handle->engine->label();
     return Vrl::kEngineOk;
 }
@@ -237,20 +263,23 @@ VorlaneContext* vorlaneHandleGetParentContext(VorlaneHandle* handle)
 
 VorlaneStatus vorlaneHandleTransferCache(VorlaneHandle* handle, VorlaneHandle* previous, uint64_t mapping)
 {
-    if (!handle || !previous) return Vrl::kEngineBadArgument;
+    if (!handle || !previous)
+        return Vrl::kEngineBadArgument;
     return handle->engine->transferCacheFrom(*previous->engine, mapping);
 }
 
 VorlaneStatus vorlaneHandleSetUserData(VorlaneHandle* handle, void* userData)
 {
-    if (!handle) return Vrl::kEngineBadArgument;
+    if (!handle)
+        return Vrl::kEngineBadArgument;
     handle->engine->setUserData(userData);
     return Vrl::kEngineOk;
 }
 
 VorlaneStatus vorlaneHandleGetUserData(VorlaneHandle* handle, void** userData)
 {
-    if (!handle || !userData) return Vrl::kEngineBadArgument;
+    if (!handle || !userData)
+        return Vrl::kEngineBadArgument;
     *userData = handle->engine->userData();
     return Vrl::kEngineOk;
 }

@@ -26,10 +26,12 @@ HardwareResources HardwareResources::fromBlock(const std::uint8_t* block)
 {
     HardwareResources hardware;
     unsigned enabled = 0;
-    for (int core = 0; core < 32; ++core) enabled += block[4 + core] == 0 ? 1 : 0;
+    for (int core = 0; core < 32; ++core)
+        enabled += block[4 + core] == 0 ? 1 : 0;
     const unsigned machine = std::max(1u, std::thread::hardware_concurrency());
     hardware.threads = std::clamp(enabled, 1u, std::min(machine, kMaxThreads));
-    for (int i = 7; i >= 0; --i) hardware.memoryBudget = hardware.memoryBudget << 8 | block[72 + i];
+    for (int i = 7; i >= 0; --i)
+        hardware.memoryBudget = hardware.memoryBudget << 8 | block[72 + i];
     return hardware;
 }
 
@@ -39,7 +41,8 @@ EngineHandle::EngineHandle(VorlaneHandle* self, VorlaneContext* parent, std::sha
     : mSelf(self), mParent(parent), mCore(std::move(core)), mProgram(std::move(program)), mDataHash(dataHash),
       mCache(mCore)
 {
-    for (const Program::Input& input : mProgram->inputs()) mValues.push_back(input.initial);
+    for (const Program::Input& input : mProgram->inputs())
+        mValues.push_back(input.initial);
     mResults.resize(mProgram->outputCount());
     applyHardware(hardware);
     mCore->addHandle(this);
@@ -54,25 +57,32 @@ EngineHandle::~EngineHandle()
         mIdle.wait(lock, [this] { return !mRunning; });
     }
     mPool.reset();
-    for (Result& result : mResults) mCore->release(result.buffer);
+    for (Result& result : mResults)
+        mCore->release(result.buffer);
     // The host may still hold cached data of this handle: the next handle to compute drops it.
     mCore->orphanData(mCache.releaseStoredIds());
 }
 
 void EngineHandle::applyHardware(const HardwareResources& hardware)
 {
-    if (mPool && mPool->size() != hardware.threads) mPool.reset();
+    if (mPool && mPool->size() != hardware.threads)
+        mPool.reset();
     mHardware = hardware;
     mCache.setCapacity(std::size_t(std::min<std::uint64_t>(hardware.memoryBudget / 4, SIZE_MAX)), nullptr);
 }
 
-int EngineHandle::pushInput(unsigned int flags, unsigned int index, unsigned int type, const void* value, void* job)
+int EngineHandle::pushInput(unsigned int flags, unsigned int index, unsigned int type, const void* value,
+                            void* job)
 {
-    if (flags & ~unsigned(VORLANE_PUSH_HINT)) return kEngineUnsupported;
-    if (index >= mProgram->inputs().size()) return kEngineNotFound;
+    if (flags & ~unsigned(VORLANE_PUSH_HINT))
+        return kEngineUnsupported;
+    if (index >= mProgram->inputs().size())
+        return kEngineNotFound;
     const Program::Input& input = mProgram->inputs()[index];
-    if ((type & 0xFF) != input.type) return kEngineUnsupported;
-    if (flags & VORLANE_PUSH_HINT) return kEngineOk; // this engine schedules nothing ahead
+    if ((type & 0xFF) != input.type)
+        return kEngineUnsupported;
+    if (flags & VORLANE_PUSH_HINT)
+        return kEngineOk; // this engine schedules nothing ahead
 
     Command command;
     command.index = index;
@@ -84,10 +94,12 @@ int EngineHandle::pushInput(unsigned int flags, unsigned int index, unsigned int
         const auto* text = static_cast<const std::uint32_t*>(value);
         std::size_t length = 0;
         while (text && text[length] != 0)
-            if (++length > kMaxText) return kEngineBadArgument;
+            if (++length > kMaxText)
+                return kEngineBadArgument;
         command.value.textHash = hashCodePoints(text, length);
     } else {
-        if (!value) return kEngineBadArgument;
+        if (!value)
+            return kEngineBadArgument;
         std::memcpy(command.value.raw.data(), value, 16);
     }
     std::lock_guard<std::mutex> lock(mMutex);
@@ -97,17 +109,21 @@ int EngineHandle::pushInput(unsigned int flags, unsigned int index, unsigned int
 
 int EngineHandle::pushOutputs(unsigned int flags, const unsigned int* indices, std::size_t count, void* job)
 {
-    if (flags & ~unsigned(VORLANE_PUSH_HINT)) return kEngineUnsupported;
-    if (!indices && count > 0) return kEngineBadArgument;
+    if (flags & ~unsigned(VORLANE_PUSH_HINT))
+        return kEngineUnsupported;
+    if (!indices && count > 0)
+        return kEngineBadArgument;
     Command command;
     command.isInput = false;
     command.job = job;
     for (std::size_t i = 0; i < count; ++i) {
-        if (indices[i] >= mProgram->outputCount()) return kEngineNotFound;
+        if (indices[i] >= mProgram->outputCount())
+            return kEngineNotFound;
         if (std::find(command.outputs.begin(), command.outputs.end(), indices[i]) == command.outputs.end())
             command.outputs.push_back(indices[i]);
     }
-    if (flags & VORLANE_PUSH_HINT) return kEngineOk;
+    if (flags & VORLANE_PUSH_HINT)
+        return kEngineOk;
     std::lock_guard<std::mutex> lock(mMutex);
     mQueue.push_back(std::move(command));
     return kEngineOk;
@@ -122,7 +138,8 @@ void EngineHandle::flush()
 
 int EngineHandle::switchHardware(const std::uint8_t* block)
 {
-    if (!block) return kEngineBadArgument;
+    if (!block)
+        return kEngineBadArgument;
     const HardwareResources hardware = HardwareResources::fromBlock(block);
     std::lock_guard<std::mutex> lock(mMutex);
     if (mRunning) {
@@ -138,14 +155,16 @@ int EngineHandle::switchHardware(const std::uint8_t* block)
 unsigned int EngineHandle::state()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return (mRunning ? unsigned(VORLANE_STATE_RUNNING) : 0u) | (mQueue.empty() ? 0u : unsigned(VORLANE_STATE_QUEUED)) |
+    return (mRunning ? unsigned(VORLANE_STATE_RUNNING) : 0u) |
+           (mQueue.empty() ? 0u : unsigned(VORLANE_STATE_QUEUED)) |
            (mSwitchPending ? unsigned(VORLANE_STATE_SWITCH_FAILED) : 0u);
 }
 
 ResultCache::DataHook EngineHandle::dataHook()
 {
     const VorlaneCacheDataCallback callback = mCore->onCacheData();
-    if (!callback) return nullptr;
+    if (!callback)
+        return nullptr;
     return [callback, self = mSelf](unsigned int flags, std::uint32_t id, void* buffer, std::size_t size) {
         callback(self, flags, id, buffer, size);
     };
@@ -155,10 +174,12 @@ void EngineHandle::dropOrphanedData()
 {
     const std::vector<std::uint32_t> ids = mCore->takeOrphanedData();
     const ResultCache::DataHook hook = dataHook();
-    if (ids.empty() || !hook) return;
+    if (ids.empty() || !hook)
+        return;
     TaskGroup group(1);
     mPool->submit([&] {
-        for (std::uint32_t id : ids) hook(VORLANE_CACHE_DROP, id, nullptr, 0);
+        for (std::uint32_t id : ids)
+            hook(VORLANE_CACHE_DROP, id, nullptr, 0);
         group.done();
     });
     group.wait();
@@ -168,7 +189,8 @@ int EngineHandle::start()
 {
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        if (mRunning) return kEngineBusy;
+        if (mRunning)
+            return kEngineBusy;
         mRunning = true;
         mStop = false;
         if (mSwitchPending) {
@@ -176,7 +198,8 @@ int EngineHandle::start()
             mSwitchPending = false;
         }
     }
-    if (!mPool) mPool = std::make_unique<WorkerPool>(mHardware.threads);
+    if (!mPool)
+        mPool = std::make_unique<WorkerPool>(mHardware.threads);
     dropOrphanedData();
 
     int status = kEngineOk;
@@ -185,7 +208,8 @@ int EngineHandle::start()
         std::uint64_t generation;
         {
             std::lock_guard<std::mutex> lock(mMutex);
-            if (mQueue.empty()) break;
+            if (mQueue.empty())
+                break;
             if (mStop) {
                 status = kEngineStopped;
                 break;
@@ -197,8 +221,10 @@ int EngineHandle::start()
         {
             std::lock_guard<std::mutex> lock(mMutex);
             if (generation == mGeneration) {
-                if (done) mQueue.pop_front();
-                else mQueue.front().outputs = command.outputs;
+                if (done)
+                    mQueue.pop_front();
+                else
+                    mQueue.front().outputs = command.outputs;
             }
         }
         if (!done) {
@@ -216,12 +242,14 @@ int EngineHandle::start()
 
 bool EngineHandle::process(Command& command)
 {
-    if (!command.isInput) return computeOutputs(command);
+    if (!command.isInput)
+        return computeOutputs(command);
     TaskGroup group(1);
     mPool->submit([&] {
         applyInput(command);
         if (command.job)
-            if (const VorlaneJobProcessedCallback processed = mCore->onJobProcessed()) processed(mSelf, command.job);
+            if (const VorlaneJobProcessedCallback processed = mCore->onJobProcessed())
+                processed(mSelf, command.job);
         group.done();
     });
     group.wait();
@@ -235,9 +263,12 @@ void EngineHandle::applyInput(const Command& command)
         // Read between the lock and unlock callbacks, on this one thread, so the
         // host cannot change the pixels while they are copied.
         VorlaneInputImage* record = command.image;
-        if (const VorlaneInputLockCallback lock = mCore->onInputLock()) lock(mSelf, 0, 0, &record);
-        if (record) value.image = EngineImage::copyFrom(*record, mCore);
-        if (const VorlaneInputUnlockCallback unlock = mCore->onInputUnlock()) unlock(mSelf, 0, 0, command.image);
+        if (const VorlaneInputLockCallback lock = mCore->onInputLock())
+            lock(mSelf, 0, 0, &record);
+        if (record)
+            value.image = EngineImage::copyFrom(*record, mCore);
+        if (const VorlaneInputUnlockCallback unlock = mCore->onInputUnlock())
+            unlock(mSelf, 0, 0, command.image);
     }
     mValues[command.index] = std::move(value);
 }
@@ -251,7 +282,8 @@ void EngineHandle::deliver(unsigned int index, const Result& result, void* job)
         mResults[index] = result;
     }
     mCore->release(replaced.buffer); // never handed out: nobody else holds it
-    if (const VorlaneOutputComputedCallback computed = mCore->onOutputComputed()) computed(mSelf, index, job);
+    if (const VorlaneOutputComputedCallback computed = mCore->onOutputComputed())
+        computed(mSelf, index, job);
 }
 
 bool EngineHandle::computeOutputs(Command& command)
@@ -278,7 +310,8 @@ bool EngineHandle::computeOutputs(Command& command)
         w->result.levels = w->resolved.levels;
         w->bytes = textureBytes(*w->layout, w->result.width, w->result.height, w->result.levels);
         w->result.buffer = mCore->allocate(w->bytes);
-        if (!w->result.buffer) continue; // out of memory: this output gives no result
+        if (!w->result.buffer)
+            continue; // out of memory: this output gives no result
         work.push_back(std::move(w));
     }
 
@@ -294,12 +327,14 @@ bool EngineHandle::computeOutputs(Command& command)
             auto* pixels = static_cast<std::uint8_t*>(w.result.buffer);
             if (!w.cached) {
                 buildMipmaps(*w.layout, pixels, w.result.width, w.result.height, w.result.levels);
-                if (w.resolved.cacheable) mCache.insert(w.resolved.key, pixels, w.bytes, hook);
+                if (w.resolved.cacheable)
+                    mCache.insert(w.resolved.key, pixels, w.bytes, hook);
             }
             deliver(w.index, w.result, command.job);
         }
         // The push is processed once its last output is delivered.
-        if (outputsLeft.fetch_sub(1) == 1 && !anyAborted && command.job && processed) processed(mSelf, command.job);
+        if (outputsLeft.fetch_sub(1) == 1 && !anyAborted && command.job && processed)
+            processed(mSelf, command.job);
     };
 
     // Looked up on an engine thread: a miss may fetch from the host (callback 11).
@@ -307,7 +342,8 @@ bool EngineHandle::computeOutputs(Command& command)
         TaskGroup lookups(1);
         mPool->submit([&] {
             for (auto& w : work)
-                w->cached = w->resolved.cacheable && mCache.find(w->resolved.key, w->result.buffer, w->bytes, hook);
+                w->cached =
+                    w->resolved.cacheable && mCache.find(w->resolved.key, w->result.buffer, w->bytes, hook);
             lookups.done();
         });
         lookups.wait();
@@ -321,7 +357,8 @@ bool EngineHandle::computeOutputs(Command& command)
     TaskGroup group(tasks);
     if (work.empty()) {
         mPool->submit([&] {
-            if (command.job && processed) processed(mSelf, command.job);
+            if (command.job && processed)
+                processed(mSelf, command.job);
             group.done();
         });
     }
@@ -352,7 +389,8 @@ bool EngineHandle::computeOutputs(Command& command)
                         encodePixel(*w.layout, c, pixels + (std::size_t(y) * width + x) * pixel);
                     }
                 }
-                if (w.bandsLeft.fetch_sub(1) == 1) finish(w);
+                if (w.bandsLeft.fetch_sub(1) == 1)
+                    finish(w);
                 group.done();
             });
         }
@@ -361,21 +399,24 @@ bool EngineHandle::computeOutputs(Command& command)
 
     std::vector<unsigned int> left;
     for (auto& w : work)
-        if (w->aborted) left.push_back(w->index);
+        if (w->aborted)
+            left.push_back(w->index);
     command.outputs = left;
     return left.empty();
 }
 
 int EngineHandle::takeOutput(unsigned int index, VorlaneTexture& texture)
 {
-    if (index >= mResults.size()) return kEngineNotFound;
+    if (index >= mResults.size())
+        return kEngineNotFound;
     Result result;
     {
         std::lock_guard<std::mutex> lock(mResultMutex);
         result = mResults[index];
         mResults[index] = Result();
     }
-    if (!result.buffer) return kEngineNotFound;
+    if (!result.buffer)
+        return kEngineNotFound;
     mCore->handOut(result.buffer);
     texture = VorlaneTexture();
     texture.buffer = result.buffer;
@@ -390,9 +431,11 @@ int EngineHandle::takeOutput(unsigned int index, VorlaneTexture& texture)
 
 int EngineHandle::transferCacheFrom(EngineHandle& old, std::uint64_t mapping)
 {
-    if (&old == this || old.mCore != mCore) return kEngineBadArgument;
+    if (&old == this || old.mCore != mCore)
+        return kEngineBadArgument;
     // The mapping names the linked data the old handle runs; any other is not ours to trust.
-    if (mapping != old.mDataHash) return kEngineBadArgument;
+    if (mapping != old.mDataHash)
+        return kEngineBadArgument;
     mCache.adopt(old.mCache);
     return kEngineOk;
 }

@@ -33,7 +33,7 @@ namespace Vrl {
 // The 112-byte resource block.
 struct HardwareResources
 {
-    unsigned threads = 1;         // enabled cores, at least 1, at most the machine's
+    unsigned threads = 1; // enabled cores, at least 1, at most the machine's
     std::uint64_t memoryBudget = 0;
 
     static HardwareResources fromBlock(const std::uint8_t* block);
@@ -43,7 +43,8 @@ class EngineHandle
 {
 public:
     EngineHandle(VorlaneHandle* self, VorlaneContext* parent, std::shared_ptr<ContextCore> core,
-                 std::shared_ptr<const Program> program, std::uint64_t dataHash, const HardwareResources& hardware);
+                 std::shared_ptr<const Program> program, std::uint64_t dataHash,
+                 const HardwareResources& hardware);
     EngineHandle(const EngineHandle&) = delete;
     EngineHandle& operator=(const EngineHandle&) = delete;
     ~EngineHandle();

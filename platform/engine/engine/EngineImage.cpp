@@ -18,7 +18,8 @@ std::shared_ptr<const EngineImage> EngineImage::copyFrom(const VorlaneInputImage
     const std::size_t bytes = std::size_t(width) * height * layout->bytesPerPixel();
     std::shared_ptr<EngineImage> image(new EngineImage);
     image->mPixels = static_cast<std::uint8_t*>(memory->allocate(bytes));
-    if (!image->mPixels) return nullptr;
+    if (!image->mPixels)
+        return nullptr;
     std::memcpy(image->mPixels, record.buffer, bytes);
     image->mMemory = std::move(memory);
     image->mWidth = width;
@@ -29,7 +30,8 @@ std::shared_ptr<const EngineImage> EngineImage::copyFrom(const VorlaneInputImage
 
 EngineImage::~EngineImage()
 {
-    if (mMemory) mMemory->release(mPixels);
+    if (mMemory)
+        mMemory->release(mPixels);
 }
 
 Float4 EngineImage::texel(std::uint32_t x, std::uint32_t y) const

@@ -10,8 +10,8 @@ enum EngineStatus : int {
     kEngineNotFound = 3,    // an index out of range, or no result waiting for that output
     kEngineUnsupported = 4, // a type that does not match the input, an unknown flag
     kEngineOutOfMemory = 5,
-    kEngineBusy = 6,        // the handle is already computing, or memory hooks change after use
-    kEngineStopped = 7      // vorlaneHandleStart returned early; the rest of the work stays queued
+    kEngineBusy = 6,   // the handle is already computing, or memory hooks change after use
+    kEngineStopped = 7 // vorlaneHandleStart returned early; the rest of the work stays queued
 };
 
 } // namespace Vrl

@@ -12,7 +12,10 @@ std::int32_t wrap(std::int32_t i, std::int32_t period)
     return m < 0 ? m + period : m;
 }
 
-float smooth(float t) { return t * t * (3 - 2 * t); }
+float smooth(float t)
+{
+    return t * t * (3 - 2 * t);
+}
 
 float valueNoise(float x, float y, std::int32_t periodX, std::int32_t periodY, std::uint32_t seed)
 {
@@ -48,16 +51,20 @@ float hash01(std::int32_t x, std::int32_t y, std::uint32_t seed)
     return float(hashInts(x, y, seed) >> 8) * (1.0f / 16777216.0f);
 }
 
-float fbm(float u, float v, std::int32_t cellsX, std::int32_t cellsY, std::int32_t octaves, std::uint32_t seed)
+float fbm(float u, float v, std::int32_t cellsX, std::int32_t cellsY, std::int32_t octaves,
+          std::uint32_t seed)
 {
     float sum = 0, weight = 0, amplitude = 0.5f;
     std::int32_t px = cellsX < 1 ? 1 : cellsX, py = cellsY < 1 ? 1 : cellsY;
     for (std::int32_t octave = 0; octave < octaves; ++octave) {
-        sum += amplitude * valueNoise(u * float(px), v * float(py), px, py, seed + std::uint32_t(octave) * 7919u);
+        sum += amplitude *
+               valueNoise(u * float(px), v * float(py), px, py, seed + std::uint32_t(octave) * 7919u);
         weight += amplitude;
         amplitude *= 0.5f;
-        if (px < (1 << 20)) px *= 2;
-        if (py < (1 << 20)) py *= 2;
+        if (px < (1 << 20))
+            px *= 2;
+        if (py < (1 << 20))
+            py *= 2;
     }
     return weight > 0 ? sum / weight : 0.5f;
 }

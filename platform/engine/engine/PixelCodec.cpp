@@ -8,9 +8,15 @@ namespace Vrl {
 
 namespace {
 
-float clamp01(float v) { return v > 0 ? (v < 1 ? v : 1) : 0; } // NaN gives 0
+float clamp01(float v)
+{
+    return v > 0 ? (v < 1 ? v : 1) : 0;
+} // NaN gives 0
 
-float luminance(const Float4& c) { return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2]; }
+float luminance(const Float4& c)
+{
+    return 0.2126f * c[0] + 0.7152f * c[1] + 0.0722f * c[2];
+}
 
 void store(const PixelLayout& layout, float value, std::uint8_t* out)
 {
@@ -38,7 +44,8 @@ float load(const PixelLayout& layout, const std::uint8_t* in)
 {
     switch (layout.encoding) {
     case ChannelEncoding::Unorm:
-        if (layout.bytesPerChannel == 1) return *in / 255.0f;
+        if (layout.bytesPerChannel == 1)
+            return *in / 255.0f;
         {
             std::uint16_t v;
             std::memcpy(&v, in, 2);
@@ -68,22 +75,26 @@ std::uint16_t floatToHalf(float value)
     const std::uint32_t magnitude = bits & 0x7FFFFFFFu;
     if (magnitude >= 0x7F800000u) // infinity or NaN
         return std::uint16_t(sign | 0x7C00u | (magnitude > 0x7F800000u ? 0x200u : 0u));
-    if (magnitude >= 0x477FF000u) return std::uint16_t(sign | 0x7C00u); // rounds above the largest half
-    if (magnitude < 0x38800000u) {                                       // a half subnormal, or zero
-        if (magnitude < 0x33000000u) return std::uint16_t(sign);
+    if (magnitude >= 0x477FF000u)
+        return std::uint16_t(sign | 0x7C00u); // rounds above the largest half
+    if (magnitude < 0x38800000u) {            // a half subnormal, or zero
+        if (magnitude < 0x33000000u)
+            return std::uint16_t(sign);
         const std::uint32_t exponent = magnitude >> 23;
         const std::uint32_t mantissa = (magnitude & 0x7FFFFFu) | 0x800000u;
         const std::uint32_t shift = 126 - exponent;
         std::uint32_t half = mantissa >> shift;
         const std::uint32_t rest = mantissa & ((1u << shift) - 1);
         const std::uint32_t halfway = 1u << (shift - 1);
-        if (rest > halfway || (rest == halfway && (half & 1))) ++half;
+        if (rest > halfway || (rest == halfway && (half & 1)))
+            ++half;
         return std::uint16_t(sign | half);
     }
     // Normal: rebias the exponent, round the mantissa to nearest even.
     std::uint32_t half = (magnitude - 0x38000000u) >> 13;
     const std::uint32_t rest = magnitude & 0x1FFFu;
-    if (rest > 0x1000u || (rest == 0x1000u && (half & 1))) ++half;
+    if (rest > 0x1000u || (rest == 0x1000u && (half & 1)))
+        ++half;
     return std::uint16_t(sign | half);
 }
 
@@ -114,7 +125,8 @@ float halfToFloat(std::uint16_t half)
 
 void encodePixel(const PixelLayout& layout, const Float4& color, std::uint8_t* out)
 {
-    if (layout.channels == 1) return store(layout, luminance(color), out);
+    if (layout.channels == 1)
+        return store(layout, luminance(color), out);
     for (int c = 0; c < layout.channels; ++c)
         store(layout, c == 3 && layout.opaque ? 1.0f : color[c], out + c * layout.bytesPerChannel);
 }
@@ -126,8 +138,10 @@ Float4 decodePixel(const PixelLayout& layout, const std::uint8_t* in)
         return {v, v, v, 1};
     }
     Float4 color{0, 0, 0, 1};
-    for (int c = 0; c < layout.channels; ++c) color[c] = load(layout, in + c * layout.bytesPerChannel);
-    if (layout.opaque) color[3] = 1;
+    for (int c = 0; c < layout.channels; ++c)
+        color[c] = load(layout, in + c * layout.bytesPerChannel);
+    if (layout.opaque)
+        color[3] = 1;
     return color;
 }
 
@@ -146,7 +160,8 @@ void buildMipmaps(const PixelLayout& layout, std::uint8_t* texture, std::uint32_
                 for (std::uint32_t sy : {2 * y, y1})
                     for (std::uint32_t sx : {2 * x, x1}) {
                         const Float4 c = decodePixel(layout, source + (std::size_t(sy) * width + sx) * pixel);
-                        for (int k = 0; k < 4; ++k) sum[k] += c[k] * 0.25f;
+                        for (int k = 0; k < 4; ++k)
+                            sum[k] += c[k] * 0.25f;
                     }
                 encodePixel(layout, sum, target + (std::size_t(y) * w + x) * pixel);
             }

@@ -16,14 +16,19 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text)
     std::vector<std::uint32_t> out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = std::uint8_t(text[i]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         if (length == 0 || i + std::size_t(length) > text.size()) {
             out.push_back(0xFFFD);
             ++i;
             continue;
         }
         std::uint32_t cp = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (int k = 1; k < length; ++k) cp = cp << 6 | (std::uint8_t(text[i + std::size_t(k)]) & 0x3Fu);
+        for (int k = 1; k < length; ++k)
+            cp = cp << 6 | (std::uint8_t(text[i + std::size_t(k)]) & 0x3Fu);
         out.push_back(cp);
         i += std::size_t(length);
     }
@@ -47,7 +52,9 @@ Float4 componentsOf(const InputValue& value, std::uint32_t type)
 
 std::uint32_t sideOf(float log2)
 {
-    const std::int32_t e = !(log2 > 0) ? 0 : log2 >= float(Program::kMaxSizeLog2) ? Program::kMaxSizeLog2 : std::int32_t(log2);
+    const std::int32_t e = !(log2 > 0)                            ? 0
+                           : log2 >= float(Program::kMaxSizeLog2) ? Program::kMaxSizeLog2
+                                                                  : std::int32_t(log2);
     return 1u << e;
 }
 
@@ -58,7 +65,8 @@ std::uint32_t hashCodePoints(const std::uint32_t* codePoints, std::size_t count)
     std::uint64_t h = kHashSeed;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint8_t bytes[4];
-        for (int k = 0; k < 4; ++k) bytes[k] = std::uint8_t(codePoints[i] >> (8 * k));
+        for (int k = 0; k < 4; ++k)
+            bytes[k] = std::uint8_t(codePoints[i] >> (8 * k));
         h = hashBytes(bytes, 4, h);
     }
     return std::uint32_t(h ^ (h >> 32));
@@ -103,7 +111,8 @@ Program::Program(const Assembly& linked)
                 if (in.generator.pattern == Pattern::Derived && found != outputIndex.end())
                     out.sources[c] = std::int32_t(found->second);
             }
-            if (in.flags & kOutputSelected) mSelected.push_back(o);
+            if (in.flags & kOutputSelected)
+                mSelected.push_back(o);
             ++o;
         }
     }
@@ -113,13 +122,15 @@ ParameterValues Program::parameters(const Output& output, const std::vector<Inpu
                                     std::shared_ptr<const EngineImage>& image, std::uint32_t& textHash) const
 {
     ParameterValues p;
-    for (int k = 0; k < kParameterCount; ++k) p[std::size_t(k)] = parameterInfo(Parameter(k)).defaultValue;
+    for (int k = 0; k < kParameterCount; ++k)
+        p[std::size_t(k)] = parameterInfo(Parameter(k)).defaultValue;
     image = nullptr;
     textHash = 0;
     for (const ResolvedBinding& rb : output.bindings) {
         Float4& target = p[std::size_t(rb.binding.parameter)];
         target = rb.binding.constant;
-        if (rb.input < 0) continue;
+        if (rb.input < 0)
+            continue;
         const Input& input = mInputs[std::size_t(rb.input)];
         const InputValue& value = values[std::size_t(rb.input)];
         if (input.type == kImage) {
@@ -135,7 +146,8 @@ ParameterValues Program::parameters(const Output& output, const std::vector<Inpu
     return p;
 }
 
-std::uint64_t Program::shaderKey(const Output& output, const ParameterValues& parameters, std::uint32_t textHash) const
+std::uint64_t Program::shaderKey(const Output& output, const ParameterValues& parameters,
+                                 std::uint32_t textHash) const
 {
     const std::uint8_t codes[2] = {std::uint8_t(output.pattern), std::uint8_t(output.shading)};
     std::uint64_t h = hashBytes(codes, 2);
@@ -163,7 +175,8 @@ Program::Resolved Program::resolve(std::size_t engineIndex, const std::vector<In
             channels[c].levelMin = out.components[c].levelMin;
             channels[c].levelMax = out.components[c].levelMax;
             key = hashBytes(&out.components[c], sizeof out.components[c], key);
-            if (out.sources[c] < 0) continue;
+            if (out.sources[c] < 0)
+                continue;
             const Output& source = mOutputs[std::size_t(out.sources[c])];
             std::shared_ptr<const EngineImage> sourceImage;
             std::uint32_t sourceText = 0;
@@ -171,7 +184,8 @@ Program::Resolved Program::resolve(std::size_t engineIndex, const std::vector<In
             r.cacheable = r.cacheable && !sourceImage;
             const std::uint64_t sourceKey = shaderKey(source, sp, sourceText);
             key = hashBytes(&sourceKey, sizeof sourceKey, key);
-            channels[c].source = std::make_shared<Shader>(source.pattern, source.shading, sp, sourceImage, sourceText);
+            channels[c].source =
+                std::make_shared<Shader>(source.pattern, source.shading, sp, sourceImage, sourceText);
         }
         r.shader = std::make_shared<Shader>(channels);
     } else {

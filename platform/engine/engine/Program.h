@@ -73,10 +73,11 @@ public:
 private:
     ParameterValues parameters(const Output& output, const std::vector<InputValue>& values,
                                std::shared_ptr<const EngineImage>& image, std::uint32_t& textHash) const;
-    std::uint64_t shaderKey(const Output& output, const ParameterValues& parameters, std::uint32_t textHash) const;
+    std::uint64_t shaderKey(const Output& output, const ParameterValues& parameters,
+                            std::uint32_t textHash) const;
 
     std::vector<Input> mInputs;
-    std::vector<Output> mOutputs;        // every output of the linked graphs
+    std::vector<Output> mOutputs;       // every output of the linked graphs
     std::vector<std::size_t> mSelected; // engine output index -> index into mOutputs
 };
 

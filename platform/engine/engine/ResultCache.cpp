@@ -8,7 +8,8 @@ namespace Vrl {
 
 ResultCache::~ResultCache()
 {
-    for (Entry& entry : mEntries) mMemory->release(entry.bytes);
+    for (Entry& entry : mEntries)
+        mMemory->release(entry.bytes);
 }
 
 void ResultCache::setCapacity(std::size_t bytes, const DataHook& hook)
@@ -20,7 +21,8 @@ void ResultCache::setCapacity(std::size_t bytes, const DataHook& hook)
 
 void ResultCache::evict(Entry& entry, const DataHook& hook)
 {
-    if (!entry.bytes) return;
+    if (!entry.bytes)
+        return;
     if (hook && entry.storedId == 0) {
         entry.storedId = mMemory->nextDataId();
         hook(VORLANE_CACHE_STORE, entry.storedId, entry.bytes, entry.size);
@@ -32,7 +34,8 @@ void ResultCache::evict(Entry& entry, const DataHook& hook)
 
 void ResultCache::trim(const DataHook& hook)
 {
-    for (auto it = mEntries.rbegin(); mUsed > mCapacity && it != mEntries.rend(); ++it) evict(*it, hook);
+    for (auto it = mEntries.rbegin(); mUsed > mCapacity && it != mEntries.rend(); ++it)
+        evict(*it, hook);
     // Entries neither here nor with the host are gone for good.
     for (auto it = mEntries.begin(); it != mEntries.end();) {
         if (!it->bytes && it->storedId == 0) {
@@ -48,11 +51,13 @@ bool ResultCache::find(std::uint64_t key, void* target, std::size_t size, const 
 {
     std::lock_guard<std::mutex> lock(mMutex);
     const auto found = mIndex.find(key);
-    if (found == mIndex.end() || found->second->size != size) return false;
+    if (found == mIndex.end() || found->second->size != size)
+        return false;
     Entry& entry = *found->second;
     if (!entry.bytes) {
         // Held by the host: fetch it back and check it is what was stored.
-        if (!hook || size > mCapacity) return false;
+        if (!hook || size > mCapacity)
+            return false;
         std::memset(target, 0, size);
         hook(VORLANE_CACHE_FETCH | VORLANE_CACHE_DROP, entry.storedId, target, size);
         entry.storedId = 0;
@@ -75,9 +80,11 @@ bool ResultCache::find(std::uint64_t key, void* target, std::size_t size, const 
 void ResultCache::insert(std::uint64_t key, const void* bytes, std::size_t size, const DataHook& hook)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (size > mCapacity || mIndex.count(key)) return;
+    if (size > mCapacity || mIndex.count(key))
+        return;
     void* copy = mMemory->allocate(size);
-    if (!copy) return;
+    if (!copy)
+        return;
     std::memcpy(copy, bytes, size);
     mEntries.push_front({key, copy, size, 0, hashBytes(bytes, size)});
     mIndex[key] = mEntries.begin();
@@ -87,17 +94,20 @@ void ResultCache::insert(std::uint64_t key, const void* bytes, std::size_t size,
 
 void ResultCache::adopt(ResultCache& other)
 {
-    if (&other == this) return;
+    if (&other == this)
+        return;
     std::scoped_lock lock(mMutex, other.mMutex);
     for (Entry& entry : other.mEntries) {
         if (mIndex.count(entry.key)) {
             mMemory->release(entry.bytes);
-            if (entry.storedId) mMemory->orphanData({entry.storedId});
+            if (entry.storedId)
+                mMemory->orphanData({entry.storedId});
             continue;
         }
         mEntries.push_back(entry);
         mIndex[entry.key] = std::prev(mEntries.end());
-        if (entry.bytes) mUsed += entry.size;
+        if (entry.bytes)
+            mUsed += entry.size;
     }
     other.mEntries.clear();
     other.mIndex.clear();

@@ -27,7 +27,8 @@ class ResultCache
 public:
     // Stores (flags 1), fetches (2) and drops (4) engine data by id; null outside
     // the engine's start call or when the host keeps no engine data.
-    using DataHook = std::function<void(unsigned int flags, std::uint32_t id, void* buffer, std::size_t size)>;
+    using DataHook =
+        std::function<void(unsigned int flags, std::uint32_t id, void* buffer, std::size_t size)>;
 
     explicit ResultCache(std::shared_ptr<ContextCore> memory) : mMemory(std::move(memory)) {}
     ResultCache(const ResultCache&) = delete;

@@ -11,20 +11,32 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float mix(float a, float b, float t) { return a + (b - a) * t; }
+float clampf(float v, float lo, float hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+float mix(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
 float smoothstep(float e0, float e1, float x)
 {
-    if (e1 <= e0) return x < e0 ? 0.0f : 1.0f;
+    if (e1 <= e0)
+        return x < e0 ? 0.0f : 1.0f;
     const float t = clampf((x - e0) / (e1 - e0), 0, 1);
     return t * t * (3 - 2 * t);
 }
-float fract(float x) { return x - std::floor(x); }
+float fract(float x)
+{
+    return x - std::floor(x);
+}
 
 std::int32_t toInt(float v, std::int32_t lo, std::int32_t hi)
 {
-    if (!(v > float(lo))) return lo; // also NaN
-    if (v >= float(hi)) return hi;
+    if (!(v > float(lo)))
+        return lo; // also NaN
+    if (v >= float(hi))
+        return hi;
     return std::int32_t(std::lround(v));
 }
 
@@ -64,7 +76,9 @@ Shader::Shader(Pattern pattern, Shading shading, const ParameterValues& values,
         return std::isfinite(v) ? v : parameterInfo(p).defaultValue[std::size_t(c)];
     };
     auto getColor = [&](Parameter p) { return Float4{get(p, 0), get(p, 1), get(p, 2), get(p, 3)}; };
-    auto seedOf = [&](Parameter p) { return std::uint32_t(std::int64_t(clampf(get(p), -2147483648.0f, 2147483520.0f))); };
+    auto seedOf = [&](Parameter p) {
+        return std::uint32_t(std::int64_t(clampf(get(p), -2147483648.0f, 2147483520.0f)));
+    };
 
     mSeed = seedOf(Parameter::Seed) + seedOf(Parameter::RandomSeed) * 0x9E3779B9u + textHash;
     mCellsX = toInt(get(Parameter::Scale, 0), 1, 4096);
@@ -84,7 +98,8 @@ Shader::Shader(Pattern pattern, Shading shading, const ParameterValues& values,
     mCos = std::cos(angle);
     mSin = std::sin(angle);
     mRivetSize = clampf(get(Parameter::RivetSize), 0, 0.45f);
-    for (int k = 0; k < 4; ++k) mRivets[std::size_t(k)] = get(Parameter::Rivets, k) > 0.5f;
+    for (int k = 0; k < 4; ++k)
+        mRivets[std::size_t(k)] = get(Parameter::Rivets, k) > 0.5f;
     mVariation = clampf(get(Parameter::Variation), -4, 4);
     mGrime = clampf(get(Parameter::Grime), 0, 1) * clampf(get(Parameter::GrimeOn), 0, 1);
     mPixelSizeX = clampf(get(Parameter::PixelSize, 0), 1e-4f, 1e4f);
@@ -133,7 +148,8 @@ PatternSample Shader::planks(float u, float v) const
     const float warp = mDistortion * 1.5f * (fbm(u, v, mTilesX * 2, mTilesY * 4, 4, mSeed + 23) - 0.5f);
     const float ring = mRings * (c.fy * mCos + along * mSin + warp) + 7.0f * hash01(board, row, mSeed + 5);
     const float wave = 0.5f + 0.5f * std::sin(2 * kPi * ring);
-    s.tone = clampf(smoothstep(0.35f, 1.0f, wave) * 0.85f + 0.3f * (hash01(board, row, mSeed + 9) - 0.5f), 0, 1);
+    s.tone =
+        clampf(smoothstep(0.35f, 1.0f, wave) * 0.85f + 0.3f * (hash01(board, row, mSeed + 9) - 0.5f), 0, 1);
     const float profile = smoothstep(halfGap, halfGap + mBevel, c.edge);
     s.height = s.mask > 0 ? 0.4f + 0.6f * profile - 0.04f * s.tone : 0.0f;
     return s;
@@ -149,7 +165,8 @@ PatternSample Shader::plates(float u, float v) const
 
     PatternSample s;
     s.mask = c.edge > halfGap ? 1.0f : 0.0f;
-    float height = s.mask > 0 ? 0.5f + 0.2f * smoothstep(halfGap, halfGap + 0.6f * halfGap + 0.01f, c.edge) : 0.0f;
+    float height =
+        s.mask > 0 ? 0.5f + 0.2f * smoothstep(halfGap, halfGap + 0.6f * halfGap + 0.01f, c.edge) : 0.0f;
 
     // Rivets: domes in the corners, inset from the seams.
     float rivet = 0;
@@ -161,10 +178,12 @@ PatternSample Shader::plates(float u, float v) const
         const float cx[4] = {inset, width - inset, inset, width - inset};
         const float cy[4] = {inset, inset, 1 - inset, 1 - inset};
         for (int k = 0; k < 4; ++k) {
-            if (!mRivets[std::size_t(k)]) continue;
+            if (!mRivets[std::size_t(k)])
+                continue;
             const float dx = px - cx[k], dy = py - cy[k];
             const float d2 = (dx * dx + dy * dy) / (radius * radius);
-            if (d2 < 1) rivet = std::max(rivet, std::sqrt(1 - d2));
+            if (d2 < 1)
+                rivet = std::max(rivet, std::sqrt(1 - d2));
         }
     }
     height = std::max(height, rivet > 0 ? 0.7f + 0.3f * rivet : 0.0f);
@@ -206,14 +225,19 @@ PatternSample Shader::pattern(float u, float v) const
         s.height = fbm(u, v, mCellsX, mCellsY, mDetail, mSeed);
         s.tone = fbm(u, v, mCellsX * 2, mCellsY * 2, mDetail, mSeed + 1);
         break;
-    case Pattern::Bricks: return bricks(u, v);
-    case Pattern::Planks: return planks(u, v);
-    case Pattern::Plates: return plates(u, v);
-    case Pattern::Brushed: return brushed(u, v);
+    case Pattern::Bricks:
+        return bricks(u, v);
+    case Pattern::Planks:
+        return planks(u, v);
+    case Pattern::Plates:
+        return plates(u, v);
+    case Pattern::Brushed:
+        return brushed(u, v);
     case Pattern::Image:
         if (mImage) {
             s.color = mImage->sample(u, v);
-            s.height = s.tone = clampf(0.2126f * s.color[0] + 0.7152f * s.color[1] + 0.0722f * s.color[2], 0, 1);
+            s.height = s.tone =
+                clampf(0.2126f * s.color[0] + 0.7152f * s.color[1] + 0.0722f * s.color[2], 0, 1);
         } else {
             s.color = {0, 0, 0, 1};
             s.height = s.tone = 0;
@@ -227,11 +251,13 @@ Float4 Shader::color(const PatternSample& s, float u, float v) const
 {
     Float4 c;
     for (std::size_t k = 0; k < 4; ++k) {
-        const float base = mPattern == Pattern::Image ? s.color[k] * mColor0[k] : mix(mColor0[k], mColor1[k], s.tone);
+        const float base =
+            mPattern == Pattern::Image ? s.color[k] * mColor0[k] : mix(mColor0[k], mColor1[k], s.tone);
         c[k] = mix(mColor2[k], base, s.mask);
     }
     const float tint = clampf(mTint[3], 0, 1);
-    for (std::size_t k = 0; k < 3; ++k) c[k] = mix(c[k], c[k] * mTint[k], tint);
+    for (std::size_t k = 0; k < 3; ++k)
+        c[k] = mix(c[k], c[k] * mTint[k], tint);
     if (mGrime > 0) {
         float dirt;
         if (mImage && mPattern != Pattern::Image) {
@@ -241,7 +267,8 @@ Float4 Shader::color(const PatternSample& s, float u, float v) const
             dirt = clampf((1 - s.height) * 1.4f, 0, 1) * (0.4f + 0.6f * fbm(u, v, 8, 8, 4, mSeed + 53));
         }
         const float darken = 1 - 0.75f * clampf(mGrime * dirt * 1.5f, 0, 1);
-        for (std::size_t k = 0; k < 3; ++k) c[k] *= darken;
+        for (std::size_t k = 0; k < 3; ++k)
+            c[k] *= darken;
     }
     return c;
 }

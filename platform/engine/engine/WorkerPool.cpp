@@ -4,9 +4,11 @@ namespace Vrl {
 
 WorkerPool::WorkerPool(unsigned threads)
 {
-    if (threads == 0) threads = 1;
+    if (threads == 0)
+        threads = 1;
     mThreads.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) mThreads.emplace_back([this] { run(); });
+    for (unsigned i = 0; i < threads; ++i)
+        mThreads.emplace_back([this] { run(); });
 }
 
 WorkerPool::~WorkerPool()
@@ -16,7 +18,8 @@ WorkerPool::~WorkerPool()
         mExit = true;
     }
     mWake.notify_all();
-    for (std::thread& thread : mThreads) thread.join();
+    for (std::thread& thread : mThreads)
+        thread.join();
 }
 
 void WorkerPool::submit(std::function<void()> task)
@@ -35,7 +38,8 @@ void WorkerPool::run()
         {
             std::unique_lock<std::mutex> lock(mMutex);
             mWake.wait(lock, [this] { return mExit || !mTasks.empty(); });
-            if (mTasks.empty()) return; // exit requested and nothing left
+            if (mTasks.empty())
+                return; // exit requested and nothing left
             task = std::move(mTasks.front());
             mTasks.pop_front();
         }
@@ -46,7 +50,8 @@ void WorkerPool::run()
 void TaskGroup::done()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (--mPending == 0) mDone.notify_all();
+    if (--mPending == 0)
+        mDone.notify_all();
 }
 
 void TaskGroup::wait()

@@ -23,9 +23,11 @@ inline std::array<std::uint8_t, 112> hardwareBlock(unsigned coreLimit, std::uint
 {
     std::array<std::uint8_t, 112> block{};
     const unsigned limit = coreLimit == 0 ? 1 : coreLimit;
-    for (unsigned core = 0; core < 32; ++core) block[4 + core] = core >= limit ? 1 : 0;
+    for (unsigned core = 0; core < 32; ++core)
+        block[4 + core] = core >= limit ? 1 : 0;
     const std::uint64_t value = budget | 0x4000;
-    for (int i = 0; i < 8; ++i) block[72 + i] = block[80 + i] = std::uint8_t(value >> (8 * i));
+    for (int i = 0; i < 8; ++i)
+        block[72 + i] = block[80 + i] = std::uint8_t(value >> (8 * i));
     return block;
 }
 
@@ -35,7 +37,8 @@ inline std::string linkSample(const std::string& name, const std::vector<std::ui
     LinkerSession session;
     session.pushArchive(readFile(samplePath(name)));
     session.pushAssembly(session.deliveries.at(1).bytes);
-    for (std::uint32_t uid : outputs) vorlaneLinkerHandleSelectOutputs(session.handle, 1, uid);
+    for (std::uint32_t uid : outputs)
+        vorlaneLinkerHandleSelectOutputs(session.handle, 1, uid);
     return session.link();
 }
 
@@ -58,11 +61,13 @@ public:
         unsigned int flags = 0, id = 0;
     };
 
-    explicit EngineSession(const std::string& linked, const std::array<std::uint8_t, 112>& hardware = hardwareBlock(4, 1u << 30),
+    explicit EngineSession(const std::string& linked,
+                           const std::array<std::uint8_t, 112>& hardware = hardwareBlock(4, 1u << 30),
                            const std::function<void(VorlaneContext*)>& beforeCallbacks = nullptr)
     {
         vorlaneContextInitImpl(&context, nullptr, VORLANE_ENGINE_HEADER_VERSION, 0);
-        if (beforeCallbacks) beforeCallbacks(context);
+        if (beforeCallbacks)
+            beforeCallbacks(context);
         vorlaneContextSetCallback(context, 2, reinterpret_cast<VorlaneCallback>(&onOutput));
         vorlaneContextSetCallback(context, 4, reinterpret_cast<VorlaneCallback>(&onJob));
         initStatus = vorlaneHandleInit(&handle, context, linked.data(), linked.size(), hardware.data());
@@ -81,7 +86,8 @@ public:
     unsigned int outputIndex(std::uint32_t uid) { return indexOf(uid, false); }
 
     template <typename T>
-    int setInput(std::uint32_t uid, unsigned int type, std::initializer_list<T> components, void* job = nullptr)
+    int setInput(std::uint32_t uid, unsigned int type, std::initializer_list<T> components,
+                 void* job = nullptr)
     {
         std::uint8_t data[16] = {};
         std::memcpy(data, components.begin(), components.size() * sizeof(T));
@@ -90,7 +96,8 @@ public:
     int pushOutputs(const std::vector<std::uint32_t>& uids, void* job = nullptr)
     {
         std::vector<unsigned int> indices;
-        for (std::uint32_t uid : uids) indices.push_back(outputIndex(uid));
+        for (std::uint32_t uid : uids)
+            indices.push_back(outputIndex(uid));
         return vorlaneHandlePushOutputs(handle, 0, indices.data(), indices.size(), job);
     }
     int start() { return vorlaneHandleStart(handle, 0); }
@@ -103,7 +110,8 @@ public:
         pushOutputs(uids);
         start();
         std::vector<std::string> pixels;
-        for (std::uint32_t uid : uids) pixels.push_back(result(uid).pixels);
+        for (std::uint32_t uid : uids)
+            pixels.push_back(result(uid).pixels);
         return pixels;
     }
 
@@ -124,8 +132,11 @@ private:
         for (unsigned int i = 0; i < (input ? desc.inputCount : desc.outputCount); ++i) {
             VorlaneInputDesc in{};
             VorlaneOutputDesc out{};
-            if (input ? vorlaneHandleGetInputDesc(handle, i, &in) : vorlaneHandleGetOutputDesc(handle, i, &out)) break;
-            if ((input ? in.uid : out.uid) == uid) return i;
+            if (input ? vorlaneHandleGetInputDesc(handle, i, &in)
+                      : vorlaneHandleGetOutputDesc(handle, i, &out))
+                break;
+            if ((input ? in.uid : out.uid) == uid)
+                return i;
         }
         ADD_FAILURE() << "no " << (input ? "input " : "output ") << uid;
         return 0;
@@ -145,16 +156,19 @@ private:
         const bool taken = vorlaneHandleGetOutputs(handle, 0, index, 1, &d.texture) == 0;
         if (taken) {
             const Vrl::PixelLayout* layout = Vrl::pixelLayout(d.texture.format);
-            const std::size_t bytes = layout ? Vrl::textureBytes(*layout, d.texture.width, d.texture.height, d.texture.mipmaps) : 0;
+            const std::size_t bytes =
+                layout ? Vrl::textureBytes(*layout, d.texture.width, d.texture.height, d.texture.mipmaps) : 0;
             d.pixels.assign(static_cast<const char*>(d.texture.buffer), bytes);
             vorlaneContextTextureRelease(vorlaneHandleGetParentContext(handle), &d.texture);
         }
         {
             std::lock_guard<std::mutex> lock(s.mutex);
             s.events.push_back({2, std::this_thread::get_id(), index, job});
-            if (taken) s.results[index] = d;
+            if (taken)
+                s.results[index] = d;
         }
-        if (s.duringOutput) s.duringOutput(index);
+        if (s.duringOutput)
+            s.duringOutput(index);
     }
     static void onJob(VorlaneHandle* handle, void* job)
     {
@@ -178,8 +192,9 @@ struct AssemblyBuilder
         in.identifier = identifier;
         graph().inputs.push_back(in);
     }
-    Vrl::AssemblyOutput& output(std::uint32_t uid, std::int32_t format, Vrl::Pattern pattern, Vrl::Shading shading,
-                                std::array<float, 2> sizeLog2, std::uint32_t mipmaps = 1)
+    Vrl::AssemblyOutput& output(std::uint32_t uid, std::int32_t format, Vrl::Pattern pattern,
+                                Vrl::Shading shading, std::array<float, 2> sizeLog2,
+                                std::uint32_t mipmaps = 1)
     {
         Vrl::AssemblyOutput out;
         out.uid = uid;
@@ -199,7 +214,8 @@ struct AssemblyBuilder
         b.constant = constant;
         b.inputUid = input;
         for (auto& out : graph().outputs)
-            if (out.uid == output) out.generator.bindings.push_back(b);
+            if (out.uid == output)
+                out.generator.bindings.push_back(b);
     }
     std::string bytes() const { return Vrl::writeAssembly(assembly); }
 };

@@ -34,7 +34,8 @@ struct BlockedStart
     explicit BlockedStart(EngineSession& session) : session(session)
     {
         session.duringOutput = [this](unsigned int) {
-            if (once.exchange(true)) return;
+            if (once.exchange(true))
+                return;
             reached.set_value();
             release.get_future().wait();
         };
@@ -141,11 +142,14 @@ TEST(EngineCache, MovesToTheNextHandleOfTheSameLinkedData)
     const auto block = hardwareBlock(4, 1 << 30);
     ASSERT_EQ(vorlaneHandleInit(&next, first.context, linked.data(), linked.size(), block.data()), 0);
     EXPECT_NE(vorlaneHandleTransferCache(next, first.handle, 42), 0);
-    ASSERT_EQ(vorlaneHandleTransferCache(next, first.handle, Vrl::hashBytes(linked.data(), linked.size())), 0);
+    ASSERT_EQ(vorlaneHandleTransferCache(next, first.handle, Vrl::hashBytes(linked.data(), linked.size())),
+              0);
     vorlaneHandleRelease(next);
 
     EngineSession second(linked);
-    EXPECT_NE(vorlaneHandleTransferCache(second.handle, first.handle, Vrl::hashBytes(linked.data(), linked.size())), 0)
+    EXPECT_NE(
+        vorlaneHandleTransferCache(second.handle, first.handle, Vrl::hashBytes(linked.data(), linked.size())),
+        0)
         << "handles of different contexts share no cache";
     second.setInput<std::int32_t>(201, Vrl::kInteger2, {5, 5});
     EXPECT_EQ(second.render({101})[0], pixels);
@@ -163,7 +167,8 @@ TEST(EngineStress, HandlesComputeSideBySideUnderStops)
         reference = alone.render({1101})[0];
     }
     std::vector<std::unique_ptr<EngineSession>> sessions;
-    for (int i = 0; i < 3; ++i) sessions.push_back(std::make_unique<EngineSession>(linked, hardwareBlock(2, 1 << 26)));
+    for (int i = 0; i < 3; ++i)
+        sessions.push_back(std::make_unique<EngineSession>(linked, hardwareBlock(2, 1 << 26)));
     std::atomic<bool> done{false};
     std::thread stopper([&] {
         while (!done)
@@ -178,11 +183,14 @@ TEST(EngineStress, HandlesComputeSideBySideUnderStops)
             s.setInput<std::int32_t>(1201, Vrl::kInteger2, {5, 5});
             for (int round = 0; round < 5; ++round) {
                 s.pushOutputs({1101, 1102, 1103, 1104});
-                while (s.start() != 0) {} // stopped: start again until the work is done
+                while (s.start() != 0) {
+                } // stopped: start again until the work is done
             }
         });
-    for (std::thread& worker : workers) worker.join();
+    for (std::thread& worker : workers)
+        worker.join();
     done = true;
     stopper.join();
-    for (auto& s : sessions) EXPECT_EQ(s->result(1101).pixels, reference);
+    for (auto& s : sessions)
+        EXPECT_EQ(s->result(1101).pixels, reference);
 }

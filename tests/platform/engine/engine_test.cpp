@@ -17,8 +17,7 @@ namespace {
 
 constexpr Vrl::Float4 kColor{0.25f, 0.5f, 0.75f, 0.6f};
 
-template <typename T>
-std::string bytesOf(std::initializer_list<T> values)
+template <typename T> std::string bytesOf(std::initializer_list<T> values)
 {
     return std::string(reinterpret_cast<const char*>(values.begin()), values.size() * sizeof(T));
 }
@@ -29,21 +28,40 @@ const float kLuminance = 0.2126f * 0.25f + 0.7152f * 0.5f + 0.0722f * 0.75f;
 
 TEST(EngineLibraries, BothExportEveryFunctionAndDifferOnlyInTheirId)
 {
-    static const char* const kNames[] = {
-        "vorlaneGetCurrentVersionImpl", "vorlaneContextInitImpl", "vorlaneContextRelease",
-        "vorlaneContextSetCallback", "vorlaneContextMemoryFree", "vorlaneContextTextureRelease",
-        "vorlaneContextRestoreStates", "vorlaneHandleInit", "vorlaneHandleRelease", "vorlaneHandlePushOutputs",
-        "vorlaneHandleFlush", "vorlaneHandleStart", "vorlaneHandleGetState", "vorlaneHandleSwitchHard",
-        "vorlaneHandleStop", "vorlaneHandleGetOutputs", "vorlaneHandlePushSetInput", "vorlaneHandleGetDesc",
-        "vorlaneHandleGetOutputDesc", "vorlaneHandleGetInputDesc", "vorlaneHandleSyncSetLabel",
-        "vorlaneHandleSyncGetLabel", "vorlaneHandleGetParentContext", "vorlaneHandleTransferCache",
-        "vorlaneHandleSetUserData", "vorlaneHandleGetUserData"};
+    static const char* const kNames[] = {"vorlaneGetCurrentVersionImpl",
+                                         "vorlaneContextInitImpl",
+                                         "vorlaneContextRelease",
+                                         "vorlaneContextSetCallback",
+                                         "vorlaneContextMemoryFree",
+                                         "vorlaneContextTextureRelease",
+                                         "vorlaneContextRestoreStates",
+                                         "vorlaneHandleInit",
+                                         "vorlaneHandleRelease",
+                                         "vorlaneHandlePushOutputs",
+                                         "vorlaneHandleFlush",
+                                         "vorlaneHandleStart",
+                                         "vorlaneHandleGetState",
+                                         "vorlaneHandleSwitchHard",
+                                         "vorlaneHandleStop",
+                                         "vorlaneHandleGetOutputs",
+                                         "vorlaneHandlePushSetInput",
+                                         "vorlaneHandleGetDesc",
+                                         "vorlaneHandleGetOutputDesc",
+                                         "vorlaneHandleGetInputDesc",
+                                         "vorlaneHandleSyncSetLabel",
+                                         "vorlaneHandleSyncGetLabel",
+                                         "vorlaneHandleGetParentContext",
+                                         "vorlaneHandleTransferCache",
+                                         "vorlaneHandleSetUserData",
+                                         "vorlaneHandleGetUserData"};
     std::set<std::uint32_t> ids;
     for (const char* library : {"libvorlane_sse2_blend.so", "libvorlane_d3d11pc_blend.so"}) {
         SCOPED_TRACE(library);
-        void* module = dlopen((std::string(VORLANE_PLUGINS_DIR) + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* module =
+            dlopen((std::string(VORLANE_PLUGINS_DIR) + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(module, nullptr) << dlerror();
-        for (const char* name : kNames) EXPECT_NE(dlsym(module, name), nullptr) << name;
+        for (const char* name : kNames)
+            EXPECT_NE(dlsym(module, name), nullptr) << name;
         auto version = reinterpret_cast<decltype(&vorlaneGetCurrentVersionImpl)>(dlsym(module, kNames[0]));
         VorlaneVersion record;
         ASSERT_EQ(version(&record, VORLANE_ENGINE_HEADER_VERSION), 0);
@@ -64,17 +82,22 @@ TEST(EngineFormats, EveryFormatHasItsSizeLayoutAndPixels)
         std::size_t bytesPerPixel;
         std::string pixel; // the first pixel, or empty to check the size alone
     } cases[] = {
-        {0x00, 4, bytesOf<std::uint8_t>({64, 128, 191, 153})},                         // RGBA8
-        {0x0C, 1, bytesOf<std::uint8_t>({std::uint8_t(std::lround(kLuminance * 255))})}, // L8
-        {0x10, 8, bytesOf<std::uint16_t>({16384, 32768, 49151, 39321})},                 // RGBA16
+        {0x00, 4, bytesOf<std::uint8_t>({64, 128, 191, 153})},                               // RGBA8
+        {0x0C, 1, bytesOf<std::uint8_t>({std::uint8_t(std::lround(kLuminance * 255))})},     // L8
+        {0x10, 8, bytesOf<std::uint16_t>({16384, 32768, 49151, 39321})},                     // RGBA16
         {0x1C, 2, bytesOf<std::uint16_t>({std::uint16_t(std::lround(kLuminance * 65535))})}, // L16
-        {0x40, 16, bytesOf<float>({0.25f, 0.5f, 0.75f, 0.6f})},                         // RGBA32F
-        {0x4C, 4, bytesOf<float>({kLuminance})},                                        // L32F
-        {0x50, 8, bytesOf<std::uint16_t>({0x3400, 0x3800, 0x3A00, 0x38CD})},             // RGBA16F
-        {0x5C, 2, bytesOf<std::uint16_t>({0x3770})},                                     // L16F
-        {0x04, 4, bytesOf<std::uint8_t>({64, 128, 191, 255})},                          // alpha ignored
+        {0x40, 16, bytesOf<float>({0.25f, 0.5f, 0.75f, 0.6f})},                              // RGBA32F
+        {0x4C, 4, bytesOf<float>({kLuminance})},                                             // L32F
+        {0x50, 8, bytesOf<std::uint16_t>({0x3400, 0x3800, 0x3A00, 0x38CD})},                 // RGBA16F
+        {0x5C, 2, bytesOf<std::uint16_t>({0x3770})},                                         // L16F
+        {0x04, 4, bytesOf<std::uint8_t>({64, 128, 191, 255})},                               // alpha ignored
         {0x08, 3, bytesOf<std::uint8_t>({64, 128, 191})},
-        {0x14, 8, ""}, {0x18, 6, ""}, {0x44, 16, ""}, {0x48, 12, ""}, {0x54, 8, ""}, {0x58, 6, ""},
+        {0x14, 8, ""},
+        {0x18, 6, ""},
+        {0x44, 16, ""},
+        {0x48, 12, ""},
+        {0x54, 8, ""},
+        {0x58, 6, ""},
         {0x20, 4, bytesOf<std::uint8_t>({64, 128, 191, 153})}, // flag bit 0x20 keeps the layout
     };
     AssemblyBuilder builder;
@@ -89,7 +112,8 @@ TEST(EngineFormats, EveryFormatHasItsSizeLayoutAndPixels)
     EngineSession session(builder.bytes());
     ASSERT_EQ(session.initStatus, 0);
     std::vector<std::uint32_t> all;
-    for (std::uint32_t u = 1; u <= uid; ++u) all.push_back(u);
+    for (std::uint32_t u = 1; u <= uid; ++u)
+        all.push_back(u);
     session.render(all);
 
     uid = 1;
@@ -153,7 +177,8 @@ TEST(EngineOutputs, PixelsAreDeterministicAndFollowEveryKindOfInput)
     };
     const std::vector<std::string> reference = baseline();
     EXPECT_EQ(baseline(), reference);
-    for (const std::string& pixels : reference) EXPECT_FALSE(pixels.empty());
+    for (const std::string& pixels : reference)
+        EXPECT_FALSE(pixels.empty());
 
     const std::uint32_t serialA[] = {'A', 'X', '-', '1', '0', '4', '2', 0};
     const std::uint32_t serialB[] = {'Z', 'Z', '-', '9', 0};
@@ -163,28 +188,57 @@ TEST(EngineOutputs, PixelsAreDeterministicAndFollowEveryKindOfInput)
         std::function<void(EngineSession&)> change, restore;
         std::uint32_t output; // an output the input alters
     } cases[] = {
-        {"integer2 panels", [](EngineSession& s) { s.setInput<std::int32_t>(2210, Vrl::kInteger2, {3, 1}); },
-         [](EngineSession& s) { s.setInput<std::int32_t>(2210, Vrl::kInteger2, {2, 2}); }, 2105},
-        {"integer3 paint", [](EngineSession& s) { s.setInput<std::int32_t>(2214, Vrl::kInteger3, {200, 10, 10}); },
-         [](EngineSession& s) { s.setInput<std::int32_t>(2214, Vrl::kInteger3, {46, 84, 61}); }, 2101},
-        {"integer4 rivets", [](EngineSession& s) { s.setInput<std::int32_t>(2212, Vrl::kInteger4, {0, 0, 0, 0}); },
-         [](EngineSession& s) { s.setInput<std::int32_t>(2212, Vrl::kInteger4, {1, 1, 1, 1}); }, 2102},
+        {"integer2 panels",
+         [](EngineSession& s) {
+             s.setInput<std::int32_t>(2210, Vrl::kInteger2, {3, 1});
+         },
+         [](EngineSession& s) {
+             s.setInput<std::int32_t>(2210, Vrl::kInteger2, {2, 2});
+         },
+         2105},
+        {"integer3 paint",
+         [](EngineSession& s) {
+             s.setInput<std::int32_t>(2214, Vrl::kInteger3, {200, 10, 10});
+         },
+         [](EngineSession& s) {
+             s.setInput<std::int32_t>(2214, Vrl::kInteger3, {46, 84, 61});
+         },
+         2101},
+        {"integer4 rivets",
+         [](EngineSession& s) {
+             s.setInput<std::int32_t>(2212, Vrl::kInteger4, {0, 0, 0, 0});
+         },
+         [](EngineSession& s) {
+             s.setInput<std::int32_t>(2212, Vrl::kInteger4, {1, 1, 1, 1});
+         },
+         2102},
         {"float wear", [](EngineSession& s) { s.setInput<float>(2215, Vrl::kFloat, {0.9f}); },
          [](EngineSession& s) { s.setInput<float>(2215, Vrl::kFloat, {0.4f}); }, 2103},
         {"integer seed", [](EngineSession& s) { s.setInput<std::int32_t>(2202, Vrl::kInteger, {17}); },
          [](EngineSession& s) { s.setInput<std::int32_t>(2202, Vrl::kInteger, {0}); }, 2104},
-        {"float2 pixel size", [](EngineSession& s) { s.setInput<float>(2203, Vrl::kFloat2, {2, 0.5f}); },
-         [](EngineSession& s) { s.setInput<float>(2203, Vrl::kFloat2, {1, 1}); }, 2102},
+        {"float2 pixel size",
+         [](EngineSession& s) {
+             s.setInput<float>(2203, Vrl::kFloat2, {2, 0.5f});
+         },
+         [](EngineSession& s) {
+             s.setInput<float>(2203, Vrl::kFloat2, {1, 1});
+         },
+         2102},
         {"string serial",
-         [&](EngineSession& s) { vorlaneHandlePushSetInput(s.handle, 0, s.inputIndex(2216), Vrl::kString, serialB, nullptr); },
-         [&](EngineSession& s) { vorlaneHandlePushSetInput(s.handle, 0, s.inputIndex(2216), Vrl::kString, serialA, nullptr); },
+         [&](EngineSession& s) {
+             vorlaneHandlePushSetInput(s.handle, 0, s.inputIndex(2216), Vrl::kString, serialB, nullptr);
+         },
+         [&](EngineSession& s) {
+             vorlaneHandlePushSetInput(s.handle, 0, s.inputIndex(2216), Vrl::kString, serialA, nullptr);
+         },
          2101},
     };
     EngineSession session(linked);
     session.setInput<std::int32_t>(2201, Vrl::kInteger2, {5, 5});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::size_t at = std::size_t(std::find(outputs.begin(), outputs.end(), c.output) - outputs.begin());
+        const std::size_t at =
+            std::size_t(std::find(outputs.begin(), outputs.end(), c.output) - outputs.begin());
         c.change(session);
         EXPECT_NE(session.render({c.output})[0], reference[at]);
         c.restore(session);
@@ -202,11 +256,13 @@ TEST(EngineOutputs, EverySampleOutputRendersInItsFormat)
         ASSERT_TRUE(Vrl::readAssembly(bytes.data(), bytes.size(), assembly));
         for (const Vrl::AssemblyGraph& graph : assembly.graphs) {
             std::vector<std::uint32_t> uids;
-            for (const auto& output : graph.outputs) uids.push_back(output.uid);
+            for (const auto& output : graph.outputs)
+                uids.push_back(output.uid);
             EngineSession session(linkSample(name, uids));
             ASSERT_EQ(session.initStatus, 0);
             for (const auto& input : graph.inputs)
-                if (input.identifier == "$outputsize") session.setInput<std::int32_t>(input.uid, Vrl::kInteger2, {4, 4});
+                if (input.identifier == "$outputsize")
+                    session.setInput<std::int32_t>(input.uid, Vrl::kInteger2, {4, 4});
             session.render(uids);
             for (const auto& output : graph.outputs) {
                 SCOPED_TRACE(name + " output " + std::to_string(output.uid));
@@ -218,7 +274,8 @@ TEST(EngineOutputs, EverySampleOutputRendersInItsFormat)
                 ASSERT_GE(d.pixels.size(), 256 * pixel);
                 // A material, not a flat fill, unless the output is constant by design.
                 std::set<std::string> values;
-                for (std::size_t p = 0; p < 256; ++p) values.insert(d.pixels.substr(p * pixel, pixel));
+                for (std::size_t p = 0; p < 256; ++p)
+                    values.insert(d.pixels.substr(p * pixel, pixel));
                 if (output.generator.pattern != Vrl::Pattern::Constant) {
                     EXPECT_GT(values.size(), 1u);
                 }
@@ -234,8 +291,9 @@ TEST(EngineCallbacks, ComeFromEngineThreadsInPushOrderAndHintsGetNone)
     int jobs[3];
     ASSERT_EQ(session.setInput<std::int32_t>(201, Vrl::kInteger2, {4, 4}, &jobs[0]), 0);
     ASSERT_EQ(session.setInput<float>(214, Vrl::kFloat, {0.3f}, nullptr), 0);
-    ASSERT_EQ(vorlaneHandlePushSetInput(session.handle, VORLANE_PUSH_HINT, session.inputIndex(212), Vrl::kFloat3,
-                                        nullptr, nullptr), 0);
+    ASSERT_EQ(vorlaneHandlePushSetInput(session.handle, VORLANE_PUSH_HINT, session.inputIndex(212),
+                                        Vrl::kFloat3, nullptr, nullptr),
+              0);
     ASSERT_EQ(session.pushOutputs({101, 102}, &jobs[1]), 0);
     const unsigned int hinted[] = {session.outputIndex(101)};
     ASSERT_EQ(vorlaneHandlePushOutputs(session.handle, VORLANE_PUSH_HINT, hinted, 1, nullptr), 0);
@@ -253,7 +311,8 @@ TEST(EngineCallbacks, ComeFromEngineThreadsInPushOrderAndHintsGetNone)
     EXPECT_EQ(e[1].job, &jobs[1]);
     EXPECT_EQ(e[3].type, 4);
     EXPECT_EQ(e[3].job, &jobs[1]);
-    for (const auto& event : e) EXPECT_NE(event.thread, std::this_thread::get_id());
+    for (const auto& event : e)
+        EXPECT_NE(event.thread, std::this_thread::get_id());
 
     // Nothing left: a second start calls nothing back.
     ASSERT_EQ(session.start(), 0);
@@ -265,14 +324,18 @@ TEST(EngineCallbacks, RefuseWhatDoesNotFitTheHandle)
     EngineSession session(linkSample("brick_wall", {101}));
     const float value[4] = {};
     EXPECT_NE(vorlaneHandlePushSetInput(session.handle, 0, 999, Vrl::kFloat, value, nullptr), 0);
-    EXPECT_NE(vorlaneHandlePushSetInput(session.handle, 0, session.inputIndex(214), Vrl::kInteger, value, nullptr), 0);
-    EXPECT_NE(vorlaneHandlePushSetInput(session.handle, 0, session.inputIndex(214), Vrl::kFloat, nullptr, nullptr), 0);
+    EXPECT_NE(
+        vorlaneHandlePushSetInput(session.handle, 0, session.inputIndex(214), Vrl::kInteger, value, nullptr),
+        0);
+    EXPECT_NE(
+        vorlaneHandlePushSetInput(session.handle, 0, session.inputIndex(214), Vrl::kFloat, nullptr, nullptr),
+        0);
     const unsigned int outOfRange[] = {0, 7};
     EXPECT_NE(vorlaneHandlePushOutputs(session.handle, 0, outOfRange, 2, nullptr), 0);
     VorlaneTexture texture{};
     EXPECT_NE(vorlaneHandleGetOutputs(session.handle, 0, 0, 1, &texture), 0); // nothing computed yet
     texture.buffer = &texture;
-    EXPECT_NE(vorlaneContextTextureRelease(session.context, &texture), 0);   // not one of ours
+    EXPECT_NE(vorlaneContextTextureRelease(session.context, &texture), 0); // not one of ours
     VorlaneHandle* handle = reinterpret_cast<VorlaneHandle*>(1);
     const auto block = hardwareBlock(1, 0);
     EXPECT_NE(vorlaneHandleInit(&handle, session.context, "VASMxxxx", 8, block.data()), 0);
@@ -323,7 +386,8 @@ TEST(EngineImages, AreReadBetweenLockAndUnlockOnOneEngineThread)
     image.width = image.height = 1;
     image.format = image.format2 = 0x00;
     image.mipmaps = image.mipmaps2 = 1;
-    ASSERT_EQ(vorlaneHandlePushSetInput(session.handle, 0, session.inputIndex(5), Vrl::kImage, &image, nullptr), 0);
+    ASSERT_EQ(
+        vorlaneHandlePushSetInput(session.handle, 0, session.inputIndex(5), Vrl::kImage, &image, nullptr), 0);
     EXPECT_TRUE(locks.empty()); // a push keeps the address only
     const std::string pixels = session.render({1})[0];
 
@@ -339,7 +403,9 @@ TEST(EngineImages, AreReadBetweenLockAndUnlockOnOneEngineThread)
 
     // No image: black, and no lock.
     locks.clear();
-    ASSERT_EQ(vorlaneHandlePushSetInput(session.handle, 0, session.inputIndex(5), Vrl::kImage, nullptr, nullptr), 0);
+    ASSERT_EQ(
+        vorlaneHandlePushSetInput(session.handle, 0, session.inputIndex(5), Vrl::kImage, nullptr, nullptr),
+        0);
     EXPECT_EQ(session.render({1})[0].substr(0, 4), bytesOf<std::uint8_t>({0, 0, 0, 255}));
     EXPECT_TRUE(locks.empty());
 }
@@ -372,10 +438,11 @@ TEST(EngineMemory, GoesThroughTheHooksAndComesBackWhole)
         }
     };
     {
-        EngineSession session(linkSample("wood_planks", {1101, 1104}), hardwareBlock(2, 1 << 24), [](VorlaneContext* c) {
-            vorlaneContextSetCallback(c, 5, reinterpret_cast<VorlaneCallback>(&Hooks::allocate));
-            vorlaneContextSetCallback(c, 6, reinterpret_cast<VorlaneCallback>(&Hooks::release));
-        });
+        EngineSession session(
+            linkSample("wood_planks", {1101, 1104}), hardwareBlock(2, 1 << 24), [](VorlaneContext* c) {
+                vorlaneContextSetCallback(c, 5, reinterpret_cast<VorlaneCallback>(&Hooks::allocate));
+                vorlaneContextSetCallback(c, 6, reinterpret_cast<VorlaneCallback>(&Hooks::release));
+            });
         session.setInput<std::int32_t>(1201, Vrl::kInteger2, {5, 5});
         session.render({1101, 1104});
         EXPECT_NE(vorlaneContextSetCallback(session.context, 5, nullptr), 0); // memory is in use
@@ -412,10 +479,12 @@ TEST(EngineMemory, EvictedResultsGoToTheHostStoreAndComeBack)
                 std::lock_guard<std::mutex> lock(mutex);
                 flags.push_back(f);
                 threads.insert(std::this_thread::get_id());
-                if (f & VORLANE_CACHE_STORE) store[id].assign(static_cast<const char*>(buffer), size);
+                if (f & VORLANE_CACHE_STORE)
+                    store[id].assign(static_cast<const char*>(buffer), size);
                 else if ((f & VORLANE_CACHE_FETCH) && !forget && store.count(id))
                     std::memcpy(buffer, store[id].data(), std::min(size, store[id].size()));
-                if (f & VORLANE_CACHE_DROP) store.erase(id);
+                if (f & VORLANE_CACHE_DROP)
+                    store.erase(id);
             }
         };
         // A 16 KB budget keeps a quarter: one 32 x 32 RGBA8 result.
@@ -460,7 +529,8 @@ TEST(EngineMemory, TexturesOutliveTheirContextUntilGivenBack)
     vorlaneHandleRelease(handle);
     vorlaneContextRelease(first);
 
-    EXPECT_EQ(std::string(static_cast<const char*>(texture.buffer), 4), bytesOf<std::uint8_t>({64, 128, 191, 153}));
+    EXPECT_EQ(std::string(static_cast<const char*>(texture.buffer), 4),
+              bytesOf<std::uint8_t>({64, 128, 191, 153}));
     VorlaneContext* second = nullptr;
     ASSERT_EQ(vorlaneContextInitImpl(&second, nullptr, VORLANE_ENGINE_HEADER_VERSION, 0), 0);
     EXPECT_EQ(vorlaneContextTextureRelease(second, &texture), 0);

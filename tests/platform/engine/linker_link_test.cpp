@@ -31,7 +31,8 @@ std::vector<std::uint32_t> selectedUids(const Vrl::Assembly& linked)
     std::vector<std::uint32_t> uids;
     for (const auto& graph : linked.graphs)
         for (const auto& output : graph.outputs)
-            if (output.flags & Vrl::kOutputSelected) uids.push_back(output.uid);
+            if (output.flags & Vrl::kOutputSelected)
+                uids.push_back(output.uid);
     return uids;
 }
 
@@ -63,11 +64,15 @@ TEST(LinkerLink, RenumbersEveryClashingUidOfASecondPushAndReportsIt)
     const Vrl::Assembly linked = parse(session.link());
     ASSERT_EQ(linked.graphs.size(), 2u);
     std::set<std::uint32_t> renumberedInputs, secondInputs, firstInputs;
-    for (const auto& entry : inputs) renumberedInputs.insert(entry.second);
-    for (const auto& in : linked.graphs[0].inputs) firstInputs.insert(in.uid);
-    for (const auto& in : linked.graphs[1].inputs) secondInputs.insert(in.uid);
+    for (const auto& entry : inputs)
+        renumberedInputs.insert(entry.second);
+    for (const auto& in : linked.graphs[0].inputs)
+        firstInputs.insert(in.uid);
+    for (const auto& in : linked.graphs[1].inputs)
+        secondInputs.insert(in.uid);
     EXPECT_EQ(secondInputs, renumberedInputs);
-    for (std::uint32_t uid : secondInputs) EXPECT_EQ(firstInputs.count(uid), 0u);
+    for (std::uint32_t uid : secondInputs)
+        EXPECT_EQ(firstInputs.count(uid), 0u);
     for (const auto& o : linked.graphs[1].outputs)
         for (const auto& b : o.generator.bindings)
             if (b.inputUid) {
@@ -108,10 +113,10 @@ TEST(LinkerLink, CreatesOutputsAndSetsFormatsTheEngineProduces)
     record.mipmaps = 1;
     record.remap = 1;
     record.uid = 101;
-    record.components[0] = {104, 0, 0.0f, 1.0f};  // height into red
-    record.components[1] = {103, 0, 1.0f, 0.0f};  // roughness inverted into green
-    record.components[2] = {0, 0, 0.5f, 0.5f};    // constant
-    record.components[3] = {101, 3, 0.0f, 1.0f};  // base colour alpha
+    record.components[0] = {104, 0, 0.0f, 1.0f}; // height into red
+    record.components[1] = {103, 0, 1.0f, 0.0f}; // roughness inverted into green
+    record.components[2] = {0, 0, 0.5f, 0.5f};   // constant
+    record.components[3] = {101, 3, 0.0f, 1.0f}; // base colour alpha
     record.levels = 1;
     unsigned int uid = 101;
     ASSERT_EQ(vorlaneLinkerHandleCreateOutputEx(session.handle, &uid, &record), 0);
