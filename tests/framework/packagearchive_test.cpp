@@ -123,8 +123,8 @@ TEST(Samples, EveryGraphOutputAndInputMatchesItsSource)
         ASSERT_TRUE(package->isValid());
 
         TiXmlDocument source;
-        ASSERT_TRUE(source.LoadFile(sourcePathOf(name)));
-        const TiXmlElement* root = source.RootElement()->FirstChildElement("vrldescription");
+        const TiXmlElement* root = sourceDescription(source, name);
+        ASSERT_NE(root, nullptr);
         EXPECT_EQ(std::to_string(package->getAsmUid()), attribute(*root, "asmuid"));
 
         GraphInstances instances;

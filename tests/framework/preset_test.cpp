@@ -2,7 +2,9 @@
 // the sample packages, and whole round trips through XML.
 #include "commalocale.h"
 #include "descriptionfixtures.h"
+#include "presetvalues.h"
 #include "samplepackages.h"
+#include "testimages.h"
 
 #include <vorlane/framework/globalcallbacks.h>
 #include <vorlane/framework/graphinstance.h>
@@ -27,15 +29,6 @@ using Math::Vector2;
 using Math::Vector3;
 
 namespace {
-
-InputImage::SPtr makeImage()
-{
-    VorlaneTexture texture{};
-    texture.width = 2;
-    texture.height = 2;
-    texture.format = PixelFormat_RGBA8;
-    return InputImage::createFromTexture(texture, 0);
-}
 
 // Image files by path, installed as the current global callbacks for its lifetime.
 class ImageFiles : public GlobalCallbacks
@@ -122,18 +115,13 @@ protected:
     std::shared_ptr<GraphInstance> mInstance;
 };
 
-Preset::InputValue presetValue(std::uint32_t uid, const char* identifier, std::int32_t type, const char* text)
-{
-    return Preset::InputValue{uid, identifier, type, text};
-}
-
 } // namespace
 
 TEST_F(GraphPresets, CaptureRecordsOnlyInputsAwayFromTheirDefaultsInGraphOrder)
 {
     Preset preset;
     preset.mLabel = "mine";
-    preset.mInputValues = {presetValue(42, "earlier", 0, "1")};
+    preset.mInputValues = {{42, "earlier", 0, "1"}};
     preset.captureFrom(*mInstance);
     EXPECT_EQ(preset.mPackageUrl, "pkg://test/graph");
     EXPECT_EQ(preset.mLabel, "mine");
@@ -145,22 +133,12 @@ TEST_F(GraphPresets, CaptureRecordsOnlyInputsAwayFromTheirDefaultsInGraphOrder)
     value<InputInstanceImage>("img").setImage(makeImage()); // the default callbacks know no path
     preset.captureFrom(*mInstance);
 
-    const struct
-    {
-        std::uint32_t mUid;
-        const char* mIdentifier;
-        std::int32_t mType;
-        const char* mValue;
-    } expected[] = {
-        {42, "earlier", 0, "1"}, {1, "f", 0, "0.333333"}, {6, "i2", 8, "7,5"}, {10, "s", 6, "x & \"y\""}};
-    ASSERT_EQ(preset.mInputValues.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(preset.mInputValues[i].mUid, expected[i].mUid);
-        EXPECT_EQ(preset.mInputValues[i].mIdentifier, expected[i].mIdentifier);
-        EXPECT_EQ(preset.mInputValues[i].mType, expected[i].mType);
-        EXPECT_EQ(preset.mInputValues[i].mValue, expected[i].mValue);
-    }
+    EXPECT_EQ(preset.mInputValues, (PresetValues{
+                                       {42, "earlier", 0, "1"},
+                                       {1, "f", 0, "0.333333"},
+                                       {6, "i2", 8, "7,5"},
+                                       {10, "s", 6, "x & \"y\""},
+                                   }));
 }
 
 TEST_F(GraphPresets, CaptureSkipsEmptyTextsAndTakesImagePathsFromTheCallbacks)
@@ -170,10 +148,7 @@ TEST_F(GraphPresets, CaptureSkipsEmptyTextsAndTakesImagePathsFromTheCallbacks)
     value<InputInstanceImage>("img").setImage(files.add("maps/grime.png"));
     Preset preset;
     preset.captureFrom(*mInstance);
-    ASSERT_EQ(preset.mInputValues.size(), 1u);
-    EXPECT_EQ(preset.mInputValues[0].mIdentifier, "img");
-    EXPECT_EQ(preset.mInputValues[0].mType, InputType_Image);
-    EXPECT_EQ(preset.mInputValues[0].mValue, "maps/grime.png");
+    EXPECT_EQ(preset.mInputValues, (PresetValues{{9, "img", InputType_Image, "maps/grime.png"}}));
 
     value<InputInstanceImage>("img").setImage(makeImage()); // no file
     Preset unknown;
@@ -189,10 +164,10 @@ TEST_F(GraphPresets, ApplyInResetModeSetsWhatItNamesAndResetsTheRestButImages)
 
     Preset preset;
     preset.mInputValues = {
-        presetValue(1, "f", InputType_Float, "0.125"),
-        presetValue(999, "s", InputType_String,
-                    "by identifier"), // an unknown uid falls back to the identifier
-        presetValue(6, "", InputType_Integer2, "8,9"),
+        {1, "f", InputType_Float, "0.125"},
+        {999, "s", InputType_String,
+                    "by identifier"}, // an unknown uid falls back to the identifier
+        {6, "", InputType_Integer2, "8,9"},
     };
     EXPECT_TRUE(preset.applyTo(*mInstance));
     EXPECT_EQ(value<InputInstanceFloat>("f").mValue, 0.125f);
@@ -209,11 +184,11 @@ TEST_F(GraphPresets, ApplyInResetModeSetsWhatItNamesAndResetsTheRestButImages)
 TEST_F(GraphPresets, ApplySkipsValuesThatFitNoInput)
 {
     const Preset::InputValue misfits[] = {
-        presetValue(999, "nothing", InputType_Float, "0.125"), // neither uid nor identifier
-        presetValue(1, "f", InputType_Integer, "7"),           // uid found, other type
-        presetValue(999, "i", InputType_Float, "0.125"),       // identifier found, other type
-        presetValue(999, "F", InputType_Float, "0.125"),       // identifiers match exactly
-        presetValue(1, "f", Preset::UnknownType, "0.125"),
+        {999, "nothing", InputType_Float, "0.125"}, // neither uid nor identifier
+        {1, "f", InputType_Integer, "7"},           // uid found, other type
+        {999, "i", InputType_Float, "0.125"},       // identifier found, other type
+        {999, "F", InputType_Float, "0.125"},       // identifiers match exactly
+        {1, "f", Preset::UnknownType, "0.125"},
     };
     for (const auto& misfit : misfits) {
         SCOPED_TRACE(misfit.mIdentifier.c_str());
@@ -234,8 +209,8 @@ TEST_F(GraphPresets, ATextThatDoesNotParseStillCountsAsSet)
     changeSome();
     value<InputInstanceFloat3>("f3").setValue({{7, 8, 9}});
     Preset preset;
-    preset.mInputValues = {presetValue(1, "f", InputType_Float, "abc"),
-                           presetValue(3, "f3", InputType_Float3, "1,2")};
+    preset.mInputValues = {{1, "f", InputType_Float, "abc"},
+                           {3, "f3", InputType_Float3, "1,2"}};
     EXPECT_TRUE(preset.applyTo(*mInstance));
     EXPECT_EQ(value<InputInstanceFloat>("f").mValue, 0.75f);
     EXPECT_EQ(value<InputInstanceFloat3>("f3").mValue, (Vector3<float>{{7, 8, 9}}));
@@ -255,7 +230,7 @@ TEST_F(GraphPresets, AnEmptyPresetInResetModeResetsEveryInputButImages)
 TEST_F(GraphPresets, ImagesAreLoadedThroughTheCallbacksByPath)
 {
     Preset preset;
-    preset.mInputValues = {presetValue(9, "img", InputType_Image, "maps/a.png")};
+    preset.mInputValues = {{9, "img", InputType_Image, "maps/a.png"}};
     EXPECT_TRUE(preset.applyTo(*mInstance)); // the default callbacks load nothing
     EXPECT_EQ(value<InputInstanceImage>("img").getImage(), nullptr);
 
@@ -294,11 +269,9 @@ TEST(SamplePresets, AreReadWithThePackage)
         auto package = loadArchive(archiveOf(name));
         ASSERT_TRUE(package->isValid());
         TiXmlDocument source;
-        ASSERT_TRUE(source.LoadFile(sourcePathOf(name)));
-        const TiXmlElement* sourceGraph = source.RootElement()
-                                              ->FirstChildElement("vrldescription")
-                                              ->FirstChildElement("graphs")
-                                              ->FirstChildElement();
+        const TiXmlElement* root = sourceDescription(source, name);
+        ASSERT_NE(root, nullptr);
+        const TiXmlElement* sourceGraph = root->FirstChildElement("graphs")->FirstChildElement("graph");
         for (const GraphDesc& graph : package->getGraphs()) {
             ASSERT_NE(sourceGraph, nullptr);
             const TiXmlElement* list = sourceGraph->FirstChildElement("vrlpresets");

@@ -2,6 +2,7 @@
 // documents with and without a graph, and what they refuse.
 #include "commalocale.h"
 #include "descriptionfixtures.h"
+#include "presetvalues.h"
 
 #include <vorlane/framework/preset.h>
 
@@ -26,11 +27,6 @@ std::string written(const Preset& preset)
     std::ostringstream stream;
     writePreset(stream, preset);
     return stream.str();
-}
-
-Preset::InputValue value(std::uint32_t uid, const char* identifier, std::int32_t type, const string& text)
-{
-    return Preset::InputValue{uid, identifier, type, text};
 }
 
 // A text that ends right before an unreadable page, so that reading past its
@@ -70,11 +66,11 @@ TEST(PresetWriter, WritesOnePresetByteForByte)
     preset.mLabel = "Say \"hi\" <b> & 'bye'";
     preset.mDescription = "never written";
     preset.mInputValues = {
-        value(7, "rough", 0, "0.25"),
-        value(4000000000u, "mask", 5, "C:\\maps\\a&b.png"),
-        value(9, "txt", 6, string(raw, sizeof raw - 1)),
-        value(3, "", -1, ""),
-        value(4, "odd", Preset::UnknownType, "x"),
+        {7, "rough", 0, "0.25"},
+        {4000000000u, "mask", 5, "C:\\maps\\a&b.png"},
+        {9, "txt", 6, string(raw, sizeof raw - 1)},
+        {3, "", -1, ""},
+        {4, "odd", Preset::UnknownType, "x"},
     };
     EXPECT_EQ(written(preset), " <vrlpreset pkgurl=\"pkg://a?x=1&amp;y=2\" label=\"Say &quot;hi&quot; "
                                "&lt;b&gt; &amp; &apos;bye&apos;\" >\n"
@@ -94,7 +90,7 @@ TEST(PresetWriter, WritesAListWithItsCount)
     first.mLabel = "one";
     Preset second;
     second.mPackageUrl = "u";
-    second.mInputValues = {value(1, "a", 4, "2")};
+    second.mInputValues = {{1, "a", 4, "2"}};
     std::ostringstream stream;
     writePresets(stream, Presets{first, second});
     EXPECT_EQ(stream.str(), "<vrlpresets formatversion=\"1.1\" count=\"2\" >\n"
@@ -113,7 +109,7 @@ TEST(PresetWriter, WritesAListWithItsCount)
 TEST(PresetWriter, NumbersIgnoreTheStreamsLocale)
 {
     Presets presets(1234);
-    presets[0].mInputValues = {value(1234567, "a", 6, "x")};
+    presets[0].mInputValues = {{1234567, "a", 6, "x"}};
     std::ostringstream stream;
     stream.imbue(commaLocale());
     writePresets(stream, presets);
@@ -143,7 +139,7 @@ TEST(PresetWriter, AwkwardTextsReadBackAsThemselves)
         Preset preset;
         preset.mPackageUrl = text;
         preset.mLabel = text;
-        preset.mInputValues = {value(6, text.c_str(), 6, text), value(5, "image", 5, text)};
+        preset.mInputValues = {{6, text, 6, text}, {5, "image", 5, text}};
         Preset read;
         ASSERT_TRUE(readPreset(read, written(preset).c_str()));
         EXPECT_EQ(read.mPackageUrl, text);
@@ -170,26 +166,12 @@ TEST(PresetReader, ReadsEveryAttributeWithoutAGraph)
     EXPECT_EQ(preset.mPackageUrl, "pkg://x");
     EXPECT_EQ(preset.mLabel, "L");
     EXPECT_EQ(preset.mDescription, "D");
-    const struct
-    {
-        std::uint32_t mUid;
-        const char* mIdentifier;
-        std::int32_t mType;
-        const char* mValue;
-    } expected[] = {
-        {12, "a", 2, "1,2,3"},
-        {3, "img", 5, "p.png"},
-        {0, "", Preset::UnknownType, "v"},
-        {4, "b", Preset::UnknownType, ""},
-    };
-    ASSERT_EQ(preset.mInputValues.size(), std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(preset.mInputValues[i].mUid, expected[i].mUid);
-        EXPECT_EQ(preset.mInputValues[i].mIdentifier, expected[i].mIdentifier);
-        EXPECT_EQ(preset.mInputValues[i].mType, expected[i].mType);
-        EXPECT_EQ(preset.mInputValues[i].mValue, expected[i].mValue);
-    }
+    EXPECT_EQ(preset.mInputValues, (PresetValues{
+                                       {12, "a", 2, "1,2,3"},
+                                       {3, "img", 5, "p.png"},
+                                       {0, "", Preset::UnknownType, "v"},
+                                       {4, "b", Preset::UnknownType, ""},
+                                   }));
 }
 
 TEST(PresetReader, RefusesTextWithoutItsRootAndLeavesThePresetAlone)
@@ -202,7 +184,7 @@ TEST(PresetReader, RefusesTextWithoutItsRootAndLeavesThePresetAlone)
         SCOPED_TRACE(text ? text : "null");
         Preset preset;
         preset.mLabel = "kept";
-        preset.mInputValues = {value(1, "a", 0, "1")};
+        preset.mInputValues = {{1, "a", 0, "1"}};
         EXPECT_FALSE(readPreset(preset, text));
         EXPECT_EQ(preset.mLabel, "kept");
         EXPECT_EQ(preset.mInputValues.size(), 1u);

@@ -3,6 +3,8 @@
 
 #include <vorlane/framework/packagedesc.h>
 
+#include <tinyxml.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,6 +30,15 @@ inline std::string archiveOf(const char* sample)
 inline std::string sourcePathOf(const char* sample)
 {
     return std::string(VORLANE_SAMPLES_SOURCE_DIR) + "/" + sample + ".xml";
+}
+
+// The "vrldescription" element of the sample's source, loaded into document; null
+// when the source cannot be read.
+inline const TiXmlElement* sourceDescription(TiXmlDocument& document, const char* sample)
+{
+    EXPECT_TRUE(document.LoadFile(sourcePathOf(sample))) << sample;
+    const TiXmlElement* root = document.RootElement();
+    return root ? root->FirstChildElement("vrldescription") : nullptr;
 }
 
 inline Quendra::unique_aligned_ptr<Quendra::PackageDesc> loadArchive(const std::string& bytes)
