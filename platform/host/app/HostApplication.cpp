@@ -130,7 +130,7 @@ bool HostApplication::LoadPlugin(const std::string& path)
         mOut << "error: " << error << "\n";
         return false;
     }
-    mOut << "loaded " << absolute << " version=" << Hex(plugin->Version()) << "\n";
+    mOut << "loaded plug-in " << absolute << " version=" << Hex(plugin->Version()) << "\n";
     mPlugins.push_back(std::move(plugin));
     bool ok = true;
     for (ClassDesc* desc : mPlugins.back()->Classes())
@@ -194,7 +194,7 @@ bool HostApplication::Execute(const std::vector<std::string>& words)
             mOut << "error: " << error << "\n";
             return false;
         }
-        mOut << "saved " << words[1] << "\n";
+        mOut << "saved scene " << words[1] << "\n";
         return true;
     } else if (command == "load" && arguments == 1) {
         DeleteObjects();
@@ -206,7 +206,7 @@ bool HostApplication::Execute(const std::vector<std::string>& words)
             mOut << "error: " << error << "\n";
             return false;
         }
-        mOut << "loaded " << words[1] << "\n";
+        mOut << "loaded scene " << words[1] << "\n";
         return true;
     } else if (command == "notify" && arguments == 1) {
         int code = 0;
