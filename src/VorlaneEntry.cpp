@@ -16,7 +16,6 @@
 
 #include <string>
 
-HINSTANCE gModuleInstance = nullptr;
 
 namespace {
 // Last error of a failed engine load, for whoever debugs it; nothing is shown.
