@@ -1,7 +1,6 @@
 #include "VorlaneMenuManagerClassDesc.h"
 
 #include "VorlaneDlgMonitor.h"
-#include "VorlaneModule.h"
 #include "VorlaneStrings.h"
 
 #include <hostsdk/Assert.h>
@@ -25,16 +24,6 @@ void* VorlaneMenuManagerClassDesc::Create(BOOL)
 const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
 {
     return GetString(22);
-}
-
-const MCHAR* VorlaneMenuManagerClassDesc::Category()
-{
-    return GetString(2);
-}
-
-HINSTANCE VorlaneMenuManagerClassDesc::HInstance()
-{
-    return gModuleInstance;
 }
 
 ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int)

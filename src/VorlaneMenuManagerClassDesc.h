@@ -1,11 +1,11 @@
 #pragma once
 // Class descriptor of the menu manager, the global utility plug-in that owns the "Vorlane" menu. One
 // instance, built on first use, destroyed when the module unloads.
-#include <hostsdk/ClassDesc.h>
+#include "VorlaneClassDesc.h"
 
 constexpr Class_ID VORLANE_MENU_MANAGER_CLASS_ID(0x18f74f53, 0x51d0461a);
 
-class VorlaneMenuManagerClassDesc : public ClassDesc2
+class VorlaneMenuManagerClassDesc : public VorlaneClassDesc
 {
 public:
     int IsPublic() override { return 0; }
@@ -15,9 +15,7 @@ public:
     const MCHAR* ClassName() override;
     SClass_ID SuperClassID() override { return GUP_CLASS_ID; }
     Class_ID ClassID() override { return VORLANE_MENU_MANAGER_CLASS_ID; }
-    const MCHAR* Category() override;
     const MCHAR* InternalName() override { return L"VorlaneMenuManager"; }
-    HINSTANCE HInstance() override;
 
     int NumActionTables() override { return 1; }
     ActionTable* GetActionTable(int i) override;

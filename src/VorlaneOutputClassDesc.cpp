@@ -1,6 +1,5 @@
 #include "VorlaneOutputClassDesc.h"
 
-#include "VorlaneModule.h"
 #include "VorlaneStrings.h"
 
 VorlaneOutputClassDesc::VorlaneOutputClassDesc()
@@ -17,16 +16,6 @@ void* VorlaneOutputClassDesc::Create(BOOL)
 const MCHAR* VorlaneOutputClassDesc::ClassName()
 {
     return GetString(11);
-}
-
-const MCHAR* VorlaneOutputClassDesc::Category()
-{
-    return GetString(2);
-}
-
-HINSTANCE VorlaneOutputClassDesc::HInstance()
-{
-    return gModuleInstance;
 }
 
 VorlaneOutputClassDesc* GetVorlaneOutputClassDesc()

@@ -1,12 +1,13 @@
 #pragma once
 // Class descriptor of the output sub-map "Vorlane Output". One instance, built on first use, destroyed
 // when the module unloads.
-#include <hostsdk/ClassDesc.h>
+#include "VorlaneClassDesc.h"
+
 #include <hostsdk/IMtlRenderCompatibility.h>
 
 constexpr Class_ID VORLANE_OUTPUT_CLASS_ID(0x39670366, 0x5b80451d);
 
-class VorlaneOutputClassDesc : public ClassDesc2, public IMtlRender_Compatibility_MtlBase
+class VorlaneOutputClassDesc : public VorlaneClassDesc, public IMtlRender_Compatibility_MtlBase
 {
 public:
     VorlaneOutputClassDesc();
@@ -16,9 +17,7 @@ public:
     const MCHAR* ClassName() override;
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
     Class_ID ClassID() override { return VORLANE_OUTPUT_CLASS_ID; }
-    const MCHAR* Category() override;
     const MCHAR* InternalName() override { return L"VorlaneOutput"; }
-    HINSTANCE HInstance() override;
 
     bool IsCompatibleWithRenderer(ClassDesc&) override { return true; }
 };

@@ -1,7 +1,6 @@
 #include "VorlaneTexMapClassDesc.h"
 
 #include "VorlaneInterface.h"
-#include "VorlaneModule.h"
 #include "VorlaneStrings.h"
 
 #include <hostsdk/Assert.h>
@@ -29,16 +28,6 @@ void* VorlaneTexMapClassDesc::Create(BOOL)
 const MCHAR* VorlaneTexMapClassDesc::ClassName()
 {
     return GetString(3);
-}
-
-const MCHAR* VorlaneTexMapClassDesc::Category()
-{
-    return GetString(2);
-}
-
-HINSTANCE VorlaneTexMapClassDesc::HInstance()
-{
-    return gModuleInstance;
 }
 
 IOResult VorlaneTexMapClassDesc::Save(ISave* isave)

@@ -1,12 +1,13 @@
 #pragma once
 // Class descriptor of the "Vorlane2" texture map. It also keeps the unique-id counter of IVorlane in the
 // scene (class data, chunk 2510). One instance, built on first use, destroyed when the module unloads.
-#include <hostsdk/ClassDesc.h>
+#include "VorlaneClassDesc.h"
+
 #include <hostsdk/IMtlRenderCompatibility.h>
 
 constexpr Class_ID VORLANE_TEXMAP_CLASS_ID(0x50fea622, 0x964a50ea);
 
-class VorlaneTexMapClassDesc : public ClassDesc2, public IMtlRender_Compatibility_MtlBase
+class VorlaneTexMapClassDesc : public VorlaneClassDesc, public IMtlRender_Compatibility_MtlBase
 {
 public:
     static constexpr USHORT kUniqueIdChunk = 2510;
@@ -18,9 +19,7 @@ public:
     const MCHAR* ClassName() override;
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
     Class_ID ClassID() override { return VORLANE_TEXMAP_CLASS_ID; }
-    const MCHAR* Category() override;
     const MCHAR* InternalName() override { return L"Vorlane"; }
-    HINSTANCE HInstance() override;
     Class_ID SubClassID() override { return Class_ID(0x0ef12512, 0x11351ed1); }
 
     BOOL NeedsToSave() override { return TRUE; }

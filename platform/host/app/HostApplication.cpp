@@ -20,13 +20,6 @@ std::string Utf8(const MCHAR* text)
     return text ? Win32::Utf8FromWide(text) : std::string();
 }
 
-std::string Hex(ULONG value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08x", value);
-    return text;
-}
-
 std::string ClassIdText(Class_ID id)
 {
     return "(" + Hex(id.PartA()) + ", " + Hex(id.PartB()) + ")";

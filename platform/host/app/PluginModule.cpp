@@ -13,6 +13,7 @@ Proc Export(HMODULE module, const char* name)
     // Through the generic function pointer type, the one cast between function types that is clean.
     return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
+} // namespace
 
 std::string Hex(ULONG value)
 {
@@ -20,7 +21,6 @@ std::string Hex(ULONG value)
     std::snprintf(text, sizeof text, "0x%08x", value);
     return text;
 }
-} // namespace
 
 std::unique_ptr<PluginModule> PluginModule::Load(const std::wstring& windowsPath, std::string& error)
 {

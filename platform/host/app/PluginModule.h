@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace HostApp {
+// "0x" and eight hexadecimal digits, as the host prints ids and versions.
+std::string Hex(ULONG value);
+
 class PluginModule
 {
 public:

@@ -31,17 +31,6 @@ std::wstring_view Trim(std::wstring_view text)
     return text;
 }
 
-bool EqualNoCase(std::wstring_view a, std::wstring_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; };
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
-}
-
 // The file as lines, kept verbatim so that a write changes only the line it must.
 class IniLines
 {
@@ -117,7 +106,7 @@ public:
                 continue;
             if (begin != std::wstring::npos)
                 return {begin, i};
-            if (EqualNoCase(header, name))
+            if (EqualIgnoringAsciiCase(header, name))
                 begin = i + 1;
         }
         return {begin, mLines.size()};
@@ -127,7 +116,7 @@ public:
     {
         for (std::size_t i = section.first; i < section.second; ++i) {
             const std::size_t equals = mLines[i].find(L'=');
-            if (equals != std::wstring::npos && EqualNoCase(Trim(std::wstring_view(mLines[i]).substr(0, equals)), key))
+            if (equals != std::wstring::npos && EqualIgnoringAsciiCase(Trim(std::wstring_view(mLines[i]).substr(0, equals)), key))
                 return i;
         }
         return std::wstring::npos;

@@ -2,8 +2,8 @@
 
 #include <hostcore/Host.h>
 #include <hostsdk/CoreInterface.h>
+#include <win32/Paths.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -20,13 +20,6 @@ std::map<Interface_ID, FPInterfaceDesc*>& Registry()
 {
     static std::map<Interface_ID, FPInterfaceDesc*> registry;
     return registry;
-}
-
-bool EqualNoCase(std::wstring_view a, std::wstring_view b)
-{
-    auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) { return fold(x) == fold(y); });
 }
 } // namespace
 
@@ -72,7 +65,7 @@ FPInterfaceDesc* FindCoreInterface(std::wstring_view name)
 {
     std::lock_guard<std::mutex> lock(RegistryLock());
     for (const auto& entry : Registry())
-        if (EqualNoCase(entry.second->internal_name.ToStdWString(), name))
+        if (Win32::EqualIgnoringAsciiCase(entry.second->internal_name.ToStdWString(), name))
             return entry.second;
     return nullptr;
 }

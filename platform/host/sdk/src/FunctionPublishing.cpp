@@ -1,6 +1,7 @@
 #include "CoreInterfaceRegistry.h"
 
 #include <hostsdk/FunctionPublishing.h>
+#include <win32/Paths.h>
 
 Interface_ID FPInterface::GetID()
 {
@@ -57,17 +58,8 @@ const FPFunctionDef* FPInterfaceDesc::GetFnDef(const MCHAR* name) const
 {
     if (!name)
         return nullptr;
-    const std::wstring_view wanted(name);
-    auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; };
-    for (const FPFunctionDef& function : functions) {
-        const std::wstring& candidate = function.internal_name.ToStdWString();
-        if (candidate.size() != wanted.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < wanted.size() && same; ++i)
-            same = fold(candidate[i]) == fold(wanted[i]);
-        if (same)
+    for (const FPFunctionDef& function : functions)
+        if (Win32::EqualIgnoringAsciiCase(function.internal_name.ToStdWString(), name))
             return &function;
-    }
     return nullptr;
 }

@@ -10,6 +10,9 @@ std::string Utf8FromWide(std::wstring_view text);
 // Bytes that are not valid UTF-8 are taken one by one as Latin-1.
 std::wstring WideFromUtf8(std::string_view text);
 
+// Equal but for the case of ASCII letters (Windows names, script names): independent of the locale.
+bool EqualIgnoringAsciiCase(std::wstring_view a, std::wstring_view b);
+
 std::string LinuxPathFromWindows(std::wstring_view windowsPath);
 std::string LinuxPathFromAnsi(std::string_view ansiPath);
 std::wstring WindowsPathFromLinux(std::string_view linuxPath);
