@@ -29,7 +29,8 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::wstring& windowsPath
     plugin->mPath = windowsPath;
     plugin->mModule = LoadLibraryW(windowsPath.c_str());
     if (!plugin->mModule) {
-        error = name + ": cannot be loaded (error " + std::to_string(GetLastError()) + ")";
+        error = name + ": cannot be loaded (error " + std::to_string(GetLastError()) + ": " +
+                Win32::LastLoaderMessage() + ")";
         return nullptr;
     }
     plugin->mShutDown = true; // nothing to shut down until LibInitialize succeeded

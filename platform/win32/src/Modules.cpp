@@ -24,6 +24,8 @@ struct LoadedModule
     bool threadCallsDisabled = false;
 };
 
+thread_local std::string tLoaderMessage;
+
 std::recursive_mutex& LoaderLock()
 {
     static std::recursive_mutex lock;
@@ -70,6 +72,8 @@ HMODULE LoadLibraryW(LPCWSTR fileName)
     std::lock_guard<std::recursive_mutex> lock(LoaderLock());
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
+        const char* message = dlerror();
+        tLoaderMessage = message ? message : "";
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
     }
@@ -80,6 +84,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName)
                 entry(static_cast<HINSTANCE>(handle), DLL_PROCESS_DETACH, nullptr);
                 Modules().erase(handle);
                 dlclose(handle);
+                tLoaderMessage = path + ": DllMain failed";
                 SetLastError(ERROR_DLL_INIT_FAILED);
                 return nullptr;
             }
@@ -184,6 +189,11 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax)
 }
 
 namespace Win32 {
+std::string LastLoaderMessage()
+{
+    return tLoaderMessage;
+}
+
 bool ThreadLibraryCallsDisabled(HMODULE module)
 {
     std::lock_guard<std::recursive_mutex> lock(LoaderLock());

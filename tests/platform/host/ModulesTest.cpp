@@ -59,6 +59,7 @@ TEST(Win32Modules, MissingLibraryFailsWithModNotFound)
     SetLastError(0);
     EXPECT_EQ(LoadLibraryW((ExecutableFolder() + L"Plugins\\no_such_engine.dll").c_str()), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    EXPECT_NE(Win32::LastLoaderMessage().find("libno_such_engine.so"), std::string::npos);
     EXPECT_EQ(LoadLibraryW(ExecutableFolder().c_str()), nullptr); // a folder is no library
     EXPECT_EQ(GetModuleHandleW(L"no_such_engine.dll"), nullptr);
 }

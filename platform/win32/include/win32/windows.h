@@ -3,6 +3,8 @@
 // (backslashes) on this side; the library maps them onto Linux paths (see <win32/Paths.h>).
 #include <win32/WinTypes.h>
 
+#include <string>
+
 #define DLL_PROCESS_DETACH 0
 #define DLL_PROCESS_ATTACH 1
 #define DLL_THREAD_ATTACH 2
@@ -72,6 +74,9 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
 namespace Win32 {
 // What the stand-in can tell about a module that Windows keeps to itself.
 bool ThreadLibraryCallsDisabled(HMODULE module);
+// Why the calling thread's last failed LoadLibraryW failed, in the Linux loader's words (Windows keeps only
+// the error code).
+std::string LastLoaderMessage();
 // Activation contexts active on the calling thread.
 std::size_t ActiveActivationContexts();
 } // namespace Win32

@@ -27,6 +27,8 @@ public:
     virtual ~ClassDesc() = default;
 
     virtual int IsPublic() = 0;
+    // The new object as the host takes it: a GUP* for global utility plug-ins, an Animatable* for every other
+    // class (convert to that base before returning it as void*). The host owns it.
     virtual void* Create(BOOL loading = FALSE) = 0;
     virtual const MCHAR* ClassName() = 0;
     virtual SClass_ID SuperClassID() = 0;
