@@ -16,7 +16,6 @@
 
 #include <string>
 
-
 namespace {
 // Last error of a failed engine load, for whoever debugs it; nothing is shown.
 DWORD gEngineLoadError = ERROR_SUCCESS;
@@ -31,7 +30,8 @@ HMODULE LoadLibraryInModuleContext(const std::wstring& path)
     context.lpResourceName = MAKEINTRESOURCEW(2);
     HANDLE activationContext = CreateActCtxW(&context);
     ULONG_PTR cookie = 0;
-    const bool active = activationContext != INVALID_HANDLE_VALUE && ActivateActCtx(activationContext, &cookie);
+    const bool active =
+        activationContext != INVALID_HANDLE_VALUE && ActivateActCtx(activationContext, &cookie);
     HMODULE library = LoadLibraryW(path.c_str());
     gEngineLoadError = library ? ERROR_SUCCESS : GetLastError();
     if (active)

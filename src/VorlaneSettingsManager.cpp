@@ -51,8 +51,7 @@ void Write(const wchar_t* key, const std::wstring& value, const std::wstring& pa
 }
 
 // Decimal text, independent of the process locale.
-template <class Integer>
-std::wstring Decimal(Integer value)
+template <class Integer> std::wstring Decimal(Integer value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;

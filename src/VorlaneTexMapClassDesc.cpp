@@ -4,8 +4,8 @@
 #include "VorlaneStrings.h"
 
 #include <hostsdk/Assert.h>
-#include <hostsdk/IParamBlock2.h>
 #include <hostsdk/ILoad.h>
+#include <hostsdk/IParamBlock2.h>
 #include <hostsdk/ISave.h>
 
 namespace {
@@ -33,8 +33,9 @@ const MCHAR* VorlaneTexMapClassDesc::ClassName()
 IOResult VorlaneTexMapClassDesc::Save(ISave* isave)
 {
     const auto counter = static_cast<std::uint32_t>(gUniqueVorlaneID);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(counter), static_cast<unsigned char>(counter >> 8),
-                                    static_cast<unsigned char>(counter >> 16), static_cast<unsigned char>(counter >> 24)};
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(counter), static_cast<unsigned char>(counter >> 8),
+        static_cast<unsigned char>(counter >> 16), static_cast<unsigned char>(counter >> 24)};
     ULONG written = 0;
     isave->BeginChunk(kUniqueIdChunk);
     const IOResult result = isave->Write(bytes, sizeof bytes, &written);
@@ -51,8 +52,9 @@ IOResult VorlaneTexMapClassDesc::Load(ILoad* iload)
             unsigned char bytes[4];
             ULONG read = 0;
             if (iload->Read(bytes, sizeof bytes, &read) == IO_OK)
-                gUniqueVorlaneID = static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                                                             std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
+                gUniqueVorlaneID =
+                    static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                                              std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
             else
                 result = IO_ERROR; // a cut counter would hand out ids the scene already uses
         }
@@ -61,8 +63,8 @@ IOResult VorlaneTexMapClassDesc::Load(ILoad* iload)
     return opened == IO_ERROR ? IO_ERROR : result;
 }
 
-MaxSDK::QMaxParamBlockWidget* VorlaneTexMapClassDesc::CreateQtWidget(ReferenceMaker&, IParamBlock2& paramBlock, MapID,
-                                                                     MSTR&, int&, int&)
+MaxSDK::QMaxParamBlockWidget*
+VorlaneTexMapClassDesc::CreateQtWidget(ReferenceMaker&, IParamBlock2& paramBlock, MapID, MSTR&, int&, int&)
 {
     MaxSDK::QMaxParamBlockWidget* createdWidget = nullptr;
     switch (paramBlock.ID()) {

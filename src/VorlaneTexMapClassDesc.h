@@ -28,8 +28,9 @@ public:
     IOResult Load(ILoad* iload) override;
 
     // The dynamic block (2) and presets block (3) get the Qt rollups; any other block is an error.
-    MaxSDK::QMaxParamBlockWidget* CreateQtWidget(ReferenceMaker& owner, IParamBlock2& paramBlock, MapID paramMapID,
-                                                 MSTR& rollupTitle, int& rollupFlags, int& rollupCategory) override;
+    MaxSDK::QMaxParamBlockWidget* CreateQtWidget(ReferenceMaker& owner, IParamBlock2& paramBlock,
+                                                 MapID paramMapID, MSTR& rollupTitle, int& rollupFlags,
+                                                 int& rollupCategory) override;
 
     bool IsCompatibleWithRenderer(ClassDesc&) override { return true; }
 

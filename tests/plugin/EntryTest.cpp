@@ -34,7 +34,8 @@ TEST_P(EntryTest, DescriptorsDescribeTheThreeClasses)
     const ClassCase cases[] = {
         {L"Vorlane2", Class_ID(0x50fea622, 0x964a50ea), 0xC10, L"Vorlane", 1, 0, TRUE, true},
         {L"Vorlane Output", Class_ID(0x39670366, 0x5b80451d), 0xC10, L"VorlaneOutput", 0, 0, FALSE, true},
-        {L"Vorlane Menu Manager", Class_ID(0x18f74f53, 0x51d0461a), 0x10E0, L"VorlaneMenuManager", 0, 1, FALSE, false},
+        {L"Vorlane Menu Manager", Class_ID(0x18f74f53, 0x51d0461a), 0x10E0, L"VorlaneMenuManager", 0, 1,
+         FALSE, false},
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -76,7 +77,8 @@ struct Block : IParamBlock2
 
 TEST_P(EntryTest, QtWidgetsOnlyForTheDynamicAndPresetsBlocks)
 {
-    alignas(std::max_align_t) unsigned char ownerStorage[64] = {}; // an owner the descriptor does not touch here
+    alignas(
+        std::max_align_t) unsigned char ownerStorage[64] = {}; // an owner the descriptor does not touch here
     auto& owner = *reinterpret_cast<ReferenceMaker*>(ownerStorage);
     auto* desc = static_cast<ClassDesc2*>(mPlugin->Desc(0));
     MSTR title;

@@ -80,7 +80,8 @@ TEST_P(IVorlaneTest, ACallWithoutItsArgumentFailsInTheArgumentArray)
             IVorlane()->Invoke(0, result, params);
             ADD_FAILURE();
         } catch (const MaxSDK::Util::OutOfRangeException& e) {
-            EXPECT_STREQ(e.CurrentMessage(), L"Argument index out of bounds, passed into a MaxSDK::Array::operator[]");
+            EXPECT_STREQ(e.CurrentMessage(),
+                         L"Argument index out of bounds, passed into a MaxSDK::Array::operator[]");
         }
         delete params;
     }
@@ -143,20 +144,23 @@ TEST(IVorlaneScene, CounterSurvivesASceneInAFreshHost)
 {
     TempFolder host;
     const std::string scene = host.File("counter.scene");
-    const HostRun first = RunHost(VORLANE_HOST_PATH, {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH, "-e",
-                                                      "call IVorlane.GetUniqueVorlaneID", "-e",
-                                                      "call IVorlane.GetUniqueVorlaneID", "-e", "save " + scene, "-e",
-                                                      "call IVorlane.GetUniqueVorlaneID"});
+    const HostRun first = RunHost(
+        VORLANE_HOST_PATH, {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH, "-e",
+                            "call IVorlane.GetUniqueVorlaneID", "-e", "call IVorlane.GetUniqueVorlaneID",
+                            "-e", "save " + scene, "-e", "call IVorlane.GetUniqueVorlaneID"});
     EXPECT_EQ(first.status, 0) << first.out << first.err;
-    EXPECT_NE(first.out.find("IVorlane.GetUniqueVorlaneID = 1\nIVorlane.GetUniqueVorlaneID = 2\nsaved scene " + scene +
-                             "\nIVorlane.GetUniqueVorlaneID = 3\n"),
-              std::string::npos)
+    EXPECT_NE(
+        first.out.find("IVorlane.GetUniqueVorlaneID = 1\nIVorlane.GetUniqueVorlaneID = 2\nsaved scene " +
+                       scene + "\nIVorlane.GetUniqueVorlaneID = 3\n"),
+        std::string::npos)
         << first.out;
 
-    const HostRun second = RunHost(VORLANE_HOST_PATH, {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH, "-e",
-                                                       "load " + scene, "-e", "call IVorlane.GetUniqueVorlaneID"});
+    const HostRun second =
+        RunHost(VORLANE_HOST_PATH, {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH, "-e",
+                                    "load " + scene, "-e", "call IVorlane.GetUniqueVorlaneID"});
     EXPECT_EQ(second.status, 0) << second.out << second.err;
-    EXPECT_NE(second.out.find("loaded scene " + scene + "\nIVorlane.GetUniqueVorlaneID = 3\n"), std::string::npos)
+    EXPECT_NE(second.out.find("loaded scene " + scene + "\nIVorlane.GetUniqueVorlaneID = 3\n"),
+              std::string::npos)
         << second.out;
 
     // The file holds the counter as the plug-in wrote it: chunk 2510, 2 as four little-endian bytes.

@@ -52,8 +52,7 @@ public:
 
     HMODULE Module() const { return mModule; }
 
-    template <class Proc>
-    Proc Export(const char* name) const
+    template <class Proc> Proc Export(const char* name) const
     {
         return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetProcAddress(mModule, name)));
     }

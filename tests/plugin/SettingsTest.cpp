@@ -54,15 +54,31 @@ const std::wstring kCores = std::to_wstring(std::thread::hardware_concurrency())
 const IniCase kIniCases[] = {
     {"EngineCpu", "Engine=CPU\r\n", L"vorlane_sse2_blend.dll", {{L"Engine", L"CPU"}}},
     {"EngineIsCaseSensitive", "Engine=cpu\r\n", L"vorlane_d3d11pc_blend.dll", {{L"Engine", L"GPU"}}},
-    {"EngineReadsThreeCharacters", "Engine=CPUs please\r\n", L"vorlane_sse2_blend.dll", {{L"Engine", L"CPU"}}},
+    {"EngineReadsThreeCharacters",
+     "Engine=CPUs please\r\n",
+     L"vorlane_sse2_blend.dll",
+     {{L"Engine", L"CPU"}}},
     {"EngineAnythingElseIsGpu", "Engine=\r\n", L"vorlane_d3d11pc_blend.dll", {{L"Engine", L"GPU"}}},
-    {"MemoryAndCores", "Memory=2048\r\nCoreCount=4\r\n", L"vorlane_d3d11pc_blend.dll",
+    {"MemoryAndCores",
+     "Memory=2048\r\nCoreCount=4\r\n",
+     L"vorlane_d3d11pc_blend.dll",
      {{L"Memory", L"2048"}, {L"CoreCount", L"4"}, {L"Engine", L"GPU"}}},
-    {"MissingKeysTakeDefaults", "Engine=CPU\r\n", L"vorlane_sse2_blend.dll",
-     {{L"Memory", L"512"}, {L"CoreCount", kCores}, {L"GlobalX", L"512"}, {L"GlobalY", L"512"}, {L"LockResolution", L"1"}}},
-    {"SizesAreNotChecked", "GlobalX=1000\r\nGlobalY=3\r\n", L"vorlane_d3d11pc_blend.dll",
+    {"MissingKeysTakeDefaults",
+     "Engine=CPU\r\n",
+     L"vorlane_sse2_blend.dll",
+     {{L"Memory", L"512"},
+      {L"CoreCount", kCores},
+      {L"GlobalX", L"512"},
+      {L"GlobalY", L"512"},
+      {L"LockResolution", L"1"}}},
+    {"SizesAreNotChecked",
+     "GlobalX=1000\r\nGlobalY=3\r\n",
+     L"vorlane_d3d11pc_blend.dll",
      {{L"GlobalX", L"1000"}, {L"GlobalY", L"3"}}},
-    {"NegativeNumbersReadUnsigned", "Memory=-1\r\n", L"vorlane_d3d11pc_blend.dll", {{L"Memory", L"4294967295"}}},
+    {"NegativeNumbersReadUnsigned",
+     "Memory=-1\r\n",
+     L"vorlane_d3d11pc_blend.dll",
+     {{L"Memory", L"4294967295"}}},
     {"LockOff", "LockResolution=0\r\n", L"vorlane_d3d11pc_blend.dll", {{L"LockResolution", L"0"}}},
     {"LockAnyNonZeroIsOn", "LockResolution=7\r\n", L"vorlane_d3d11pc_blend.dll", {{L"LockResolution", L"1"}}},
 };
@@ -100,7 +116,8 @@ TEST(EngineLoad, MissingEngineLibraryFailsInitialisation)
     TempFolder install;
     const std::string host = install.File("vorlane-host");
     std::filesystem::copy_file(VORLANE_HOST_PATH, host);
-    const HostRun run = RunHost(host, {"--host-dir", install.Path(), "--plugin", PLUGIN_2019_PATH, "-e", "plugins"});
+    const HostRun run =
+        RunHost(host, {"--host-dir", install.Path(), "--plugin", PLUGIN_2019_PATH, "-e", "plugins"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("VorlaneMax2019.dlt: LibInitialize failed"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("plugin "), std::string::npos) << run.out;

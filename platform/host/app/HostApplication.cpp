@@ -221,8 +221,9 @@ bool HostApplication::Execute(const std::vector<std::string>& words)
 bool HostApplication::CallFunction(const std::string& target, const std::vector<std::string>& arguments)
 {
     const std::size_t dot = target.find('.');
-    FPInterfaceDesc* desc =
-        dot == std::string::npos ? nullptr : HostCore::FindCoreInterface(Win32::WideFromUtf8(target.substr(0, dot)));
+    FPInterfaceDesc* desc = dot == std::string::npos
+                                ? nullptr
+                                : HostCore::FindCoreInterface(Win32::WideFromUtf8(target.substr(0, dot)));
     const FPFunctionDef* function =
         desc ? desc->GetFnDef(Win32::WideFromUtf8(target.substr(dot + 1)).c_str()) : nullptr;
     if (!function) {
@@ -233,7 +234,8 @@ bool HostApplication::CallFunction(const std::string& target, const std::vector<
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         FPValue value;
         if (i >= function->params.size() || !ParseArgument(arguments[i], function->params[i].type, value)) {
-            mOut << "error: " << target << ": argument " << i + 1 << " is not accepted: " << arguments[i] << "\n";
+            mOut << "error: " << target << ": argument " << i + 1 << " is not accepted: " << arguments[i]
+                 << "\n";
             return false;
         }
         params.params.append(value);

@@ -7,8 +7,7 @@
 
 namespace HostApp {
 namespace {
-template <class Proc>
-Proc Export(HMODULE module, const char* name)
+template <class Proc> Proc Export(HMODULE module, const char* name)
 {
     // Through the generic function pointer type, the one cast between function types that is clean.
     return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
@@ -47,7 +46,8 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::wstring& windowsPath
     }
     plugin->mVersion = libVersion();
     if (plugin->mVersion != HOST_SDK_VERSION_2018 && plugin->mVersion != HOST_SDK_VERSION_2019) {
-        error = name + ": built for SDK version " + Hex(plugin->mVersion) + ", which this host does not serve";
+        error =
+            name + ": built for SDK version " + Hex(plugin->mVersion) + ", which this host does not serve";
         return nullptr;
     }
     if (libInitialize && !libInitialize()) {

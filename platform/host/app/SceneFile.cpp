@@ -62,9 +62,11 @@ bool LoadClassEntry(HostCore::ChunkFileReader& load, const std::vector<ClassDesc
         } else if (load.CurChunkID() == kClassData && identified) {
             ClassDesc* desc = Find(classes, identity);
             char id[64];
-            std::snprintf(id, sizeof id, "(0x%08x, 0x%08x)", identity.classId.PartA(), identity.classId.PartB());
+            std::snprintf(id, sizeof id, "(0x%08x, 0x%08x)", identity.classId.PartA(),
+                          identity.classId.PartB());
             if (!desc) {
-                warnings.push_back(std::string("class data of class ") + id + ", which is not loaded, skipped");
+                warnings.push_back(std::string("class data of class ") + id +
+                                   ", which is not loaded, skipped");
             } else {
                 const std::size_t depth = load.Depth();
                 if (desc->Load(&load) != IO_OK)
@@ -108,8 +110,8 @@ bool SaveScene(const std::string& linuxPath, const std::vector<ClassDesc*>& clas
     return save.SaveTo(linuxPath, error);
 }
 
-bool LoadScene(const std::string& linuxPath, const std::vector<ClassDesc*>& classes, std::vector<std::string>& warnings,
-               std::string& error)
+bool LoadScene(const std::string& linuxPath, const std::vector<ClassDesc*>& classes,
+               std::vector<std::string>& warnings, std::string& error)
 {
     HostCore::ChunkFileReader load;
     if (!load.Open(linuxPath, error))
@@ -118,7 +120,8 @@ bool LoadScene(const std::string& linuxPath, const std::vector<ClassDesc*>& clas
         bool ok = r == IO_OK;
         if (ok && load.CurChunkID() == kClassDataSection) {
             for (IOResult e; ok && (e = load.OpenChunk()) != IO_END;) {
-                ok = e == IO_OK && (load.CurChunkID() != kClassEntry || LoadClassEntry(load, classes, warnings));
+                ok = e == IO_OK &&
+                     (load.CurChunkID() != kClassEntry || LoadClassEntry(load, classes, warnings));
                 ok = ok && load.CloseChunk() == IO_OK;
             }
         }

@@ -15,6 +15,6 @@ bool SaveScene(const std::string& linuxPath, const std::vector<ClassDesc*>& clas
 // Hands each class its data. Class data of classes not loaded is skipped; a descriptor that fails to read
 // its data is reported in warnings and the load goes on. False, with the reason, when the file cannot be
 // read or is damaged.
-bool LoadScene(const std::string& linuxPath, const std::vector<ClassDesc*>& classes, std::vector<std::string>& warnings,
-               std::string& error);
+bool LoadScene(const std::string& linuxPath, const std::vector<ClassDesc*>& classes,
+               std::vector<std::string>& warnings, std::string& error);
 } // namespace HostApp

@@ -7,7 +7,8 @@
 #include <iostream>
 
 namespace {
-const char* const kUsage = R"(usage: vorlane-host [--host-dir DIR] [--plugin FILE]... [-e COMMAND]... [--script FILE]
+const char* const kUsage =
+    R"(usage: vorlane-host [--host-dir DIR] [--plugin FILE]... [-e COMMAND]... [--script FILE]
 Options run in the order given; "-e help" lists the commands. The host folder (default: the folder of the
 executable) holds the directories the host hands to plug-ins. Exit status: 0 when every step succeeded,
 1 when one failed, 2 for a usage error.
@@ -20,7 +21,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (i + 1 >= argc || (option != "--host-dir" && option != "--plugin" && option != "-e" && option != "--script")) {
+        if (i + 1 >= argc ||
+            (option != "--host-dir" && option != "--plugin" && option != "-e" && option != "--script")) {
             std::cerr << kUsage;
             return 2;
         }
@@ -38,7 +40,8 @@ int main(int argc, char** argv)
                 return 2;
             }
             for (std::string line; std::getline(script, line);)
-                if (line.find_first_not_of(" \t") != std::string::npos && line[line.find_first_not_of(" \t")] != '#')
+                if (line.find_first_not_of(" \t") != std::string::npos &&
+                    line[line.find_first_not_of(" \t")] != '#')
                     ok = host.Execute(HostApp::SplitCommand(line)) && ok;
         }
     }

@@ -1,5 +1,5 @@
-#include <win32/StringResources.h>
 #include <win32/Paths.h>
+#include <win32/StringResources.h>
 #include <win32/windows.h>
 
 #include <algorithm>
@@ -120,8 +120,9 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName)
 {
-    void* handle = moduleName ? dlopen(Win32::LibraryPathFromWindows(moduleName).c_str(), RTLD_NOW | RTLD_NOLOAD)
-                              : dlopen(nullptr, RTLD_NOW);
+    void* handle = moduleName
+                       ? dlopen(Win32::LibraryPathFromWindows(moduleName).c_str(), RTLD_NOW | RTLD_NOLOAD)
+                       : dlopen(nullptr, RTLD_NOW);
     if (!handle) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return nullptr;
@@ -163,7 +164,8 @@ BOOL DisableThreadLibraryCalls(HMODULE module)
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax)
 {
     const auto* table =
-        instance ? static_cast<const Win32::StringTable*>(dlsym(instance, WIN32_STRING_TABLE_SYMBOL_NAME)) : nullptr;
+        instance ? static_cast<const Win32::StringTable*>(dlsym(instance, WIN32_STRING_TABLE_SYMBOL_NAME))
+                 : nullptr;
     if (!table) {
         SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
         return 0;

@@ -92,8 +92,8 @@ std::wstring WideFromUtf8(std::string_view text)
 bool EqualIgnoringAsciiCase(std::wstring_view a, std::wstring_view b)
 {
     auto fold = [](wchar_t c) { return (c >= L'A' && c <= L'Z') ? wchar_t(c - L'A' + L'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](wchar_t x, wchar_t y) { return fold(x) == fold(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&](wchar_t x, wchar_t y) { return fold(x) == fold(y); });
 }
 
 std::string LinuxPathFromWindows(std::wstring_view windowsPath)

@@ -116,7 +116,8 @@ public:
     {
         for (std::size_t i = section.first; i < section.second; ++i) {
             const std::size_t equals = mLines[i].find(L'=');
-            if (equals != std::wstring::npos && EqualIgnoringAsciiCase(Trim(std::wstring_view(mLines[i]).substr(0, equals)), key))
+            if (equals != std::wstring::npos &&
+                EqualIgnoringAsciiCase(Trim(std::wstring_view(mLines[i]).substr(0, equals)), key))
                 return i;
         }
         return std::wstring::npos;
@@ -125,7 +126,8 @@ public:
     std::wstring Value(std::size_t line) const
     {
         std::wstring_view value = Trim(std::wstring_view(mLines[line]).substr(mLines[line].find(L'=') + 1));
-        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         return std::wstring(value);
     }

@@ -168,11 +168,27 @@ TEST_F(ChunkFileTest, MisusedWriterSavesNothing)
         void (*write)(ISave&);
     };
     const Misuse cases[] = {
-        {"data beside chunks", [](ISave& s) { s.BeginChunk(1); WriteData(s, 2, "x"); s.Write("y", 1, nullptr); s.EndChunk(); }},
-        {"chunk inside data", [](ISave& s) { s.BeginChunk(1); s.Write("y", 1, nullptr); WriteData(s, 2, "x"); s.EndChunk(); }},
+        {"data beside chunks",
+         [](ISave& s) {
+             s.BeginChunk(1);
+             WriteData(s, 2, "x");
+             s.Write("y", 1, nullptr);
+             s.EndChunk();
+         }},
+        {"chunk inside data",
+         [](ISave& s) {
+             s.BeginChunk(1);
+             s.Write("y", 1, nullptr);
+             WriteData(s, 2, "x");
+             s.EndChunk();
+         }},
         {"data outside chunks", [](ISave& s) { s.Write("y", 1, nullptr); }},
         {"still open", [](ISave& s) { s.BeginChunk(1); }},
-        {"ended twice", [](ISave& s) { WriteData(s, 1, "x"); s.EndChunk(); }},
+        {"ended twice",
+         [](ISave& s) {
+             WriteData(s, 1, "x");
+             s.EndChunk();
+         }},
     };
     for (const Misuse& misuse : cases) {
         ChunkFileWriter save;

@@ -16,8 +16,10 @@ TEST(HostDirectories, LiveUnderTheHostFolder)
 {
     TempFolder folder;
     HostCore::SetHostFolder(folder.Path() + "/");
-    const std::pair<int, const char*> dirs[] = {
-        {APP_INSTALL_DIR, ""}, {APP_PLUGCFG_DIR, "/plugcfg"}, {APP_CACHE_DIR, "/cache"}, {APP_TEMP_DIR, "/temp"}};
+    const std::pair<int, const char*> dirs[] = {{APP_INSTALL_DIR, ""},
+                                                {APP_PLUGCFG_DIR, "/plugcfg"},
+                                                {APP_CACHE_DIR, "/cache"},
+                                                {APP_TEMP_DIR, "/temp"}};
     for (const auto& [id, leaf] : dirs) {
         const std::wstring dir = GetCOREInterface()->GetDir(id);
         EXPECT_EQ(Win32::LinuxPathFromWindows(dir), folder.Path() + leaf) << id;
@@ -56,7 +58,8 @@ TEST(CoreInterfaces, ArgumentArrayReportsIndexOutOfBounds)
         (void)params.params[1];
         FAIL();
     } catch (const MaxSDK::Util::OutOfRangeException& e) {
-        EXPECT_STREQ(e.CurrentMessage(), L"Argument index out of bounds, passed into a MaxSDK::Array::operator[]");
+        EXPECT_STREQ(e.CurrentMessage(),
+                     L"Argument index out of bounds, passed into a MaxSDK::Array::operator[]");
     }
 }
 

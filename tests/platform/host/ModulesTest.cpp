@@ -31,7 +31,9 @@ TEST(Win32Paths, MapsWindowsPathsOntoLinux)
     EXPECT_EQ(Win32::LinuxPathFromWindows(L"\\tmp\\caf\u00e9"), "/tmp/caf\xC3\xA9");
     EXPECT_EQ(Win32::LinuxPathFromAnsi("\\tmp\\caf\xE9"), "/tmp/caf\xC3\xA9"); // narrowed text is Latin-1
     EXPECT_EQ(Win32::WindowsPathFromLinux("/opt/host/bin"), L"\\opt\\host\\bin");
-    EXPECT_EQ(Win32::WideFromUtf8("a\xFF" "b"), L"a\u00ffb"); // not UTF-8: taken as Latin-1
+    EXPECT_EQ(Win32::WideFromUtf8("a\xFF"
+                                  "b"),
+              L"a\u00ffb"); // not UTF-8: taken as Latin-1
     EXPECT_EQ(Win32::LibraryPathFromWindows(L"\\opt\\Plugins\\vorlane_sse2_blend.dll"),
               "/opt/Plugins/libvorlane_sse2_blend.so");
     EXPECT_EQ(Win32::LibraryPathFromWindows(L"engine.DLL"), "libengine.so");

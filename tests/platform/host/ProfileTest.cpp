@@ -56,7 +56,8 @@ TEST_P(ProfileReadTest, ReadsAsWindowsDoes)
     const ReadCase& c = GetParam();
     SetContents(c.file);
     wchar_t buffer[64];
-    const DWORD copied = GetPrivateProfileStringW(c.section, c.key, L"def  ", buffer, c.size, IniPath().c_str());
+    const DWORD copied =
+        GetPrivateProfileStringW(c.section, c.key, L"def  ", buffer, c.size, IniPath().c_str());
     EXPECT_EQ(std::wstring(buffer), c.expected);
     EXPECT_EQ(copied, std::wcslen(c.expected));
 }
@@ -74,10 +75,17 @@ TEST_F(ProfileTest, MissingFileGivesDefaults)
 
 TEST(ProfileInt, ParsesAsWindowsDoes)
 {
-    const std::pair<const wchar_t*, unsigned int> cases[] = {
-        {L"2048", 2048},        {L"  42  ", 42},      {L"-1", 4294967295u}, {L"+7", 7},         {L"0x1F", 31},
-        {L"0o17", 15},          {L"0b101", 5},        {L"12abc", 12},       {L"abc", 0},        {L"4294967296", 0},
-        {L"4294967295", 4294967295u}};
+    const std::pair<const wchar_t*, unsigned int> cases[] = {{L"2048", 2048},
+                                                             {L"  42  ", 42},
+                                                             {L"-1", 4294967295u},
+                                                             {L"+7", 7},
+                                                             {L"0x1F", 31},
+                                                             {L"0o17", 15},
+                                                             {L"0b101", 5},
+                                                             {L"12abc", 12},
+                                                             {L"abc", 0},
+                                                             {L"4294967296", 0},
+                                                             {L"4294967295", 4294967295u}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(Win32::ParseProfileUInt(text), value) << std::string(text, text + std::wcslen(text));
 }
@@ -104,7 +112,8 @@ TEST_F(ProfileTest, WritingChangesOnlyTheKeyItMust)
     ASSERT_TRUE(WritePrivateProfileStringW(L"one", L"b", L"20", IniPath().c_str()));
     ASSERT_TRUE(WritePrivateProfileStringW(L"One", L"C", L"3", IniPath().c_str()));
     ASSERT_TRUE(WritePrivateProfileStringW(L"Three", L"D", L"4", IniPath().c_str()));
-    EXPECT_EQ(Contents(), "; settings\r\n[One]\r\nA=1\r\nb=20\r\nC=3\r\n\r\n[Two]\r\nA=x\r\n[Three]\r\nD=4\r\n");
+    EXPECT_EQ(Contents(),
+              "; settings\r\n[One]\r\nA=1\r\nb=20\r\nC=3\r\n\r\n[Two]\r\nA=x\r\n[Three]\r\nD=4\r\n");
 }
 
 TEST_F(ProfileTest, NullValueRemovesKeyAndNullKeyRemovesSection)

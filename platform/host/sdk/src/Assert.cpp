@@ -1,7 +1,6 @@
 #include <hostcore/AssertionLog.h>
 #include <hostsdk/Assert.h>
 
-#include <cctype>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -13,9 +12,10 @@ std::vector<HostCore::AssertionReport> gReports;
 
 void assert1(int line, const char* file, const char* function, const char* expression)
 {
-    HostCore::AssertionReport report{line, file ? file : "", function ? function : "", expression ? expression : ""};
-    std::fprintf(stderr, "assertion: \"%s\" in %s (%s:%d)\n", report.expression.c_str(), report.function.c_str(),
-                 report.file.c_str(), line);
+    HostCore::AssertionReport report{line, file ? file : "", function ? function : "",
+                                     expression ? expression : ""};
+    std::fprintf(stderr, "assertion: \"%s\" in %s (%s:%d)\n", report.expression.c_str(),
+                 report.function.c_str(), report.file.c_str(), line);
     std::lock_guard<std::mutex> lock(gReportsLock);
     gReports.push_back(std::move(report));
 }
@@ -37,9 +37,12 @@ void ReportAssertion(int line, const char* file, const char* prettyFunction, con
 std::string QualifiedFunctionName(std::string_view pretty)
 {
     constexpr std::string_view kOperator = "operator";
-    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    auto isNameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
 
-    // The '(' that opens the parameter list: the first at template depth 0, not counting an operator's symbol.
+    // The '(' that opens the parameter list: the first at template depth 0, not counting an operator's
+    // symbol.
     std::size_t open = std::string_view::npos;
     int depth = 0;
     for (std::size_t i = 0; i < pretty.size() && open == std::string_view::npos; ++i) {
@@ -73,17 +76,18 @@ std::string QualifiedFunctionName(std::string_view pretty)
         else if (c == '<')
             --depth;
         else if (c == ' ' && depth == 0 &&
-                 !(begin > kOperator.size() && pretty.substr(begin - 1 - kOperator.size(), kOperator.size()) == kOperator))
+                 !(begin > kOperator.size() &&
+                   pretty.substr(begin - 1 - kOperator.size(), kOperator.size()) == kOperator))
             break; // the blank after the return type, not the one in "operator new"
-
         --begin;
     }
     std::string name(pretty.substr(begin, open - begin));
 
     // The Windows compiler writes "operator =" where this one writes "operator=".
     const std::size_t op = name.rfind(kOperator);
-    if (op != std::string::npos && (op == 0 || !isNameChar(name[op - 1])) && op + kOperator.size() < name.size() &&
-        !isNameChar(name[op + kOperator.size()]) && name[op + kOperator.size()] != ' ')
+    if (op != std::string::npos && (op == 0 || !isNameChar(name[op - 1])) &&
+        op + kOperator.size() < name.size() && !isNameChar(name[op + kOperator.size()]) &&
+        name[op + kOperator.size()] != ' ')
         name.insert(op + kOperator.size(), " ");
     return name;
 }

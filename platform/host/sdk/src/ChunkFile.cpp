@@ -55,7 +55,8 @@ void ChunkFileWriter::EndChunk()
     if (length > kMaxChunkLength && mMisuse.empty())
         mMisuse = "a chunk is longer than 2 GiB";
     WriteLE(&mBytes[chunk.header + 2],
-            static_cast<std::uint32_t>(length & kMaxChunkLength) | (chunk.holdsChunks ? kHoldsChunks : 0u), 4);
+            static_cast<std::uint32_t>(length & kMaxChunkLength) | (chunk.holdsChunks ? kHoldsChunks : 0u),
+            4);
 }
 
 IOResult ChunkFileWriter::Write(const void* buffer, ULONG bytes, ULONG* written)
@@ -152,7 +153,8 @@ IOResult ChunkFileReader::OpenChunk()
     if (length > parent.end - begin)
         return IO_ERROR;
     parent.cursor = begin + length;
-    mFrames.push_back({begin, begin + length, begin, static_cast<USHORT>(ReadLE(header, 2)), (word & kHoldsChunks) != 0});
+    mFrames.push_back(
+        {begin, begin + length, begin, static_cast<USHORT>(ReadLE(header, 2)), (word & kHoldsChunks) != 0});
     return IO_OK;
 }
 

@@ -4,7 +4,8 @@
 
 FPInterface* ClassDesc::GetInterfaceAt(int i) const
 {
-    return (i >= 0 && i < static_cast<int>(mInterfaces.size())) ? mInterfaces[static_cast<std::size_t>(i)] : nullptr;
+    return (i >= 0 && i < static_cast<int>(mInterfaces.size())) ? mInterfaces[static_cast<std::size_t>(i)]
+                                                                : nullptr;
 }
 
 FPInterface* ClassDesc::GetInterface(Interface_ID id)
@@ -23,6 +24,7 @@ void ClassDesc::AddInterface(FPInterface* fpi)
 
 void IMtlRender_Compatibility_MtlBase::Init(ClassDesc& classDesc)
 {
-    LoadDescriptor(IMTLRENDER_COMPATIBILITY_MTLBASE_INTERFACEID, L"IMtlRender_Compability_MtlBase", 0, &classDesc, 0);
+    LoadDescriptor(IMTLRENDER_COMPATIBILITY_MTLBASE_INTERFACEID, L"IMtlRender_Compability_MtlBase", 0,
+                   &classDesc, 0);
     classDesc.AddInterface(this);
 }

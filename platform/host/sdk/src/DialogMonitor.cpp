@@ -8,7 +8,10 @@ namespace {
 class DialogMonitorService final : public IDialogMonitor
 {
 public:
-    DialogMonitorService() { LoadDescriptor(IDIALOGMONITOR_INTERFACE_ID, L"DialogMonitor", 0, nullptr, FP_CORE); }
+    DialogMonitorService()
+    {
+        LoadDescriptor(IDIALOGMONITOR_INTERFACE_ID, L"DialogMonitor", 0, nullptr, FP_CORE);
+    }
 
     bool RegisterNotification(IDialogMonitorNotification* monitor) override
     {

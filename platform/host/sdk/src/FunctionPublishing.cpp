@@ -25,8 +25,9 @@ FPStatus FPInterface::_dispatch_fn(FunctionID, TimeValue, FPValue&, FPParams*)
     return FPS_NO_SUCH_FUNCTION;
 }
 
-FPInterfaceDesc::FPInterfaceDesc(Interface_ID id, const MCHAR* name, StringResID descriptionId, ClassDesc* classDesc,
-                                 ULONG descFlags, std::vector<FPFunctionDef> functionDefs)
+FPInterfaceDesc::FPInterfaceDesc(Interface_ID id, const MCHAR* name, StringResID descriptionId,
+                                 ClassDesc* classDesc, ULONG descFlags,
+                                 std::vector<FPFunctionDef> functionDefs)
 {
     LoadDescriptor(id, name, descriptionId, classDesc, descFlags, std::move(functionDefs));
 }
@@ -38,7 +39,8 @@ FPInterfaceDesc::~FPInterfaceDesc()
 }
 
 void FPInterfaceDesc::LoadDescriptor(Interface_ID id, const MCHAR* name, StringResID descriptionId,
-                                     ClassDesc* classDesc, ULONG descFlags, std::vector<FPFunctionDef> functionDefs)
+                                     ClassDesc* classDesc, ULONG descFlags,
+                                     std::vector<FPFunctionDef> functionDefs)
 {
     if (mRegisteredAsCore) {
         HostCore::Details::UnregisterCoreInterface(this);

@@ -26,8 +26,10 @@ public:
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
         mFolder = folder;
-        const std::pair<int, const char*> subfolders[] = {
-            {APP_INSTALL_DIR, ""}, {APP_PLUGCFG_DIR, "/plugcfg"}, {APP_CACHE_DIR, "/cache"}, {APP_TEMP_DIR, "/temp"}};
+        const std::pair<int, const char*> subfolders[] = {{APP_INSTALL_DIR, ""},
+                                                          {APP_PLUGCFG_DIR, "/plugcfg"},
+                                                          {APP_CACHE_DIR, "/cache"},
+                                                          {APP_TEMP_DIR, "/temp"}};
         mDirs.clear();
         for (const auto& [id, leaf] : subfolders) {
             const std::string path = mFolder + leaf;

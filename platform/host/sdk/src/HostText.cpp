@@ -8,7 +8,8 @@ std::wstring Widen(std::string_view bytes)
     std::wstring text;
     text.reserve(bytes.size());
     for (char byte : bytes)
-        text += static_cast<wchar_t>(static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(byte))));
+        text += static_cast<wchar_t>(
+            static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int8_t>(byte))));
     return text;
 }
 

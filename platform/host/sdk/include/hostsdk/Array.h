@@ -25,8 +25,7 @@ public:
 };
 } // namespace Util
 
-template <class T>
-class Array
+template <class T> class Array
 {
 public:
     std::size_t length() const { return mItems.size(); }
@@ -46,7 +45,8 @@ private:
     std::size_t Checked(std::size_t i) const
     {
         if (i >= mItems.size())
-            throw Util::OutOfRangeException(L"Argument index out of bounds, passed into a MaxSDK::Array::operator[]");
+            throw Util::OutOfRangeException(
+                L"Argument index out of bounds, passed into a MaxSDK::Array::operator[]");
         return i;
     }
 

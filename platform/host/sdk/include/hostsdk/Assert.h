@@ -13,5 +13,5 @@ void ReportAssertion(int line, const char* file, const char* prettyFunction, con
 std::string QualifiedFunctionName(std::string_view prettyFunction);
 } // namespace HostSdk
 
-#define DbgAssert(expr)                                                                                          \
+#define DbgAssert(expr)                                                                                      \
     ((expr) ? static_cast<void>(0) : HostSdk::ReportAssertion(__LINE__, __FILE__, __PRETTY_FUNCTION__, #expr))

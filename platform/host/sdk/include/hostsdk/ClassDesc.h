@@ -65,10 +65,11 @@ class ClassDesc2 : public ClassDesc
 public:
     // The Qt rollup for one parameter block; the title, rollup flags and category are out-arguments.
     virtual MaxSDK::QMaxParamBlockWidget* CreateQtWidget(ReferenceMaker& owner, IParamBlock2& paramBlock,
-                                                         MapID paramMapID, MSTR& rollupTitle, int& rollupFlags,
-                                                         int& rollupCategory)
+                                                         MapID paramMapID, MSTR& rollupTitle,
+                                                         int& rollupFlags, int& rollupCategory)
     {
-        (void)owner, (void)paramBlock, (void)paramMapID, (void)rollupTitle, (void)rollupFlags, (void)rollupCategory;
+        (void)owner, (void)paramBlock, (void)paramMapID, (void)rollupTitle, (void)rollupFlags,
+            (void)rollupCategory;
         return nullptr;
     }
 };

@@ -69,8 +69,8 @@ class FPInterfaceDesc : public FPInterface
 public:
     // Empty, for descriptors that LoadDescriptor fills in later.
     FPInterfaceDesc() = default;
-    FPInterfaceDesc(Interface_ID id, const MCHAR* name, StringResID descriptionId, ClassDesc* classDesc, ULONG flags,
-                    std::vector<FPFunctionDef> functionDefs = {});
+    FPInterfaceDesc(Interface_ID id, const MCHAR* name, StringResID descriptionId, ClassDesc* classDesc,
+                    ULONG flags, std::vector<FPFunctionDef> functionDefs = {});
     ~FPInterfaceDesc() override;
 
     void LoadDescriptor(Interface_ID id, const MCHAR* name, StringResID descriptionId, ClassDesc* classDesc,

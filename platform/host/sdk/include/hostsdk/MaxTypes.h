@@ -16,8 +16,7 @@ constexpr SClass_ID GUP_CLASS_ID = 0x10E0;
 
 namespace HostSdk {
 // Two 32-bit words naming a class or an interface; the default value names none.
-template <class Tag>
-class IdPair
+template <class Tag> class IdPair
 {
 public:
     constexpr IdPair() = default;
@@ -26,7 +25,10 @@ public:
     constexpr ULONG PartB() const { return mB; }
     friend constexpr bool operator==(IdPair x, IdPair y) { return x.mA == y.mA && x.mB == y.mB; }
     friend constexpr bool operator!=(IdPair x, IdPair y) { return !(x == y); }
-    friend constexpr bool operator<(IdPair x, IdPair y) { return x.mA < y.mA || (x.mA == y.mA && x.mB < y.mB); }
+    friend constexpr bool operator<(IdPair x, IdPair y)
+    {
+        return x.mA < y.mA || (x.mA == y.mA && x.mB < y.mB);
+    }
 
 private:
     ULONG mA = 0xFFFFFFFF;
