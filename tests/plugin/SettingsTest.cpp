@@ -122,4 +122,21 @@ TEST(EngineLoad, MissingEngineLibraryFailsInitialisation)
     EXPECT_NE(run.out.find("VorlaneMax2019.dlt: LibInitialize failed"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("plugin "), std::string::npos) << run.out;
 }
+// A host executable whose path the plug-in's 256-character buffer cuts: the cut names another folder, here
+// one with a Plugins folder of its own, and nothing may be loaded from it.
+TEST(EngineLoad, ExecutablePathTooLongForTheBufferLoadsNothing)
+{
+    TempFolder install;
+    const std::filesystem::path plugins = std::filesystem::path(VORLANE_HOST_PATH).parent_path() / "Plugins";
+    std::filesystem::copy(plugins, install.File("Plugins"));
+    const std::string folder = install.File(std::string(250, 'd'));
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy(plugins, folder + "/Plugins");
+    const std::string host = folder + "/vorlane-host";
+    std::filesystem::copy_file(VORLANE_HOST_PATH, host);
+    ASSERT_GT(host.size(), 255u);
+    const HostRun run = RunHost(host, {"--host-dir", install.Path(), "--plugin", PLUGIN_2019_PATH});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("LibInitialize failed"), std::string::npos) << run.out;
+}
 } // namespace
