@@ -4,6 +4,8 @@
 #include <win32/Paths.h>
 #include <win32/windows.h>
 
+#include <cstring>
+
 namespace {
 struct TestModuleState
 {
@@ -142,5 +144,16 @@ TEST(Win32ActivationContexts, ActivationsNestPerThread)
     context.hModule = nullptr;
     EXPECT_EQ(CreateActCtxW(&context), INVALID_HANDLE_VALUE);
     FreeLibrary(module);
+}
+
+TEST(Win32Guids, AreRandomVersion4Guids)
+{
+    GUID a{}, b{};
+    ASSERT_EQ(CoCreateGuid(&a), S_OK);
+    ASSERT_EQ(CoCreateGuid(&b), S_OK);
+    EXPECT_NE(std::memcmp(&a, &b, sizeof a), 0);
+    EXPECT_EQ(a.Data3 >> 12, 4);
+    EXPECT_EQ(a.Data4[0] & 0xC0, 0x80);
+    EXPECT_EQ(CoCreateGuid(nullptr), E_INVALIDARG);
 }
 } // namespace
