@@ -1,0 +1,85 @@
+#include <vorlane/framework/graphdesc.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace Quendra {
+
+namespace {
+
+template <typename Items, typename UidOf>
+GraphDesc::UidTable buildTable(const Items& items, UidOf uidOf)
+{
+    GraphDesc::UidTable table;
+    table.reserve(items.size());
+    for (std::uint64_t i = 0; i < items.size(); ++i)
+        table.push_back({uidOf(items[i]), i});
+    std::sort(table.begin(), table.end(), [](const GraphDesc::UidIndex& a, const GraphDesc::UidIndex& b) {
+        return std::tie(a.mUid, a.mIndex) < std::tie(b.mUid, b.mIndex);
+    });
+    return table;
+}
+
+std::uint64_t lookUp(const GraphDesc::UidTable& table, std::uint32_t uid, std::uint64_t notFound)
+{
+    const auto found = std::lower_bound(table.begin(), table.end(), uid,
+                                        [](const GraphDesc::UidIndex& entry, std::uint32_t value) {
+                                            return entry.mUid < value;
+                                        });
+    return found != table.end() && found->mUid == uid ? found->mIndex : notFound;
+}
+
+GraphDesc::Inputs cloneInputs(const GraphDesc::Inputs& inputs)
+{
+    GraphDesc::Inputs clones;
+    clones.reserve(inputs.size());
+    for (const auto& input : inputs) {
+        auto copy = input->clone();
+        if (!copy)
+            throw std::bad_alloc();
+        clones.push_back(std::move(copy));
+    }
+    return clones;
+}
+
+} // namespace
+
+GraphDesc::GraphDesc(const GraphDesc& other)
+    : mPackageUrl(other.mPackageUrl), mLabel(other.mLabel), mDescription(other.mDescription),
+      mCategory(other.mCategory), mKeywords(other.mKeywords), mAuthor(other.mAuthor),
+      mAuthorUrl(other.mAuthorUrl), mUserTag(other.mUserTag), mOutputs(other.mOutputs),
+      mInputs(cloneInputs(other.mInputs)), mPresets(other.mPresets), mPackage(other.mPackage),
+      mOutputTable(other.mOutputTable), mInputTable(other.mInputTable)
+{
+}
+
+GraphDesc& GraphDesc::operator=(const GraphDesc& other)
+{
+    if (this != &other) {
+        GraphDesc copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void GraphDesc::buildOutputTable()
+{
+    mOutputTable = buildTable(mOutputs, [](const OutputDesc& output) { return output.mUid; });
+}
+
+void GraphDesc::buildInputTable()
+{
+    mInputTable = buildTable(mInputs, [](const auto& input) { return input->mUid; });
+}
+
+std::uint64_t GraphDesc::outputIndex(std::uint32_t uid) const
+{
+    return lookUp(mOutputTable, uid, mOutputs.size());
+}
+
+std::uint64_t GraphDesc::inputIndex(std::uint32_t uid) const
+{
+    return lookUp(mInputTable, uid, mInputs.size());
+}
+
+} // namespace Quendra

@@ -1,0 +1,20 @@
+#include <vorlane/framework/rendercallbacks.h>
+
+namespace Quendra {
+
+void RenderCallbacks::onOutputRendered(std::uint32_t, GraphInstance*, OutputInstance*) {}
+
+void RenderCallbacks::onOutputRendered(std::uint32_t runUid, std::uintptr_t, GraphInstance* graph,
+                                       OutputInstance* output)
+{
+    onOutputRendered(runUid, graph, output);
+}
+
+bool RenderCallbacks::launchWorker(WorkerEntry, void*)
+{
+    return false;
+}
+
+void RenderCallbacks::prepareEngineContext(std::uint32_t, void*) {}
+
+} // namespace Quendra
