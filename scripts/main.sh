@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs the main job.
+# Builds everything and runs the main job: the host application loads the
+# plug-in (which loads the engine chosen in its settings) and lists what it
+# offers; the sample packages are packed by the build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 export QT_QPA_PLATFORM=offscreen
-bash "$root/scripts/build.sh" "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "packed sample packages:"
-ls -l "$root/build/release/samples/"*.vrlar 2>/dev/null || echo "  (none yet)"
+build="$root/build/release"
+bash "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== sample packages"
+ls -l "$build/samples/"*.vrlar
+echo "== host"
+"$build/bin/vorlane-host" -e "plugin $build/bin/VorlaneMax2019.dlt" -e classes -e interfaces \
+  -e "call IVorlane.GetUniqueVorlaneID"

@@ -1,23 +1,44 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite: the normal build, then again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, then the concurrency tests
-# under ThreadSanitizer. Fails when anything fails.
+# AddressSanitizer + UndefinedBehaviorSanitizer, then the tests labelled
+# `concurrency` under ThreadSanitizer. Fails when anything fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+passed=0
+failed=0
 
+# run_suite DIR "CTEST ARGS" CMAKE ARGS...
 run_suite() {
-  local dir=$1; shift
+  local dir=$1 ctest_args=$2; shift 2
   echo "== build $dir"
   bash "$root/scripts/build.sh" "$dir" "$@"
   echo "== test $dir"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${CTEST_ARGS:-}
+  if [ "$(ctest --test-dir "$dir" -N $ctest_args | grep -c '^ *Test *#')" -eq 0 ]; then
+    echo "no tests selected by '$ctest_args' in $dir"
+    return 0
+  fi
+  local log="$dir/ctest.log" status=0 total fails
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" $ctest_args 2>&1 | tee "$log" || status=$?
+  total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -1)
+  fails=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' "$log" | tail -1)
+  if [ -z "$total" ] || [ -z "$fails" ]; then
+    echo "no test results from $dir"
+    failed=$((failed + 1))
+    return 0
+  fi
+  passed=$((passed + total - fails))
+  failed=$((failed + fails))
+  if [ "$status" -ne 0 ] && [ "$fails" -eq 0 ]; then failed=$((failed + 1)); fi
 }
 
-run_suite "$root/build/release" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build/release" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVORLANE_SANITIZE=address
-CTEST_ARGS="-L concurrency" TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  run_suite "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITIZE=thread
+  run_suite "$root/build/asan" "" -DCMAKE_BUILD_TYPE=Debug -DVORLANE_SANITIZE=address
+BUILD_TARGET=concurrency_tests TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  run_suite "$root/build/tsan" "-L concurrency" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITIZE=thread
+
+echo "all suites: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,4 +1,5 @@
 #include "descriptionfixtures.h"
+#include "testimages.h"
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputimage.h>
@@ -67,15 +68,6 @@ protected:
 
 const std::pair<bool, bool> kFirstDirty{true, false};
 const std::pair<bool, bool> kNoneDirty{false, false};
-
-InputImage::SPtr makeImage()
-{
-    VorlaneTexture texture{};
-    texture.width = 2;
-    texture.height = 2;
-    texture.format = PixelFormat_RGBA8;
-    return InputImage::createFromTexture(texture, 0);
-}
 
 } // namespace
 

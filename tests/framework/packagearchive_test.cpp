@@ -3,6 +3,7 @@
 // failures.
 #include "graphcompare.h"
 #include "linkerspy.h"
+#include "samplepackages.h"
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -24,25 +23,6 @@ using namespace Quendra;
 using namespace QuendraTest;
 
 namespace {
-
-const char* const gSampleNames[] = {"brick_wall", "wood_planks", "metal_plates"};
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << path;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-std::string archiveOf(const char* sample)
-{
-    return readFile(std::string(VORLANE_SAMPLES_DIR) + "/" + sample + ".vrlar");
-}
-
-unique_aligned_ptr<PackageDesc> loadArchive(const std::string& bytes)
-{
-    return make_unique_aligned<PackageDesc>(bytes.data(), bytes.size());
-}
 
 std::string attribute(const TiXmlElement& element, const char* name)
 {
@@ -143,8 +123,8 @@ TEST(Samples, EveryGraphOutputAndInputMatchesItsSource)
         ASSERT_TRUE(package->isValid());
 
         TiXmlDocument source;
-        ASSERT_TRUE(source.LoadFile(std::string(VORLANE_SAMPLES_SOURCE_DIR) + "/" + name + ".xml"));
-        const TiXmlElement* root = source.RootElement()->FirstChildElement("vrldescription");
+        const TiXmlElement* root = sourceDescription(source, name);
+        ASSERT_NE(root, nullptr);
         EXPECT_EQ(std::to_string(package->getAsmUid()), attribute(*root, "asmuid"));
 
         GraphInstances instances;

@@ -76,11 +76,13 @@ std::shared_ptr<GraphInstance> oneOutputInstance(unique_aligned_ptr<PackageDesc>
 
 } // namespace
 
-TEST_F(RenderResults, DestroyedResultsGoBackToTheirOwnContextOnly)
+TEST_F(RenderResults, DestroyedResultsGoBackToTheirOwnLibraryOnly)
 {
     result(1).reset();
     result(2)->detachTexture(); // detached: the caller hands it back
-    result(3, gSerial + 1).reset(); // from a context released before
+    result(3, gSerial + 1).reset(); // from a library switched away from
+    EXPECT_TRUE(mQueue->isPending());
+    mQueue->flush(gSerial, nullptr, &recordRelease); // no context: they wait
     EXPECT_TRUE(mQueue->isPending());
     EXPECT_EQ(flushed(), std::vector<void*>{address(1)});
     EXPECT_FALSE(mQueue->isPending());

@@ -168,6 +168,8 @@ bool Engine::switchEngineModule(EngineModule module)
     mHandleBuffer = -1;
     mCacheMapping = 0;
     const bool bound = mApi.bindModule(module);
+    if (bound)
+        ++mLibrarySerial;
     createLinker();
     return bound;
 }
@@ -247,15 +249,15 @@ void Engine::releaseHandle()
     mContext.reset();
 }
 
-void Engine::queueTextureRelease(const VorlaneTexture& texture, std::uint64_t contextSerial)
+void Engine::queueTextureRelease(const VorlaneTexture& texture)
 {
-    mReleaseQueue->push(texture, contextSerial);
+    mReleaseQueue->push(texture, mLibrarySerial);
 }
 
 void Engine::flushReleaseQueue()
 {
     if (mContext)
-        mReleaseQueue->flush(mContext->getSerial(), mContext->getHandle(), mApi.mContextTextureRelease);
+        mReleaseQueue->flush(mLibrarySerial, mContext->getHandle(), mApi.mContextTextureRelease);
 }
 
 void Engine::createContext(RenderCallbacks* callbacks)
@@ -267,7 +269,7 @@ void Engine::createContext(RenderCallbacks* callbacks)
     VorlaneContext* handle = nullptr;
     if (mApi.mContextInitImpl(&handle, record, VORLANE_ENGINE_HEADER_VERSION, platform) != 0 || !handle)
         return; // tried again at the next link
-    auto context = make_unique_aligned<EngineContext>(handle, ++mContextCount, mApi.mContextRelease);
+    auto context = make_unique_aligned<EngineContext>(handle, mApi.mContextRelease);
     if (!context) {
         mApi.mContextRelease(handle);
         throw std::bad_alloc();
@@ -456,13 +458,9 @@ unique_aligned_ptr<RenderResult> Engine::readOutput(VorlaneHandle* handle, unsig
     texture.platform = mApi.mVersion.platformId;
     if (mApi.mHandleGetOutputs(handle, 0, outputIndex, 1, &texture) != 0)
         return nullptr;
-    VorlaneContext* parent = mApi.mHandleGetParentContext(handle);
-    // Only the worker replaces the context, and never while the engine computes.
-    const std::uint64_t serial =
-        mContext && mContext->getHandle() == parent ? mContext->getSerial() : TextureReleaseQueue::NoContext;
-    auto result = make_unique_aligned<RenderResult>(texture, serial, mReleaseQueue);
+    auto result = make_unique_aligned<RenderResult>(texture, mLibrarySerial, mReleaseQueue);
     if (!result)
-        queueTextureRelease(texture, serial);
+        queueTextureRelease(texture);
     return result;
 }
 

@@ -45,8 +45,8 @@ static_assert(sizeof(OutputCreateRecord) == 96, "the linker reads 96 bytes");
 class EngineContext
 {
 public:
-    EngineContext(VorlaneContext* handle, std::uint64_t serial, decltype(&vorlaneContextRelease) release)
-        : mHandle(handle), mSerial(serial), mRelease(release)
+    EngineContext(VorlaneContext* handle, decltype(&vorlaneContextRelease) release)
+        : mHandle(handle), mRelease(release)
     {
     }
     EngineContext(const EngineContext&) = delete;
@@ -54,12 +54,9 @@ public:
     ~EngineContext();
 
     VorlaneContext* getHandle() const { return mHandle; }
-    // Tells this context from every other the engine object made; never 0.
-    std::uint64_t getSerial() const { return mSerial; }
 
 private:
     VorlaneContext* mHandle;
-    std::uint64_t mSerial;
     decltype(&vorlaneContextRelease) mRelease;
 };
 
@@ -100,9 +97,9 @@ public:
     void restoreStates();
     // Back to no handle and no context; queued textures go back first.
     void releaseHandle();
-    // Queues a result texture for release in the context that made it; any thread.
-    void queueTextureRelease(const VorlaneTexture& texture, std::uint64_t contextSerial);
-    // Hands the queued textures of the live context back to it.
+    // Queues a result texture of the bound library for release; any thread.
+    void queueTextureRelease(const VorlaneTexture& texture);
+    // Hands the queued textures of the bound library back to the live context.
     void flushReleaseQueue();
 
     // Links every state's graph into a new handle, which replaces the current one
@@ -127,8 +124,8 @@ private:
 
     const std::uint32_t mUid;
     EngineApi mApi;
+    std::uint64_t mLibrarySerial = 1; // advanced whenever another library is bound
     unique_aligned_ptr<EngineContext> mContext;
-    std::uint64_t mContextCount = 0;
     // The linked data of the current handle and of the one before it; the engine
     // reads a handle's bytes until that handle is released.
     string mBuffers[2];

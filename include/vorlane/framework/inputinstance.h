@@ -44,6 +44,11 @@ public:
     // after writing a numerical value in place.
     void markAlteredOutputsDirty();
 
+    // Whether the description's visibility expression holds for the current values
+    // of the graph instance's inputs; true without an expression or for a malformed
+    // one.
+    bool isVisible() const;
+
 protected:
     InputInstanceBase(const InputDescBase& desc, GraphInstance& graph)
         : mDesc(&desc), mGraphInstance(&graph), mIsSystem(desc.mIsSystem)

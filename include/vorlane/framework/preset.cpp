@@ -1,9 +1,125 @@
+// Moving values between presets and graph instances.
 #include <vorlane/framework/preset.h>
+
+#include <vorlane/framework/globalcallbacks.h>
+#include <vorlane/framework/graphdesc.h>
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
 
 namespace Quendra {
 
-// Presets embedded in package descriptions are not read yet: the package keeps
-// every graph's list empty until the preset reader lands here.
-void readPresetElements(Presets&, const TiXmlElement*, const GraphDesc*) {}
+namespace {
+
+string valueText(const InputInstanceBase& value)
+{
+    const InputDescBase& desc = value.getDesc();
+    if (desc.isNumerical())
+        return static_cast<const InputInstanceNumericalBase&>(value).formatValue();
+    if (desc.isString())
+        return static_cast<const InputInstanceString&>(value).getString();
+    if (desc.isImage())
+        return GlobalCallbacks::getInstance()->getInputImageFilePath(
+            static_cast<const InputInstanceImage&>(value).getImage().get());
+    return string();
+}
+
+// Finds inputs by identifier for values whose uid names none; the table is built
+// only when such a value comes up.
+class IdentifierIndex
+{
+public:
+    explicit IdentifierIndex(const GraphDesc& graph) : mGraph(graph) {}
+
+    // The position of the first input with exactly that identifier, or the number of
+    // inputs.
+    std::size_t find(const string& identifier)
+    {
+        if (mEntries.empty())
+            build();
+        const auto found =
+            std::lower_bound(mEntries.begin(), mEntries.end(), identifier,
+                             [](const Entry& entry, const string& key) { return *entry.first < key; });
+        if (found == mEntries.end() || *found->first != identifier)
+            return mGraph.mInputs.size();
+        return found->second;
+    }
+
+private:
+    using Entry = std::pair<const string*, std::size_t>;
+
+    void build()
+    {
+        mEntries.reserve(mGraph.mInputs.size());
+        for (std::size_t i = 0; i < mGraph.mInputs.size(); ++i)
+            mEntries.emplace_back(&mGraph.mInputs[i]->mIdentifier, i);
+        // Stable, so that of inputs sharing an identifier the first one is found.
+        std::stable_sort(mEntries.begin(), mEntries.end(),
+                         [](const Entry& left, const Entry& right) { return *left.first < *right.first; });
+    }
+
+    const GraphDesc& mGraph;
+    vector<Entry> mEntries;
+};
+
+} // namespace
+
+void Preset::captureFrom(const GraphInstance& instance)
+{
+    mPackageUrl = instance.getDesc().mPackageUrl;
+    for (const auto& value : instance.getInputs()) {
+        if (!value->differsFromDefault())
+            continue;
+        string text = valueText(*value);
+        if (text.empty())
+            continue;
+        const InputDescBase& desc = value->getDesc();
+        mInputValues.push_back(InputValue{desc.mUid, desc.mIdentifier, desc.mType, std::move(text)});
+    }
+}
+
+bool Preset::applyTo(GraphInstance& instance, ApplyMode mode) const
+{
+    const GraphDesc& graph = instance.getDesc();
+    const GraphInstance::Inputs& inputs = instance.getInputs();
+    vector<bool> set(inputs.size(), false);
+    IdentifierIndex byIdentifier(graph);
+    bool applied = false;
+
+    for (const InputValue& preset : mInputValues) {
+        std::size_t index = graph.inputIndex(preset.mUid);
+        if (index >= inputs.size())
+            index = byIdentifier.find(preset.mIdentifier);
+        if (index >= inputs.size())
+            continue;
+        InputInstanceBase& value = *inputs[index];
+        const InputDescBase& desc = value.getDesc();
+        if (desc.mType != preset.mType)
+            continue;
+
+        // A text that does not parse leaves the value but still counts as set, so
+        // that the reset below does not touch it either.
+        if (desc.isNumerical())
+            static_cast<InputInstanceNumericalBase&>(value).parseValue(preset.mValue);
+        else if (desc.isString())
+            static_cast<InputInstanceString&>(value).setString(preset.mValue);
+        else if (desc.isImage())
+            GlobalCallbacks::getInstance()->loadInputImage(&static_cast<InputInstanceImage&>(value),
+                                                           preset.mValue);
+        applied = true;
+        set[index] = true;
+    }
+
+    if (mode == ApplyMode_Reset) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (!set[i] && !inputs[i]->getDesc().isImage())
+                inputs[i]->restoreDefault();
+        }
+    }
+    return applied;
+}
 
 } // namespace Quendra

@@ -4,9 +4,9 @@
 
 namespace Quendra {
 
-RenderResult::RenderResult(const VorlaneTexture& texture, std::uint64_t contextSerial,
+RenderResult::RenderResult(const VorlaneTexture& texture, std::uint64_t librarySerial,
                            std::shared_ptr<Details::TextureReleaseQueue> releaseQueue)
-    : mTexture(texture), mContextSerial(contextSerial), mReleaseQueue(std::move(releaseQueue))
+    : mTexture(texture), mLibrarySerial(librarySerial), mReleaseQueue(std::move(releaseQueue))
 {
 }
 
@@ -15,7 +15,7 @@ RenderResult::~RenderResult()
     if (!mOwnsTexture || !mReleaseQueue)
         return;
     try {
-        mReleaseQueue->push(mTexture, mContextSerial);
+        mReleaseQueue->push(mTexture, mLibrarySerial);
     } catch (...) {
         // No room to queue it: the texture goes with its context instead.
     }

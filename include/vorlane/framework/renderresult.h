@@ -2,10 +2,10 @@
 // One computed output texture handed from the engine to the host.
 //
 // Contract: whoever holds it owns it (the plug-in after OutputInstance::takeResult).
-// Destroying it hands the texture back to the engine context that made it, through
-// that engine's release queue, which the render worker empties before each pass; it
-// may be destroyed on any thread and may outlive the renderer (the texture is then
-// dropped with its context). Non-copyable.
+// Destroying it hands the texture back to the engine library that made it, through
+// its engine object's release queue, which the render worker empties before each
+// pass; it may be destroyed on any thread. A result that outlives its renderer
+// drops its texture instead (the engine object is gone). Non-copyable.
 
 #include <vorlane/framework/memory.h>
 
@@ -29,7 +29,7 @@ inline bool isPlatformMatch(const VorlaneTexture& texture)
 class RenderResult
 {
 public:
-    RenderResult(const VorlaneTexture& texture, std::uint64_t contextSerial,
+    RenderResult(const VorlaneTexture& texture, std::uint64_t librarySerial,
                  std::shared_ptr<Details::TextureReleaseQueue> releaseQueue);
     RenderResult(const RenderResult&) = delete;
     RenderResult& operator=(const RenderResult&) = delete;
@@ -45,7 +45,7 @@ public:
 private:
     VorlaneTexture mTexture;
     bool mOwnsTexture = true;
-    std::uint64_t mContextSerial;
+    std::uint64_t mLibrarySerial;
     std::shared_ptr<Details::TextureReleaseQueue> mReleaseQueue;
 };
 

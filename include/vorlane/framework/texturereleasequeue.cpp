@@ -3,22 +3,22 @@
 namespace Quendra {
 namespace Details {
 
-void TextureReleaseQueue::push(const VorlaneTexture& texture, std::uint64_t contextSerial)
+void TextureReleaseQueue::push(const VorlaneTexture& texture, std::uint64_t librarySerial)
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mClosed || contextSerial == NoContext)
+    if (mClosed || librarySerial == NoLibrary)
         return;
-    mEntries.push_back({texture, contextSerial});
+    mEntries.push_back({texture, librarySerial});
     mPending.store(true, std::memory_order_release);
 }
 
-void TextureReleaseQueue::flush(std::uint64_t contextSerial, VorlaneContext* context, ReleaseFunction release)
+void TextureReleaseQueue::flush(std::uint64_t librarySerial, VorlaneContext* context, ReleaseFunction release)
 {
-    if (!isPending())
+    if (!context || !isPending())
         return;
     std::lock_guard<std::mutex> lock(mMutex);
     for (Entry& entry : mEntries) {
-        if (entry.mContextSerial == contextSerial && context && release)
+        if (entry.mLibrarySerial == librarySerial)
             release(context, &entry.mTexture);
     }
     mEntries.clear();

@@ -4,9 +4,11 @@
 // Contract: one per engine object, shared with every render result that engine
 // made, so a result may outlive the engine object without dangling. push runs on
 // any thread (main thread, engine threads); flush on the render worker. A record
-// goes back only to the context that made it: a context's textures die with it,
-// so records of a released context are dropped, never handed to another one.
-// Failures: none; mutex errors throw std::system_error.
+// goes back to the live context, which is the one that made it or, when that one
+// was released meanwhile, a later context of the same engine library; never to a
+// library that did not make it (records of a library switched away from are
+// dropped). Records wait while no context exists. Failures: none; mutex errors
+// throw std::system_error.
 
 #include <vorlane/framework/containers.h>
 
@@ -23,8 +25,8 @@ class TextureReleaseQueue
 {
 public:
     using ReleaseFunction = VorlaneStatus (*)(VorlaneContext*, VorlaneTexture*);
-    // Identifies no context: records pushed with it are dropped.
-    static constexpr std::uint64_t NoContext = 0;
+    // Identifies no engine library: records pushed with it are dropped.
+    static constexpr std::uint64_t NoLibrary = 0;
 
     explicit TextureReleaseQueue(std::uint32_t engineUid) : mEngineUid(engineUid) {}
     TextureReleaseQueue(const TextureReleaseQueue&) = delete;
@@ -33,11 +35,12 @@ public:
     // The uid of the engine object whose textures go through this queue.
     std::uint32_t getEngineUid() const { return mEngineUid; }
 
-    // Queues a copy of the record; contextSerial names the engine context that made it.
-    void push(const VorlaneTexture& texture, std::uint64_t contextSerial);
-    // Hands every record of the live context (serial, handle) to release, front to
-    // back, and drops the records of contexts released before.
-    void flush(std::uint64_t contextSerial, VorlaneContext* context, ReleaseFunction release);
+    // Queues a copy of the record; librarySerial names the engine library binding
+    // that made it.
+    void push(const VorlaneTexture& texture, std::uint64_t librarySerial);
+    // Hands every record of the library to release(context), front to back, and
+    // drops the records of other libraries. Without a context nothing happens.
+    void flush(std::uint64_t librarySerial, VorlaneContext* context, ReleaseFunction release);
     // The owning engine is gone: drops what is queued and everything pushed later.
     void close();
     // Cheap test that lets the worker skip the lock when nothing waits.
@@ -47,7 +50,7 @@ private:
     struct Entry
     {
         VorlaneTexture mTexture;
-        std::uint64_t mContextSerial;
+        std::uint64_t mLibrarySerial;
     };
 
     const std::uint32_t mEngineUid;

@@ -68,11 +68,30 @@ int maxNesting(const char* text)
     return deepest;
 }
 
+// Whether the text ends inside a UTF-8 sequence. In UTF-8 documents TinyXML steps
+// over a whole sequence from its lead byte without looking for the terminator, so
+// a sequence cut short at the end would make it read past the text.
+bool endsInsideSequence(const char* text)
+{
+    const std::size_t size = std::strlen(text);
+    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
+        const auto lead = static_cast<unsigned char>(text[size - back]);
+        const std::size_t length = lead >= 0xf8   ? 1
+                                   : lead >= 0xf0 ? 4
+                                   : lead >= 0xe0 ? 3
+                                   : lead >= 0xc0 ? 2
+                                                  : 1;
+        if (length > back)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool parseXml(TiXmlDocument& document, const char* text)
 {
-    if (!text || maxNesting(text) > MaxXmlNesting)
+    if (!text || maxNesting(text) > MaxXmlNesting || endsInsideSequence(text))
         return false;
     document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();

@@ -23,7 +23,8 @@ constexpr std::size_t kBindingSize = 28;
 
 bool fail(std::string* error, const std::string& reason)
 {
-    if (error) *error = reason;
+    if (error)
+        *error = reason;
     return false;
 }
 
@@ -32,13 +33,18 @@ bool finite(const Float4& v)
     return std::all_of(v.begin(), v.end(), [](float c) { return std::isfinite(c); });
 }
 
-bool isKnownPattern(std::uint8_t code) { return code < kPatternCount || code == std::uint8_t(Pattern::Derived); }
+bool isKnownPattern(std::uint8_t code)
+{
+    return code < kPatternCount || code == std::uint8_t(Pattern::Derived);
+}
 
 // Whether an input of that type may feed that parameter.
 bool bindable(Parameter parameter, std::uint32_t type)
 {
-    if (parameter == Parameter::Image) return type == kImage;
-    if (parameter == Parameter::Text) return type == kString;
+    if (parameter == Parameter::Image)
+        return type == kImage;
+    if (parameter == Parameter::Text)
+        return type == kString;
     return isNumericalType(type);
 }
 
@@ -50,28 +56,42 @@ bool validateGenerator(const OutputsByUid& outputs, const InputsByUid& inputs, c
 {
     const Generator& g = output.generator;
     const std::string where = "output " + std::to_string(output.uid);
-    if (!isKnownPattern(std::uint8_t(g.pattern))) return fail(error, where + ": unknown pattern");
-    if (std::uint8_t(g.shading) >= kShadingCount) return fail(error, where + ": unknown shading");
-    if (g.bindings.size() > kMaxBindings) return fail(error, where + ": too many parameters");
+    if (!isKnownPattern(std::uint8_t(g.pattern)))
+        return fail(error, where + ": unknown pattern");
+    if (std::uint8_t(g.shading) >= kShadingCount)
+        return fail(error, where + ": unknown shading");
+    if (g.bindings.size() > kMaxBindings)
+        return fail(error, where + ": too many parameters");
     for (const Binding& b : g.bindings) {
-        if (std::uint8_t(b.parameter) >= kParameterCount) return fail(error, where + ": unknown parameter");
-        if (!finite(b.constant) || !std::isfinite(b.scale)) return fail(error, where + ": non-finite constant");
-        if (b.component > 3) return fail(error, where + ": component out of range");
-        if (b.inputUid == 0) continue;
+        if (std::uint8_t(b.parameter) >= kParameterCount)
+            return fail(error, where + ": unknown parameter");
+        if (!finite(b.constant) || !std::isfinite(b.scale))
+            return fail(error, where + ": non-finite constant");
+        if (b.component > 3)
+            return fail(error, where + ": component out of range");
+        if (b.inputUid == 0)
+            continue;
         const auto input = inputs.find(b.inputUid);
-        if (input == inputs.end()) return fail(error, where + ": parameter bound to unknown input " + std::to_string(b.inputUid));
+        if (input == inputs.end())
+            return fail(error, where + ": parameter bound to unknown input " + std::to_string(b.inputUid));
         if (!bindable(b.parameter, input->second->type))
             return fail(error, where + ": input " + std::to_string(b.inputUid) + " cannot feed parameter " +
                                    std::string(parameterInfo(b.parameter).name));
     }
-    if (g.pattern != Pattern::Derived) return true;
+    if (g.pattern != Pattern::Derived)
+        return true;
     for (const DerivedComponent& c : g.components) {
-        if (c.shuffle < 0 || c.shuffle > 3) return fail(error, where + ": channel index out of range");
-        if (!std::isfinite(c.levelMin) || !std::isfinite(c.levelMax)) return fail(error, where + ": non-finite level");
-        if (c.sourceUid == 0) continue;
+        if (c.shuffle < 0 || c.shuffle > 3)
+            return fail(error, where + ": channel index out of range");
+        if (!std::isfinite(c.levelMin) || !std::isfinite(c.levelMax))
+            return fail(error, where + ": non-finite level");
+        if (c.sourceUid == 0)
+            continue;
         const auto source = outputs.find(c.sourceUid);
-        if (source == outputs.end()) return fail(error, where + ": channel taken from unknown output");
-        if (source->second->generator.pattern == Pattern::Derived) return fail(error, where + ": channel taken from a derived output");
+        if (source == outputs.end())
+            return fail(error, where + ": channel taken from unknown output");
+        if (source->second->generator.pattern == Pattern::Derived)
+            return fail(error, where + ": channel taken from a derived output");
     }
     return true;
 }
@@ -86,11 +106,13 @@ void writeGenerator(ByteWriter& w, const Generator& g)
         w.u8(b.component);
         w.u8(0);
         w.u8(0);
-        for (float c : b.constant) w.f32(c);
+        for (float c : b.constant)
+            w.f32(c);
         w.u32(b.inputUid);
         w.f32(b.scale);
     }
-    if (g.pattern != Pattern::Derived) return;
+    if (g.pattern != Pattern::Derived)
+        return;
     for (const DerivedComponent& c : g.components) {
         w.u32(c.sourceUid);
         w.i32(c.shuffle);
@@ -104,17 +126,20 @@ void readGenerator(ByteReader& r, Generator& g)
     g.pattern = Pattern(r.u8());
     g.shading = Shading(r.u8());
     const std::uint8_t bindingCount = r.u8();
-    if (bindingCount > kMaxBindings || bindingCount > r.left() / kBindingSize) return r.fail();
+    if (bindingCount > kMaxBindings || bindingCount > r.left() / kBindingSize)
+        return r.fail();
     g.bindings.resize(bindingCount);
     for (Binding& b : g.bindings) {
         b.parameter = Parameter(r.u8());
         b.component = r.u8();
         r.bytes(2);
-        for (float& c : b.constant) c = r.f32();
+        for (float& c : b.constant)
+            c = r.f32();
         b.inputUid = r.u32();
         b.scale = r.f32();
     }
-    if (g.pattern != Pattern::Derived) return;
+    if (g.pattern != Pattern::Derived)
+        return;
     for (DerivedComponent& c : g.components) {
         c.sourceUid = r.u32();
         c.shuffle = r.i32();
@@ -125,25 +150,44 @@ void readGenerator(ByteReader& r, Generator& g)
 
 } // namespace
 
-bool isValidInputType(std::uint32_t type) { return type <= kString || (type >= kInteger2 && type <= kInteger4); }
-bool isNumericalType(std::uint32_t type) { return isValidInputType(type) && type != kImage && type != kString; }
-bool isIntegerType(std::uint32_t type) { return type == kInteger || (type >= kInteger2 && type <= kInteger4); }
+bool isValidInputType(std::uint32_t type)
+{
+    return type <= kString || (type >= kInteger2 && type <= kInteger4);
+}
+bool isNumericalType(std::uint32_t type)
+{
+    return isValidInputType(type) && type != kImage && type != kString;
+}
+bool isIntegerType(std::uint32_t type)
+{
+    return type == kInteger || (type >= kInteger2 && type <= kInteger4);
+}
 
 int componentCount(std::uint32_t type)
 {
     switch (type) {
-    case kFloat: case kInteger: return 1;
-    case kFloat2: case kInteger2: return 2;
-    case kFloat3: case kInteger3: return 3;
-    case kFloat4: case kInteger4: return 4;
-    default: return 0;
+    case kFloat:
+    case kInteger:
+        return 1;
+    case kFloat2:
+    case kInteger2:
+        return 2;
+    case kFloat3:
+    case kInteger3:
+        return 3;
+    case kFloat4:
+    case kInteger4:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 const AssemblyInput* AssemblyGraph::findInput(std::uint32_t uid) const
 {
     for (const AssemblyInput& input : inputs)
-        if (input.uid == uid) return &input;
+        if (input.uid == uid)
+            return &input;
     return nullptr;
 }
 
@@ -151,13 +195,15 @@ const AssemblyOutput* Assembly::findOutput(std::uint32_t uid) const
 {
     for (const AssemblyGraph& graph : graphs)
         for (const AssemblyOutput& output : graph.outputs)
-            if (output.uid == uid) return &output;
+            if (output.uid == uid)
+                return &output;
     return nullptr;
 }
 
 bool validateAssembly(const Assembly& assembly, std::string* error)
 {
-    if (assembly.graphs.size() > kMaxGraphs) return fail(error, "too many graphs");
+    if (assembly.graphs.size() > kMaxGraphs)
+        return fail(error, "too many graphs");
     std::vector<InputsByUid> graphInputs(assembly.graphs.size());
     OutputsByUid outputs;
     for (std::size_t g = 0; g < assembly.graphs.size(); ++g) {
@@ -166,8 +212,10 @@ bool validateAssembly(const Assembly& assembly, std::string* error)
             return fail(error, "too many inputs or outputs");
         for (const AssemblyInput& input : graph.inputs) {
             const std::string where = "input " + std::to_string(input.uid);
-            if (input.uid == 0) return fail(error, "input uid 0");
-            if (!isValidInputType(input.type)) return fail(error, where + ": bad type");
+            if (input.uid == 0)
+                return fail(error, "input uid 0");
+            if (!isValidInputType(input.type))
+                return fail(error, where + ": bad type");
             if (input.identifier.size() > kMaxIdentifier || input.defaultText.size() > kMaxText)
                 return fail(error, where + ": text too long");
             if (!graphInputs[g].emplace(input.uid, &input).second)
@@ -175,15 +223,20 @@ bool validateAssembly(const Assembly& assembly, std::string* error)
         }
         for (const AssemblyOutput& output : graph.outputs) {
             const std::string where = "output " + std::to_string(output.uid);
-            if (output.uid == 0) return fail(error, "output uid 0");
-            if (!pixelLayout(output.format)) return fail(error, where + ": unsupported format " + std::to_string(output.format));
-            if (output.identifier.size() > kMaxIdentifier) return fail(error, where + ": identifier too long");
-            if (!outputs.emplace(output.uid, &output).second) return fail(error, "duplicate output uid " + std::to_string(output.uid));
+            if (output.uid == 0)
+                return fail(error, "output uid 0");
+            if (!pixelLayout(output.format))
+                return fail(error, where + ": unsupported format " + std::to_string(output.format));
+            if (output.identifier.size() > kMaxIdentifier)
+                return fail(error, where + ": identifier too long");
+            if (!outputs.emplace(output.uid, &output).second)
+                return fail(error, "duplicate output uid " + std::to_string(output.uid));
         }
     }
     for (std::size_t g = 0; g < assembly.graphs.size(); ++g)
         for (const AssemblyOutput& output : assembly.graphs[g].outputs)
-            if (!validateGenerator(outputs, graphInputs[g], output, error)) return false;
+            if (!validateGenerator(outputs, graphInputs[g], output, error))
+                return false;
     return true;
 }
 
@@ -191,8 +244,10 @@ bool readAssembly(const void* bytes, std::size_t count, Assembly& out, std::stri
 {
     ByteReader r(bytes, count);
     const std::uint8_t* magic = r.bytes(4);
-    if (!magic || std::memcmp(magic, kMagic, 4) != 0) return fail(error, "not an assembly");
-    if (r.u32() != kVersion) return fail(error, "unknown assembly version");
+    if (!magic || std::memcmp(magic, kMagic, 4) != 0)
+        return fail(error, "not an assembly");
+    if (r.u32() != kVersion)
+        return fail(error, "unknown assembly version");
 
     Assembly assembly;
     assembly.graphs.resize(r.count(kMinGraph, kMaxGraphs));
@@ -203,13 +258,15 @@ bool readAssembly(const void* bytes, std::size_t count, Assembly& out, std::stri
             input.type = r.u32();
             input.identifier = r.string(kMaxIdentifier);
             if (isNumericalType(input.type)) {
-                if (const std::uint8_t* value = r.bytes(16)) std::memcpy(input.defaultValue.data(), value, 16);
+                if (const std::uint8_t* value = r.bytes(16))
+                    std::memcpy(input.defaultValue.data(), value, 16);
             } else if (input.type == kString) {
                 input.defaultText = r.string(kMaxText);
             } else if (input.type != kImage) {
                 r.fail();
             }
-            if (!r.ok()) break;
+            if (!r.ok())
+                break;
         }
         graph.outputs.resize(r.count(kMinOutput, kMaxOutputsPerGraph));
         for (AssemblyOutput& output : graph.outputs) {
@@ -219,13 +276,18 @@ bool readAssembly(const void* bytes, std::size_t count, Assembly& out, std::stri
             output.mipmaps = r.u32();
             output.flags = r.u8();
             readGenerator(r, output.generator);
-            if (!r.ok()) break;
+            if (!r.ok())
+                break;
         }
-        if (!r.ok()) break;
+        if (!r.ok())
+            break;
     }
-    if (!r.ok()) return fail(error, "truncated or inconsistent assembly");
-    if (r.left() != 0) return fail(error, "trailing bytes after the assembly");
-    if (!validateAssembly(assembly, error)) return false;
+    if (!r.ok())
+        return fail(error, "truncated or inconsistent assembly");
+    if (r.left() != 0)
+        return fail(error, "trailing bytes after the assembly");
+    if (!validateAssembly(assembly, error))
+        return false;
     out = std::move(assembly);
     return true;
 }
@@ -242,8 +304,10 @@ std::string writeAssembly(const Assembly& assembly)
             w.u32(input.uid);
             w.u32(input.type);
             w.string(input.identifier);
-            if (isNumericalType(input.type)) w.bytes(input.defaultValue.data(), 16);
-            else if (input.type == kString) w.string(input.defaultText);
+            if (isNumericalType(input.type))
+                w.bytes(input.defaultValue.data(), 16);
+            else if (input.type == kString)
+                w.string(input.defaultText);
         }
         w.u32(std::uint32_t(graph.outputs.size()));
         for (const AssemblyOutput& output : graph.outputs) {

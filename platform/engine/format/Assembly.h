@@ -23,8 +23,16 @@ namespace Vrl {
 
 // Input type codes, as in package descriptions.
 enum InputTypeCode : std::uint32_t {
-    kFloat = 0, kFloat2 = 1, kFloat3 = 2, kFloat4 = 3, kInteger = 4, kImage = 5, kString = 6,
-    kInteger2 = 8, kInteger3 = 9, kInteger4 = 10
+    kFloat = 0,
+    kFloat2 = 1,
+    kFloat3 = 2,
+    kFloat4 = 3,
+    kInteger = 4,
+    kImage = 5,
+    kString = 6,
+    kInteger2 = 8,
+    kInteger3 = 9,
+    kInteger4 = 10
 };
 
 bool isValidInputType(std::uint32_t type);

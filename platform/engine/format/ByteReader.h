@@ -15,7 +15,10 @@ namespace Vrl {
 class ByteReader
 {
 public:
-    ByteReader(const void* bytes, std::size_t count) : mBytes(static_cast<const std::uint8_t*>(bytes)), mLeft(count) {}
+    ByteReader(const void* bytes, std::size_t count)
+        : mBytes(static_cast<const std::uint8_t*>(bytes)), mLeft(count)
+    {
+    }
 
     bool ok() const { return mOk; }
     std::size_t left() const { return mOk ? mLeft : 0; }
@@ -24,13 +27,15 @@ public:
     std::uint8_t u8()
     {
         std::uint8_t v = 0;
-        if (take(1)) v = mBytes[-1];
+        if (take(1))
+            v = mBytes[-1];
         return v;
     }
     std::uint16_t u16()
     {
         std::uint16_t v = 0;
-        if (take(2)) v = std::uint16_t(mBytes[-2] | mBytes[-1] << 8);
+        if (take(2))
+            v = std::uint16_t(mBytes[-2] | mBytes[-1] << 8);
         return v;
     }
     std::uint32_t u32()
@@ -38,7 +43,8 @@ public:
         std::uint32_t v = 0;
         if (take(4)) {
             const std::uint8_t* p = mBytes - 4;
-            v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+            v = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                std::uint32_t(p[3]) << 24;
         }
         return v;
     }
@@ -56,7 +62,8 @@ public:
     std::string string(std::size_t maxLength)
     {
         std::uint32_t length = u32();
-        if (length > maxLength) return fail(), std::string();
+        if (length > maxLength)
+            return fail(), std::string();
         const std::uint8_t* p = bytes(length);
         return p ? std::string(reinterpret_cast<const char*>(p), length) : std::string();
     }
@@ -65,7 +72,8 @@ public:
     std::uint32_t count(std::size_t minRecordSize, std::uint32_t limit)
     {
         std::uint32_t n = u32();
-        if (n > limit || (minRecordSize > 0 && n > left() / minRecordSize)) return fail(), 0;
+        if (n > limit || (minRecordSize > 0 && n > left() / minRecordSize))
+            return fail(), 0;
         return n;
     }
     void fail() { mOk = false; }
@@ -73,7 +81,8 @@ public:
 private:
     bool take(std::size_t count)
     {
-        if (!mOk || count > mLeft) return mOk = false;
+        if (!mOk || count > mLeft)
+            return mOk = false;
         mBytes += count;
         mLeft -= count;
         return true;

@@ -18,7 +18,8 @@ public:
     }
     void u32(std::uint32_t v)
     {
-        for (int shift = 0; shift < 32; shift += 8) u8(std::uint8_t(v >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            u8(std::uint8_t(v >> shift));
     }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void f32(float v)

@@ -42,33 +42,42 @@ constexpr std::string_view kShadings[kShadingCount] = {"color", "gray", "normal"
 
 } // namespace
 
-const ParameterInfo& parameterInfo(Parameter parameter) { return kParameters[int(parameter)]; }
+const ParameterInfo& parameterInfo(Parameter parameter)
+{
+    return kParameters[int(parameter)];
+}
 
 std::string_view patternName(Pattern pattern)
 {
     return pattern == Pattern::Derived ? "derived" : kPatterns[int(pattern)];
 }
 
-std::string_view shadingName(Shading shading) { return kShadings[int(shading)]; }
+std::string_view shadingName(Shading shading)
+{
+    return kShadings[int(shading)];
+}
 
 bool parameterByName(std::string_view name, Parameter& out)
 {
     for (int i = 0; i < kParameterCount; ++i)
-        if (kParameters[i].name == name) return out = Parameter(i), true;
+        if (kParameters[i].name == name)
+            return out = Parameter(i), true;
     return false;
 }
 
 bool patternByName(std::string_view name, Pattern& out)
 {
     for (int i = 0; i < kPatternCount; ++i)
-        if (kPatterns[i] == name) return out = Pattern(i), true;
+        if (kPatterns[i] == name)
+            return out = Pattern(i), true;
     return false;
 }
 
 bool shadingByName(std::string_view name, Shading& out)
 {
     for (int i = 0; i < kShadingCount; ++i)
-        if (kShadings[i] == name) return out = Shading(i), true;
+        if (kShadings[i] == name)
+            return out = Shading(i), true;
     return false;
 }
 

@@ -27,16 +27,42 @@ enum class Pattern : std::uint8_t {
 constexpr int kPatternCount = 8;
 
 enum class Shading : std::uint8_t {
-    Color = 0,  // Color2 in the gaps, Color0..Color1 by tone on the cells, tinted, darkened by grime
-    Gray = 1,   // Levels.x..Levels.y by height (or tone, or mask: Source), shifted by tone * Variation
-    Normal = 2  // tangent-space normal of the height field
+    Color = 0, // Color2 in the gaps, Color0..Color1 by tone on the cells, tinted, darkened by grime
+    Gray = 1,  // Levels.x..Levels.y by height (or tone, or mask: Source), shifted by tone * Variation
+    Normal = 2 // tangent-space normal of the height field
 };
 constexpr int kShadingCount = 3;
 
 enum class Parameter : std::uint8_t {
-    Scale, Seed, Color0, Color1, Color2, Levels, Tiles, Gap, Bond, Bevel, Grain, Detail, Angle, Rings,
-    Distortion, Strength, Size, RandomSeed, PixelSize, NormalFormat, Image, Text, Rivets, RivetSize,
-    Variation, Grime, GrimeOn, Tint, Source
+    Scale,
+    Seed,
+    Color0,
+    Color1,
+    Color2,
+    Levels,
+    Tiles,
+    Gap,
+    Bond,
+    Bevel,
+    Grain,
+    Detail,
+    Angle,
+    Rings,
+    Distortion,
+    Strength,
+    Size,
+    RandomSeed,
+    PixelSize,
+    NormalFormat,
+    Image,
+    Text,
+    Rivets,
+    RivetSize,
+    Variation,
+    Grime,
+    GrimeOn,
+    Tint,
+    Source
 };
 constexpr int kParameterCount = 29;
 

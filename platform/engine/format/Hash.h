@@ -11,7 +11,8 @@ constexpr std::uint64_t kHashSeed = 0xcbf29ce484222325ull;
 inline std::uint64_t hashBytes(const void* bytes, std::size_t count, std::uint64_t hash = kHashSeed)
 {
     const auto* p = static_cast<const std::uint8_t*>(bytes);
-    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    for (std::size_t i = 0; i < count; ++i)
+        hash = (hash ^ p[i]) * 0x100000001b3ull;
     return hash;
 }
 

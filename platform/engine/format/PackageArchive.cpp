@@ -16,7 +16,8 @@ constexpr std::uint32_t kVersion = 1;
 
 bool fail(std::string* error, const char* reason)
 {
-    if (error) *error = reason;
+    if (error)
+        *error = reason;
     return false;
 }
 
@@ -24,22 +25,30 @@ bool fail(std::string* error, const char* reason)
 
 bool readPackageArchive(const void* bytes, std::size_t count, PackageArchive& out, std::string* error)
 {
-    if (!bytes) return fail(error, "no bytes");
+    if (!bytes)
+        return fail(error, "no bytes");
     ByteReader r(bytes, count);
     const std::uint8_t* magic = r.bytes(sizeof kMagic);
-    if (!magic || std::memcmp(magic, kMagic, sizeof kMagic) != 0) return fail(error, "not a package archive");
-    if (r.u32() != kVersion) return fail(error, "unknown archive version");
+    if (!magic || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
+        return fail(error, "not a package archive");
+    if (r.u32() != kVersion)
+        return fail(error, "unknown archive version");
 
     const std::uint32_t descriptionSize = r.u32();
     const std::uint8_t* description = r.bytes(descriptionSize);
     const std::uint32_t assemblySize = r.u32();
     const std::uint8_t* assembly = r.bytes(assemblySize);
-    if (!r.ok()) return fail(error, "truncated archive");
-    if (r.left() != 0) return fail(error, "trailing bytes after the archive");
-    if (descriptionSize == 0) return fail(error, "archive without description");
-    if (std::memchr(description, 0, descriptionSize)) return fail(error, "description holds a NUL byte");
+    if (!r.ok())
+        return fail(error, "truncated archive");
+    if (r.left() != 0)
+        return fail(error, "trailing bytes after the archive");
+    if (descriptionSize == 0)
+        return fail(error, "archive without description");
+    if (std::memchr(description, 0, descriptionSize))
+        return fail(error, "description holds a NUL byte");
     Assembly parsed;
-    if (!readAssembly(assembly, assemblySize, parsed, error)) return false;
+    if (!readAssembly(assembly, assemblySize, parsed, error))
+        return false;
 
     out.description.assign(reinterpret_cast<const char*>(description), descriptionSize);
     out.assembly.assign(reinterpret_cast<const char*>(assembly), assemblySize);

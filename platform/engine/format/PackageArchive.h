@@ -17,7 +17,8 @@ struct PackageArchive
     std::string assembly;    // the assembly bytes, well-formed
 };
 
-bool readPackageArchive(const void* bytes, std::size_t count, PackageArchive& out, std::string* error = nullptr);
+bool readPackageArchive(const void* bytes, std::size_t count, PackageArchive& out,
+                        std::string* error = nullptr);
 std::string writePackageArchive(const PackageArchive& archive);
 
 } // namespace Vrl

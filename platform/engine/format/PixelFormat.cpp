@@ -35,21 +35,25 @@ constexpr FormatEntry kFormats[] = {
 
 const PixelLayout* pixelLayout(std::int32_t format)
 {
-    if (format < 0 || format > 0xFF) return nullptr;
+    if (format < 0 || format > 0xFF)
+        return nullptr;
     const std::int32_t base = format & 0x5F;
     for (const FormatEntry& entry : kFormats)
-        if (entry.code == base) return &entry.layout;
+        if (entry.code == base)
+            return &entry.layout;
     return nullptr;
 }
 
 std::uint32_t mipmapLevels(std::uint32_t width, std::uint32_t height, std::uint32_t mipmaps)
 {
     std::uint32_t chain = 1;
-    for (std::uint32_t side = std::max(width, height); side > 1; side >>= 1) ++chain;
+    for (std::uint32_t side = std::max(width, height); side > 1; side >>= 1)
+        ++chain;
     return mipmaps == 0 ? chain : std::min(mipmaps, chain);
 }
 
-std::size_t textureBytes(const PixelLayout& layout, std::uint32_t width, std::uint32_t height, std::uint32_t levels)
+std::size_t textureBytes(const PixelLayout& layout, std::uint32_t width, std::uint32_t height,
+                         std::uint32_t levels)
 {
     std::size_t total = 0;
     for (std::uint32_t level = 0; level < levels; ++level) {

@@ -17,7 +17,7 @@ struct PixelLayout
     std::uint8_t channels;        // 1 (luminance), 3 (RGB) or 4 (RGBA)
     std::uint8_t bytesPerChannel; // 1, 2 or 4
     ChannelEncoding encoding;
-    bool opaque;                  // a fourth channel that is written as 1 whatever alpha is
+    bool opaque; // a fourth channel that is written as 1 whatever alpha is
 
     std::size_t bytesPerPixel() const { return std::size_t(channels) * bytesPerChannel; }
 };
@@ -30,6 +30,7 @@ const PixelLayout* pixelLayout(std::int32_t format);
 std::uint32_t mipmapLevels(std::uint32_t width, std::uint32_t height, std::uint32_t mipmaps);
 
 // Bytes of a texture of that layout with that many levels.
-std::size_t textureBytes(const PixelLayout& layout, std::uint32_t width, std::uint32_t height, std::uint32_t levels);
+std::size_t textureBytes(const PixelLayout& layout, std::uint32_t width, std::uint32_t height,
+                         std::uint32_t levels);
 
 } // namespace Vrl

@@ -92,16 +92,17 @@ enum {
     VORLANE_CALLBACK_JOB_PROCESSED = 4,   /* VorlaneJobProcessedCallback */
     VORLANE_CALLBACK_MALLOC = 5,          /* VorlaneMallocCallback */
     VORLANE_CALLBACK_FREE = 6,            /* VorlaneFreeCallback */
-    VORLANE_CALLBACK_INPUT_LOCK = 9,      /* VorlaneInputImageCallback */
-    VORLANE_CALLBACK_INPUT_UNLOCK = 10,   /* VorlaneInputImageCallback */
+    VORLANE_CALLBACK_INPUT_LOCK = 9,      /* VorlaneInputLockCallback */
+    VORLANE_CALLBACK_INPUT_UNLOCK = 10,   /* VorlaneInputUnlockCallback */
     VORLANE_CALLBACK_CACHE_DATA = 11      /* VorlaneCacheDataCallback */
 };
 
 /* Push flags. */
 enum { VORLANE_PUSH_HINT = 0x800 };
 
-/* Bit of the state word that tells a resource switch failed. */
-enum { VORLANE_STATE_SWITCH_FAILED = 0x8 };
+/* Bits of the state word: computing, work queued, and a resource switch that
+ * could not be applied yet (it waits for the next start). */
+enum { VORLANE_STATE_RUNNING = 0x1, VORLANE_STATE_QUEUED = 0x2, VORLANE_STATE_SWITCH_FAILED = 0x8 };
 
 /* Flags of the cache-data callback. */
 enum { VORLANE_CACHE_STORE = 0x1, VORLANE_CACHE_FETCH = 0x2, VORLANE_CACHE_DROP = 0x4 };
@@ -110,8 +111,13 @@ typedef void (*VorlaneOutputComputedCallback)(VorlaneHandle* handle, unsigned in
 typedef void (*VorlaneJobProcessedCallback)(VorlaneHandle* handle, void* job);
 typedef void* (*VorlaneMallocCallback)(size_t size, size_t alignment);
 typedef void (*VorlaneFreeCallback)(void* pointer);
-typedef void (*VorlaneInputImageCallback)(VorlaneHandle* handle, unsigned int reserved1, unsigned int reserved2,
-                                          VorlaneInputImage* image);
+/* An engine thread is about to read an input image: the callback locks it. The
+ * record pointer is in/out: the engine reads the record the callback leaves there. */
+typedef void (*VorlaneInputLockCallback)(VorlaneHandle* handle, unsigned int reserved1, unsigned int reserved2,
+                                         VorlaneInputImage** image);
+/* The same engine thread is done reading: the callback unlocks the image it locked. */
+typedef void (*VorlaneInputUnlockCallback)(VorlaneHandle* handle, unsigned int reserved1, unsigned int reserved2,
+                                           VorlaneInputImage* image);
 typedef void (*VorlaneCacheDataCallback)(VorlaneHandle* handle, unsigned int flags, unsigned int id,
                                          void* buffer, size_t size);
 typedef void (*VorlaneCallback)(void);
@@ -135,6 +141,8 @@ VORLANE_ENGINE_API VorlaneStatus vorlaneHandleRelease(VorlaneHandle* handle);
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandlePushOutputs(VorlaneHandle* handle, unsigned int flags,
                                                           const unsigned int* indices, size_t count, void* job);
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleFlush(VorlaneHandle* handle);
+/* Computes the queued work; 0 when all of it is done, non-zero when stopped (the
+ * rest stays queued for the next start). */
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleStart(VorlaneHandle* handle, unsigned int flags);
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleGetState(VorlaneHandle* handle, unsigned int flags,
                                                        unsigned int* state);
@@ -142,6 +150,8 @@ VORLANE_ENGINE_API VorlaneStatus vorlaneHandleSwitchHard(VorlaneHandle* handle, 
                                                          const void* hardware, unsigned int reserved1,
                                                          unsigned int reserved2);
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleStop(VorlaneHandle* handle, unsigned int flags);
+/* Hands the output's latest result to the caller (count 1): it stays valid until
+ * given back with vorlaneContextTextureRelease, to any context of this library. */
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleGetOutputs(VorlaneHandle* handle, unsigned int flags,
                                                          unsigned int outputIndex, unsigned int count,
                                                          VorlaneTexture* textures);

@@ -17,7 +17,10 @@ struct VorlaneLinkerContext_
 
 struct VorlaneLinkerHandle_
 {
-    explicit VorlaneLinkerHandle_(std::shared_ptr<const Vrl::LinkerContext> context) : handle(std::move(context)) {}
+    explicit VorlaneLinkerHandle_(std::shared_ptr<const Vrl::LinkerContext> context)
+        : handle(std::move(context))
+    {
+    }
     Vrl::LinkerHandle handle;
 };
 
@@ -26,8 +29,7 @@ namespace {
 // The option the engine wrapper sets; its value changes nothing here.
 constexpr unsigned int kKnownOption = 3;
 
-template <typename Body>
-VorlaneLinkerStatus guarded(Body body)
+template <typename Body> VorlaneLinkerStatus guarded(Body body)
 {
     try {
         return body();
@@ -43,9 +45,11 @@ extern "C" {
 VorlaneLinkerStatus vorlaneLinkerContextInit(VorlaneLinkerContext** context, unsigned int headerVersion,
                                              unsigned int engineId)
 {
-    if (!context) return Vrl::kLinkerBadArgument;
+    if (!context)
+        return Vrl::kLinkerBadArgument;
     *context = nullptr;
-    if (headerVersion != VORLANE_LINKER_HEADER_VERSION) return Vrl::kLinkerUnsupported;
+    if (headerVersion != VORLANE_LINKER_HEADER_VERSION)
+        return Vrl::kLinkerUnsupported;
     return guarded([&] {
         auto made = std::make_unique<VorlaneLinkerContext_>();
         made->state->engineId = engineId;
@@ -54,16 +58,19 @@ VorlaneLinkerStatus vorlaneLinkerContextInit(VorlaneLinkerContext** context, uns
     });
 }
 
-VorlaneLinkerStatus vorlaneLinkerContextSetOption(VorlaneLinkerContext* context, unsigned int option, unsigned int)
+VorlaneLinkerStatus vorlaneLinkerContextSetOption(VorlaneLinkerContext* context, unsigned int option,
+                                                  unsigned int)
 {
-    if (!context) return Vrl::kLinkerBadArgument;
+    if (!context)
+        return Vrl::kLinkerBadArgument;
     return option == kKnownOption ? Vrl::kLinkerOk : Vrl::kLinkerUnsupported;
 }
 
 VorlaneLinkerStatus vorlaneLinkerContextSetCallback(VorlaneLinkerContext* context, unsigned int type,
                                                     VorlaneLinkerCallback callback)
 {
-    if (!context) return Vrl::kLinkerBadArgument;
+    if (!context)
+        return Vrl::kLinkerBadArgument;
     Vrl::LinkerContext& state = *context->state;
     switch (type) {
     case VORLANE_LINKER_CALLBACK_DESCRIPTION:
@@ -82,16 +89,19 @@ VorlaneLinkerStatus vorlaneLinkerContextSetCallback(VorlaneLinkerContext* contex
 
 VorlaneLinkerStatus vorlaneLinkerContextRelease(VorlaneLinkerContext* context)
 {
-    if (!context) return Vrl::kLinkerBadArgument;
+    if (!context)
+        return Vrl::kLinkerBadArgument;
     delete context; // handles still alive keep the shared state
     return Vrl::kLinkerOk;
 }
 
 VorlaneLinkerStatus vorlaneLinkerHandleInit(VorlaneLinkerHandle** handle, VorlaneLinkerContext* context)
 {
-    if (!handle) return Vrl::kLinkerBadArgument;
+    if (!handle)
+        return Vrl::kLinkerBadArgument;
     *handle = nullptr;
-    if (!context) return Vrl::kLinkerBadArgument;
+    if (!context)
+        return Vrl::kLinkerBadArgument;
     return guarded([&] {
         *handle = new VorlaneLinkerHandle_(context->state);
         return Vrl::kLinkerOk;
@@ -100,21 +110,24 @@ VorlaneLinkerStatus vorlaneLinkerHandleInit(VorlaneLinkerHandle** handle, Vorlan
 
 VorlaneLinkerStatus vorlaneLinkerHandleRelease(VorlaneLinkerHandle* handle)
 {
-    if (!handle) return Vrl::kLinkerBadArgument;
+    if (!handle)
+        return Vrl::kLinkerBadArgument;
     delete handle;
     return Vrl::kLinkerOk;
 }
 
 VorlaneLinkerStatus vorlaneLinkerHandleSetUserData(VorlaneLinkerHandle* handle, void* userData)
 {
-    if (!handle) return Vrl::kLinkerBadArgument;
+    if (!handle)
+        return Vrl::kLinkerBadArgument;
     handle->handle.setUserData(userData);
     return Vrl::kLinkerOk;
 }
 
 VorlaneLinkerStatus vorlaneLinkerHandleGetUserData(VorlaneLinkerHandle* handle, void** userData)
 {
-    if (!handle || !userData) return Vrl::kLinkerBadArgument;
+    if (!handle || !userData)
+        return Vrl::kLinkerBadArgument;
     *userData = handle->handle.userData();
     return Vrl::kLinkerOk;
 }
@@ -122,15 +135,18 @@ VorlaneLinkerStatus vorlaneLinkerHandleGetUserData(VorlaneLinkerHandle* handle, 
 VorlaneLinkerStatus vorlaneLinkerHandlePushAssemblyMemory(VorlaneLinkerHandle* handle, const void* bytes,
                                                           size_t count)
 {
-    if (!handle || !bytes) return Vrl::kLinkerBadArgument;
+    if (!handle || !bytes)
+        return Vrl::kLinkerBadArgument;
     return guarded([&] { return handle->handle.pushArchive(handle, bytes, count); });
 }
 
 VorlaneLinkerStatus vorlaneLinkerHandlePushAssemblyEx(VorlaneLinkerHandle* handle,
                                                       const VorlaneLinkerAssembly* assembly, void*)
 {
-    if (!handle || !assembly) return Vrl::kLinkerBadArgument;
-    if (assembly->kind != 0) return Vrl::kLinkerUnsupported;
+    if (!handle || !assembly)
+        return Vrl::kLinkerBadArgument;
+    if (assembly->kind != 0)
+        return Vrl::kLinkerUnsupported;
     return guarded([&] { return handle->handle.pushAssembly(handle, assembly->bytes, assembly->count); });
 }
 
@@ -148,36 +164,44 @@ VorlaneLinkerStatus vorlaneLinkerFuseInputs(VorlaneLinkerHandle* handle, unsigne
 VorlaneLinkerStatus vorlaneLinkerHandleSelectOutputs(VorlaneLinkerHandle* handle, unsigned int mode,
                                                      unsigned int uid)
 {
-    if (!handle) return Vrl::kLinkerBadArgument;
+    if (!handle)
+        return Vrl::kLinkerBadArgument;
     switch (mode) {
-    case VORLANE_LINKER_SELECT_CLEAR: return handle->handle.clearSelection();
-    case VORLANE_LINKER_SELECT_ONE: return handle->handle.selectOutput(uid);
-    default: return Vrl::kLinkerBadArgument;
+    case VORLANE_LINKER_SELECT_CLEAR:
+        return handle->handle.clearSelection();
+    case VORLANE_LINKER_SELECT_ONE:
+        return handle->handle.selectOutput(uid);
+    default:
+        return Vrl::kLinkerBadArgument;
     }
 }
 
 VorlaneLinkerStatus vorlaneLinkerHandleCreateOutputEx(VorlaneLinkerHandle* handle, unsigned int* uid,
                                                       const VorlaneLinkerOutputCreate* record)
 {
-    if (!handle || !uid || !record) return Vrl::kLinkerBadArgument;
+    if (!handle || !uid || !record)
+        return Vrl::kLinkerBadArgument;
     return guarded([&] {
         std::uint32_t created = *uid;
         const int status = handle->handle.createOutput(created, *record);
-        if (status == Vrl::kLinkerOk) *uid = created;
+        if (status == Vrl::kLinkerOk)
+            *uid = created;
         return status;
     });
 }
 
-VorlaneLinkerStatus vorlaneLinkerHandleSetOutputFormat(VorlaneLinkerHandle* handle, unsigned int uid, int format,
-                                                       int mipmaps)
+VorlaneLinkerStatus vorlaneLinkerHandleSetOutputFormat(VorlaneLinkerHandle* handle, unsigned int uid,
+                                                       int format, int mipmaps)
 {
-    if (!handle) return Vrl::kLinkerBadArgument;
+    if (!handle)
+        return Vrl::kLinkerBadArgument;
     return handle->handle.setOutputFormat(uid, format, mipmaps);
 }
 
 VorlaneLinkerStatus vorlaneLinkerHandleLink(VorlaneLinkerHandle* handle, const void** bytes, size_t* count)
 {
-    if (!handle || !bytes || !count) return Vrl::kLinkerBadArgument;
+    if (!handle || !bytes || !count)
+        return Vrl::kLinkerBadArgument;
     *bytes = nullptr;
     *count = 0;
     return guarded([&] { return handle->handle.link(*bytes, *count); });
@@ -186,7 +210,8 @@ VorlaneLinkerStatus vorlaneLinkerHandleLink(VorlaneLinkerHandle* handle, const v
 VorlaneLinkerStatus vorlaneLinkerHandleGetCacheMapping(VorlaneLinkerHandle* handle, uint64_t* mapping,
                                                        unsigned int, uint64_t)
 {
-    if (!handle || !mapping) return Vrl::kLinkerBadArgument;
+    if (!handle || !mapping)
+        return Vrl::kLinkerBadArgument;
     *mapping = handle->handle.cacheMapping();
     return Vrl::kLinkerOk;
 }

@@ -28,15 +28,19 @@ bool isCreatable(const AssemblyOutput* source)
 int LinkerHandle::pushArchive(VorlaneLinkerHandle* self, const void* bytes, std::size_t count)
 {
     PackageArchive archive;
-    if (!readPackageArchive(bytes, count, archive)) return kLinkerMalformed;
-    if (mContext->onDescription) mContext->onDescription(self, 0, archive.description.c_str());
-    if (mContext->onAssembly) mContext->onAssembly(self, 0, archive.assembly.data(), archive.assembly.size());
+    if (!readPackageArchive(bytes, count, archive))
+        return kLinkerMalformed;
+    if (mContext->onDescription)
+        mContext->onDescription(self, 0, archive.description.c_str());
+    if (mContext->onAssembly)
+        mContext->onAssembly(self, 0, archive.assembly.data(), archive.assembly.size());
     return kLinkerOk;
 }
 
 void LinkerHandle::startLinkIfClosed()
 {
-    if (!mLinkClosed) return;
+    if (!mLinkClosed)
+        return;
     mPushed.graphs.clear();
     mInputUids.clear();
     mOutputUids.clear();
@@ -47,14 +51,16 @@ void LinkerHandle::startLinkIfClosed()
 std::uint32_t LinkerHandle::freshUid(const std::unordered_set<std::uint32_t>& taken,
                                      const std::unordered_set<std::uint32_t>& reserved)
 {
-    while (mNextUid == 0 || taken.count(mNextUid) || reserved.count(mNextUid)) ++mNextUid;
+    while (mNextUid == 0 || taken.count(mNextUid) || reserved.count(mNextUid))
+        ++mNextUid;
     return mNextUid++;
 }
 
 int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std::size_t count)
 {
     Assembly incoming;
-    if (!bytes || !readAssembly(bytes, count, incoming)) return kLinkerMalformed;
+    if (!bytes || !readAssembly(bytes, count, incoming))
+        return kLinkerMalformed;
     startLinkIfClosed();
 
     struct Renumbering
@@ -67,8 +73,10 @@ int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std
     // A renumbered uid must not clash with one the same push has yet to place.
     std::unordered_set<std::uint32_t> incomingInputs, incomingOutputs;
     for (const AssemblyGraph& graph : incoming.graphs) {
-        for (const AssemblyInput& input : graph.inputs) incomingInputs.insert(input.uid);
-        for (const AssemblyOutput& output : graph.outputs) incomingOutputs.insert(output.uid);
+        for (const AssemblyInput& input : graph.inputs)
+            incomingInputs.insert(input.uid);
+        for (const AssemblyOutput& output : graph.outputs)
+            incomingOutputs.insert(output.uid);
     }
     for (AssemblyGraph& graph : incoming.graphs) {
         for (AssemblyInput& input : graph.inputs) {
@@ -88,7 +96,8 @@ int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std
     }
     auto renumber = [](const std::unordered_map<std::uint32_t, std::uint32_t>& map, std::uint32_t& uid) {
         const auto found = map.find(uid);
-        if (found != map.end()) uid = found->second;
+        if (found != map.end())
+            uid = found->second;
     };
     for (AssemblyGraph& graph : incoming.graphs) {
         for (AssemblyInput& input : graph.inputs) {
@@ -99,23 +108,28 @@ int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std
             renumber(outputUids, output.uid);
             mOutputUids.insert(output.uid);
             output.flags = 0;
-            for (Binding& binding : output.generator.bindings) renumber(inputUids, binding.inputUid);
-            for (DerivedComponent& component : output.generator.components) renumber(outputUids, component.sourceUid);
+            for (Binding& binding : output.generator.bindings)
+                renumber(inputUids, binding.inputUid);
+            for (DerivedComponent& component : output.generator.components)
+                renumber(outputUids, component.sourceUid);
         }
         mPushed.graphs.push_back(std::move(graph));
     }
     if (mContext->onUidChanged)
-        for (const Renumbering& r : renumberings) mContext->onUidChanged(self, r.kind, r.from, r.to);
+        for (const Renumbering& r : renumberings)
+            mContext->onUidChanged(self, r.kind, r.from, r.to);
     return kLinkerOk;
 }
 
 AssemblyOutput* LinkerHandle::findOutput(std::uint32_t uid, std::size_t* graphIndex)
 {
-    if (mLinkClosed) return nullptr;
+    if (mLinkClosed)
+        return nullptr;
     for (std::size_t g = 0; g < mPushed.graphs.size(); ++g)
         for (AssemblyOutput& output : mPushed.graphs[g].outputs)
             if (output.uid == uid) {
-                if (graphIndex) *graphIndex = g;
+                if (graphIndex)
+                    *graphIndex = g;
                 return &output;
             }
     return nullptr;
@@ -143,7 +157,8 @@ int LinkerHandle::clearSelection()
 int LinkerHandle::selectOutput(std::uint32_t uid)
 {
     AssemblyOutput* output = findOutput(uid);
-    if (!output) return kLinkerNotFound;
+    if (!output)
+        return kLinkerNotFound;
     output->flags |= kOutputSelected;
     return kLinkerOk;
 }
@@ -152,7 +167,8 @@ int LinkerHandle::createOutput(std::uint32_t& uid, const VorlaneLinkerOutputCrea
 {
     std::size_t graphIndex = 0;
     const AssemblyOutput* base = findOutput(uid, &graphIndex);
-    if (!isCreatable(base)) return kLinkerNotFound;
+    if (!isCreatable(base))
+        return kLinkerNotFound;
     if (!pixelLayout(record.format) || record.mipmaps < 0 || (record.remap != 0 && record.remap != 1))
         return kLinkerBadArgument;
 
@@ -165,13 +181,16 @@ int LinkerHandle::createOutput(std::uint32_t& uid, const VorlaneLinkerOutputCrea
         for (int c = 0; c < 4; ++c) {
             const VorlaneLinkerOutputComponent& in = record.components[c];
             DerivedComponent& out = created.generator.components[c];
-            if (in.shuffleIndex < 0 || in.shuffleIndex > 3) return kLinkerBadArgument;
-            if (in.sourceUid != 0 && !isCreatable(findOutput(std::uint32_t(in.sourceUid)))) return kLinkerNotFound;
+            if (in.shuffleIndex < 0 || in.shuffleIndex > 3)
+                return kLinkerBadArgument;
+            if (in.sourceUid != 0 && !isCreatable(findOutput(std::uint32_t(in.sourceUid))))
+                return kLinkerNotFound;
             out.sourceUid = std::uint32_t(in.sourceUid);
             out.shuffle = in.shuffleIndex;
             out.levelMin = record.levels ? in.levelMin : 0.0f;
             out.levelMax = record.levels ? in.levelMax : 1.0f;
-            if (!std::isfinite(out.levelMin) || !std::isfinite(out.levelMax)) return kLinkerBadArgument;
+            if (!std::isfinite(out.levelMin) || !std::isfinite(out.levelMax))
+                return kLinkerBadArgument;
         }
     }
     created.uid = freshUid(mOutputUids, {});
@@ -185,8 +204,10 @@ int LinkerHandle::createOutput(std::uint32_t& uid, const VorlaneLinkerOutputCrea
 int LinkerHandle::setOutputFormat(std::uint32_t uid, std::int32_t format, std::int32_t mipmaps)
 {
     AssemblyOutput* output = findOutput(uid);
-    if (!output) return kLinkerNotFound;
-    if (!pixelLayout(format) || mipmaps < 0) return kLinkerBadArgument;
+    if (!output)
+        return kLinkerNotFound;
+    if (!pixelLayout(format) || mipmaps < 0)
+        return kLinkerBadArgument;
     output->format = format;
     output->mipmaps = std::uint32_t(mipmaps);
     return kLinkerOk;

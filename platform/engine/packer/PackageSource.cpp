@@ -21,7 +21,10 @@ struct SourceError
     std::string message;
 };
 
-[[noreturn]] void fault(const std::string& message) { throw SourceError{message}; }
+[[noreturn]] void fault(const std::string& message)
+{
+    throw SourceError{message};
+}
 
 std::string attribute(const TiXmlElement& element, const char* name)
 {
@@ -31,13 +34,14 @@ std::string attribute(const TiXmlElement& element, const char* name)
 
 std::string_view trimmed(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
     return text;
 }
 
-template <typename T>
-T parseExact(std::string_view text, const std::string& what)
+template <typename T> T parseExact(std::string_view text, const std::string& what)
 {
     text = trimmed(text);
     T value{};
@@ -50,9 +54,11 @@ T parseExact(std::string_view text, const std::string& what)
 std::uint32_t requiredUid(const TiXmlElement& element, const std::string& what)
 {
     const char* text = element.Attribute("uid");
-    if (!text) fault(what + " without uid");
+    if (!text)
+        fault(what + " without uid");
     const auto uid = parseExact<std::uint32_t>(text, what + " uid");
-    if (uid == 0) fault(what + " with uid 0");
+    if (uid == 0)
+        fault(what + " with uid 0");
     return uid;
 }
 
@@ -61,15 +67,18 @@ template <typename T>
 std::vector<T> parseList(const std::string& text, std::size_t maxCount, const std::string& what)
 {
     std::vector<T> values;
-    if (trimmed(text).empty()) return values;
+    if (trimmed(text).empty())
+        return values;
     std::string_view rest = text;
     for (;;) {
         const std::size_t comma = rest.find(',');
         values.push_back(parseExact<T>(rest.substr(0, comma), what));
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos)
+            break;
         rest.remove_prefix(comma + 1);
     }
-    if (values.size() > maxCount) fault(what + ": more than " + std::to_string(maxCount) + " components");
+    if (values.size() > maxCount)
+        fault(what + ": more than " + std::to_string(maxCount) + " components");
     return values;
 }
 
@@ -80,7 +89,8 @@ AssemblyInput readInput(const TiXmlElement& element)
     const std::string what = "input \"" + input.identifier + "\"";
     input.uid = requiredUid(element, what);
     input.type = parseExact<std::uint32_t>(attribute(element, "type"), what + " type");
-    if (!isValidInputType(input.type)) fault(what + ": unknown type " + std::to_string(input.type));
+    if (!isValidInputType(input.type))
+        fault(what + ": unknown type " + std::to_string(input.type));
     const std::string defaultText = attribute(element, "default");
     const int components = componentCount(input.type);
     if (input.type == kString) {
@@ -114,18 +124,23 @@ Generator readProgram(const TiXmlElement& program, const std::string& what)
     for (const TiXmlElement* p = program.FirstChildElement("param"); p; p = p->NextSiblingElement("param")) {
         Binding binding;
         const std::string name = attribute(*p, "name");
-        if (!parameterByName(name, binding.parameter)) fault(what + ": unknown parameter \"" + name + "\"");
-        if (!seen.insert(binding.parameter).second) fault(what + ": parameter \"" + name + "\" given twice");
+        if (!parameterByName(name, binding.parameter))
+            fault(what + ": unknown parameter \"" + name + "\"");
+        if (!seen.insert(binding.parameter).second)
+            fault(what + ": parameter \"" + name + "\" given twice");
         binding.constant = parameterInfo(binding.parameter).defaultValue;
         const auto values = parseList<float>(attribute(*p, "value"), 4, what + " " + name);
         std::copy(values.begin(), values.end(), binding.constant.begin());
-        if (p->Attribute("input")) binding.inputUid = parseExact<std::uint32_t>(attribute(*p, "input"), what + " " + name);
+        if (p->Attribute("input"))
+            binding.inputUid = parseExact<std::uint32_t>(attribute(*p, "input"), what + " " + name);
         if (p->Attribute("component")) {
             const auto component = parseExact<std::uint32_t>(attribute(*p, "component"), what + " " + name);
-            if (component > 3) fault(what + " " + name + ": component above 3");
+            if (component > 3)
+                fault(what + " " + name + ": component above 3");
             binding.component = std::uint8_t(component);
         }
-        if (p->Attribute("scale")) binding.scale = parseExact<float>(attribute(*p, "scale"), what + " " + name);
+        if (p->Attribute("scale"))
+            binding.scale = parseExact<float>(attribute(*p, "scale"), what + " " + name);
         generator.bindings.push_back(binding);
     }
     return generator;
@@ -141,8 +156,10 @@ void bindSystemInputs(const AssemblyGraph& graph, Generator& generator)
                                                                 {"$normalformat", Parameter::NormalFormat}};
     for (const auto& [identifier, parameter] : kSystem) {
         bool bound = false;
-        for (const Binding& b : generator.bindings) bound |= b.parameter == parameter;
-        if (bound) continue;
+        for (const Binding& b : generator.bindings)
+            bound |= b.parameter == parameter;
+        if (bound)
+            continue;
         for (const AssemblyInput& input : graph.inputs)
             if (input.identifier == identifier) {
                 Binding binding;
@@ -159,28 +176,37 @@ void build(const std::string& sourceXml, PackageArchive& out)
 {
     TiXmlDocument document;
     document.Parse(sourceXml.c_str());
-    if (document.Error()) fault(std::string("not XML: ") + document.ErrorDesc());
+    if (document.Error())
+        fault(std::string("not XML: ") + document.ErrorDesc());
     const TiXmlElement* root = document.FirstChildElement("vrlpackage");
-    if (!root) fault("no vrlpackage element");
+    if (!root)
+        fault("no vrlpackage element");
     const TiXmlElement* description = root->FirstChildElement("vrldescription");
-    if (!description) fault("no vrldescription element");
-    if (!description->Attribute("asmuid")) fault("vrldescription without asmuid");
+    if (!description)
+        fault("no vrldescription element");
+    if (!description->Attribute("asmuid"))
+        fault("vrldescription without asmuid");
     const TiXmlElement* graphs = description->FirstChildElement("graphs");
-    if (!graphs) fault("vrldescription without graphs");
+    if (!graphs)
+        fault("vrldescription without graphs");
 
     std::map<std::uint32_t, const TiXmlElement*> programs;
     if (const TiXmlElement* list = root->FirstChildElement("programs"))
-        for (const TiXmlElement* p = list->FirstChildElement("program"); p; p = p->NextSiblingElement("program")) {
+        for (const TiXmlElement* p = list->FirstChildElement("program"); p;
+             p = p->NextSiblingElement("program")) {
             const auto uid = parseExact<std::uint32_t>(attribute(*p, "output"), "program output");
-            if (!programs.emplace(uid, p).second) fault("two programs for output " + std::to_string(uid));
+            if (!programs.emplace(uid, p).second)
+                fault("two programs for output " + std::to_string(uid));
         }
 
     std::vector<const TiXmlElement*> globals;
     if (const TiXmlElement* global = description->FirstChildElement("global"))
         if (const TiXmlElement* inputs = global->FirstChildElement("inputs"))
-            for (const TiXmlElement* i = inputs->FirstChildElement("input"); i; i = i->NextSiblingElement("input")) {
+            for (const TiXmlElement* i = inputs->FirstChildElement("input"); i;
+                 i = i->NextSiblingElement("input")) {
                 const std::string identifier = attribute(*i, "identifier");
-                if (identifier == "$time" || identifier == "$normalformat") globals.push_back(i);
+                if (identifier == "$time" || identifier == "$normalformat")
+                    globals.push_back(i);
             }
 
     Assembly assembly;
@@ -190,7 +216,8 @@ void build(const std::string& sourceXml, PackageArchive& out)
         AssemblyGraph graph;
         std::set<std::uint32_t> outputUids;
         if (const TiXmlElement* outputs = g->FirstChildElement("outputs"))
-            for (const TiXmlElement* o = outputs->FirstChildElement("output"); o; o = o->NextSiblingElement("output")) {
+            for (const TiXmlElement* o = outputs->FirstChildElement("output"); o;
+                 o = o->NextSiblingElement("output")) {
                 AssemblyOutput output;
                 output.identifier = attribute(*o, "identifier");
                 output.uid = requiredUid(*o, "output \"" + output.identifier + "\"");
@@ -199,33 +226,43 @@ void build(const std::string& sourceXml, PackageArchive& out)
                 outputUids.insert(output.uid);
                 graph.outputs.push_back(std::move(output));
             }
-        if (graph.outputs.empty()) fault(what + " has no output");
+        if (graph.outputs.empty())
+            fault(what + " has no output");
         for (const TiXmlElement* global : globals) {
             bool alters = false;
-            for (std::uint32_t uid : alteredOutputs(*global)) alters |= outputUids.count(uid) > 0;
-            if (alters) graph.inputs.push_back(readInput(*global));
+            for (std::uint32_t uid : alteredOutputs(*global))
+                alters |= outputUids.count(uid) > 0;
+            if (alters)
+                graph.inputs.push_back(readInput(*global));
         }
         if (const TiXmlElement* inputs = g->FirstChildElement("inputs"))
-            for (const TiXmlElement* i = inputs->FirstChildElement("input"); i; i = i->NextSiblingElement("input")) {
+            for (const TiXmlElement* i = inputs->FirstChildElement("input"); i;
+                 i = i->NextSiblingElement("input")) {
                 graph.inputs.push_back(readInput(*i));
                 for (std::uint32_t uid : alteredOutputs(*i))
-                    if (!outputUids.count(uid)) fault("input " + std::to_string(graph.inputs.back().uid) +
-                                                      " alters output " + std::to_string(uid) + ", not in " + what);
+                    if (!outputUids.count(uid))
+                        fault("input " + std::to_string(graph.inputs.back().uid) + " alters output " +
+                              std::to_string(uid) + ", not in " + what);
             }
         for (AssemblyOutput& output : graph.outputs) {
             const auto program = programs.find(output.uid);
-            if (program == programs.end()) fault("output " + std::to_string(output.uid) + " has no program");
+            if (program == programs.end())
+                fault("output " + std::to_string(output.uid) + " has no program");
             programsUsed.insert(output.uid);
-            output.generator = readProgram(*program->second, "program of output " + std::to_string(output.uid));
+            output.generator =
+                readProgram(*program->second, "program of output " + std::to_string(output.uid));
             bindSystemInputs(graph, output.generator);
         }
         assembly.graphs.push_back(std::move(graph));
     }
-    if (assembly.graphs.empty()) fault("no graph");
+    if (assembly.graphs.empty())
+        fault("no graph");
     for (const auto& entry : programs)
-        if (!programsUsed.count(entry.first)) fault("program for unknown output " + std::to_string(entry.first));
+        if (!programsUsed.count(entry.first))
+            fault("program for unknown output " + std::to_string(entry.first));
     std::string error;
-    if (!validateAssembly(assembly, &error)) fault(error);
+    if (!validateAssembly(assembly, &error))
+        fault(error);
 
     TiXmlPrinter printer;
     printer.SetIndent("  ");

@@ -49,7 +49,8 @@ struct LinkerSession
     {
         const void* bytes = nullptr;
         size_t count = 0;
-        if (vorlaneLinkerHandleLink(handle, &bytes, &count) != 0) return {};
+        if (vorlaneLinkerHandleLink(handle, &bytes, &count) != 0)
+            return {};
         return std::string(static_cast<const char*>(bytes), count);
     }
 
@@ -72,7 +73,8 @@ private:
     {
         owner(handle).deliveries.push_back({3, std::string(static_cast<const char*>(bytes), count)});
     }
-    static void onUidChanged(VorlaneLinkerHandle* handle, unsigned int kind, unsigned int from, unsigned int to)
+    static void onUidChanged(VorlaneLinkerHandle* handle, unsigned int kind, unsigned int from,
+                             unsigned int to)
     {
         owner(handle).deliveries.push_back({4, {}, kind, from, to});
     }
@@ -84,7 +86,10 @@ inline std::string readFile(const std::string& path)
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline std::string samplePath(const std::string& name) { return std::string(VORLANE_SAMPLES_DIR) + "/" + name + ".vrlar"; }
+inline std::string samplePath(const std::string& name)
+{
+    return std::string(VORLANE_SAMPLES_DIR) + "/" + name + ".vrlar";
+}
 
 inline const std::vector<std::string>& sampleNames()
 {

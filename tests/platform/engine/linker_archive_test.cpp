@@ -15,13 +15,15 @@ namespace {
 std::uint32_t le32(const std::string& bytes, std::size_t at)
 {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | std::uint8_t(bytes[at + i]);
+    for (int i = 3; i >= 0; --i)
+        v = v << 8 | std::uint8_t(bytes[at + i]);
     return v;
 }
 
 void putLe32(std::string& bytes, std::uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) bytes.push_back(char(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(char(v >> (8 * i)));
 }
 
 // An archive made by hand from the documented layout, independent of the writer.
@@ -51,7 +53,8 @@ StoredParts partsOf(const std::string& archive)
 std::vector<std::uint32_t> uidsOf(const TiXmlElement* list, const char* child)
 {
     std::vector<std::uint32_t> uids;
-    for (const TiXmlElement* e = list ? list->FirstChildElement(child) : nullptr; e; e = e->NextSiblingElement(child))
+    for (const TiXmlElement* e = list ? list->FirstChildElement(child) : nullptr; e;
+         e = e->NextSiblingElement(child))
         uids.push_back(std::uint32_t(std::stoul(e->Attribute("uid"))));
     return uids;
 }
@@ -98,16 +101,19 @@ TEST(LinkerArchive, SampleAssembliesMatchTheirDescriptions)
             const Vrl::AssemblyGraph& compiled = assembly.graphs[g];
             const TiXmlElement* outputs = graph->FirstChildElement("outputs");
             std::vector<std::uint32_t> outputUids;
-            for (const Vrl::AssemblyOutput& o : compiled.outputs) outputUids.push_back(o.uid);
+            for (const Vrl::AssemblyOutput& o : compiled.outputs)
+                outputUids.push_back(o.uid);
             EXPECT_EQ(outputUids, uidsOf(outputs, "output"));
             std::size_t i = 0;
-            for (const TiXmlElement* o = outputs->FirstChildElement("output"); o; o = o->NextSiblingElement("output"), ++i) {
+            for (const TiXmlElement* o = outputs->FirstChildElement("output"); o;
+                 o = o->NextSiblingElement("output"), ++i) {
                 EXPECT_EQ(compiled.outputs[i].format, std::stoi(o->Attribute("format")));
                 EXPECT_EQ(compiled.outputs[i].mipmaps, std::stoul(o->Attribute("mipmaps")));
             }
             std::vector<std::uint32_t> graphInputs;
             for (const Vrl::AssemblyInput& in : compiled.inputs)
-                if (in.identifier != "$normalformat") graphInputs.push_back(in.uid);
+                if (in.identifier != "$normalformat")
+                    graphInputs.push_back(in.uid);
             EXPECT_EQ(graphInputs, uidsOf(graph->FirstChildElement("inputs"), "input"));
         }
         EXPECT_EQ(g, assembly.graphs.size());
@@ -140,7 +146,8 @@ TEST(LinkerArchive, RefusesMalformedArchivesWithoutCallingBack)
     std::memcpy(&lyingDescription[12], "\xff\xff\xff\xff", 4);
     std::mt19937 random(7);
     std::string garbage(4096, '\0');
-    for (char& c : garbage) c = char(random());
+    for (char& c : garbage)
+        c = char(random());
 
     const struct
     {

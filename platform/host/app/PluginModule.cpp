@@ -1,0 +1,90 @@
+#include "PluginModule.h"
+
+#include <win32/Paths.h>
+#include <win32/windows.h>
+
+#include <cstdio>
+
+namespace HostApp {
+namespace {
+template <class Proc> Proc Export(HMODULE module, const char* name)
+{
+    // Through the generic function pointer type, the one cast between function types that is clean.
+    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+} // namespace
+
+std::string Hex(ULONG value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", value);
+    return text;
+}
+
+std::unique_ptr<PluginModule> PluginModule::Load(const std::wstring& windowsPath, std::string& error)
+{
+    const std::string name = Win32::Utf8FromWide(windowsPath);
+    std::unique_ptr<PluginModule> plugin(new PluginModule);
+    plugin->mPath = windowsPath;
+    plugin->mModule = LoadLibraryW(windowsPath.c_str());
+    if (!plugin->mModule) {
+        error = name + ": cannot be loaded (error " + std::to_string(GetLastError()) + ": " +
+                Win32::LastLoaderMessage() + ")";
+        return nullptr;
+    }
+    plugin->mShutDown = true; // nothing to shut down until LibInitialize succeeded
+
+    plugin->mLibDescription = Export<LibDescriptionProc>(plugin->mModule, "LibDescription");
+    auto libNumberClasses = Export<LibNumberClassesProc>(plugin->mModule, "LibNumberClasses");
+    auto libClassDesc = Export<LibClassDescProc>(plugin->mModule, "LibClassDesc");
+    auto libVersion = Export<LibVersionProc>(plugin->mModule, "LibVersion");
+    auto libInitialize = Export<LibInitializeProc>(plugin->mModule, "LibInitialize");
+    plugin->mLibShutdown = Export<LibShutdownProc>(plugin->mModule, "LibShutdown");
+    if (!plugin->mLibDescription || !libNumberClasses || !libClassDesc || !libVersion) {
+        error = name + ": not a plug-in (an export is missing)";
+        return nullptr;
+    }
+    plugin->mVersion = libVersion();
+    if (plugin->mVersion != HOST_SDK_VERSION_2018 && plugin->mVersion != HOST_SDK_VERSION_2019) {
+        error =
+            name + ": built for SDK version " + Hex(plugin->mVersion) + ", which this host does not serve";
+        return nullptr;
+    }
+    if (libInitialize && !libInitialize()) {
+        error = name + ": LibInitialize failed";
+        return nullptr;
+    }
+    plugin->mShutDown = false;
+    const int count = libNumberClasses();
+    for (int i = 0; i < count; ++i) {
+        if (ClassDesc* desc = libClassDesc(i))
+            plugin->mClasses.push_back(desc);
+        else
+            std::fprintf(stderr, "host: %s: class %d has no descriptor\n", name.c_str(), i);
+    }
+    return plugin;
+}
+
+PluginModule::~PluginModule()
+{
+    Shutdown();
+    mClasses.clear();
+    if (mModule)
+        FreeLibrary(mModule);
+}
+
+void PluginModule::Shutdown()
+{
+    if (mShutDown)
+        return;
+    mShutDown = true;
+    if (mLibShutdown)
+        mLibShutdown();
+}
+
+std::wstring PluginModule::Description() const
+{
+    const MCHAR* text = mLibDescription();
+    return text ? text : L"";
+}
+} // namespace HostApp

@@ -1,0 +1,50 @@
+// vorlane-host: the stand-in host application, driven from the command line.
+#include "HostApplication.h"
+
+#include <hostcore/Host.h>
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+const char* const kUsage =
+    R"(usage: vorlane-host [--host-dir DIR] [--plugin FILE]... [-e COMMAND]... [--script FILE]
+Options run in the order given; "-e help" lists the commands. The host folder (default: the folder of the
+executable) holds the directories the host hands to plug-ins. Exit status: 0 when every step succeeded,
+1 when one failed, 2 for a usage error.
+)";
+}
+
+int main(int argc, char** argv)
+{
+    HostApp::HostApplication host(std::cout);
+    bool ok = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc ||
+            (option != "--host-dir" && option != "--plugin" && option != "-e" && option != "--script")) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (option == "--host-dir") {
+            HostCore::SetHostFolder(value);
+        } else if (option == "--plugin") {
+            ok = host.LoadPlugin(value) && ok;
+        } else if (option == "-e") {
+            ok = host.Execute(HostApp::SplitCommand(value)) && ok;
+        } else {
+            std::ifstream script(value);
+            if (!script) {
+                std::cerr << "vorlane-host: cannot read " << value << "\n";
+                return 2;
+            }
+            for (std::string line; std::getline(script, line);)
+                if (line.find_first_not_of(" \t") != std::string::npos &&
+                    line[line.find_first_not_of(" \t")] != '#')
+                    ok = host.Execute(HostApp::SplitCommand(line)) && ok;
+        }
+    }
+    host.Close();
+    return ok ? 0 : 1;
+}

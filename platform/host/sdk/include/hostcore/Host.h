@@ -1,0 +1,38 @@
+#pragma once
+// The in-process host behind the SDK headers: what the host application, and tests that stand in for it,
+// control and observe. Main thread only unless said otherwise.
+#include <hostsdk/FunctionPublishing.h>
+#include <win32/WinTypes.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace HostCore {
+// The host folder is the installation folder (APP_INSTALL_DIR); the plug-in configuration, cache and
+// temporary folders are its subfolders plugcfg, cache and temp. Setting it creates them. Until it is set,
+// it is the folder of the executable.
+void SetHostFolder(const std::string& linuxPath);
+std::string HostFolder();
+
+// Runs the main-thread tasks posted so far on the calling thread, deleting each after it ran (tasks they
+// post wait for the next call); a task that throws is reported and deleted. Returns how many ran.
+std::size_t RunMainThreadTasks();
+// Thread-safe.
+std::size_t PendingMainThreadTasks();
+// Deletes the posted tasks without running them (before the modules that made them are unloaded).
+void DiscardMainThreadTasks();
+
+std::size_t RegisteredDialogMonitors();
+bool DialogMonitorEnabled();
+// Tells the registered monitors, while the service is enabled, that the window was activated.
+void ReportWindowActivated(HWND window);
+
+// The registered core interfaces; by internal name compared without regard to ASCII case, or null.
+// Thread-safe.
+std::vector<FPInterfaceDesc*> CoreInterfaces();
+FPInterfaceDesc* FindCoreInterface(std::wstring_view name);
+
+std::size_t RegisteredNotifications();
+} // namespace HostCore

@@ -1,0 +1,75 @@
+#pragma once
+// Class descriptors: through them the host lists a plug-in's classes and creates their objects. A
+// descriptor lives as long as its module and is used on the host's main thread. The interfaces it lists
+// (AddInterface) are not owned.
+#include <hostsdk/HostText.h>
+#include <hostsdk/MaxTypes.h>
+
+#include <vector>
+
+class ActionTable;
+class FPInterface;
+class ILoad;
+class IParamBlock2;
+class ISave;
+class Interface;
+class ReferenceMaker;
+namespace MaxSDK {
+class QMaxParamBlockWidget;
+}
+
+class ClassDesc
+{
+public:
+    ClassDesc() = default;
+    ClassDesc(const ClassDesc&) = delete;
+    ClassDesc& operator=(const ClassDesc&) = delete;
+    virtual ~ClassDesc() = default;
+
+    virtual int IsPublic() = 0;
+    // The new object as the host takes it: a GUP* for global utility plug-ins, an Animatable* for every other
+    // class (convert to that base before returning it as void*). The host owns it.
+    virtual void* Create(BOOL loading = FALSE) = 0;
+    virtual const MCHAR* ClassName() = 0;
+    virtual SClass_ID SuperClassID() = 0;
+    virtual Class_ID ClassID() = 0;
+    virtual const MCHAR* Category() = 0;
+
+    virtual BOOL OkToCreate(Interface*) { return TRUE; }
+    virtual BOOL HasClassParams() { return FALSE; }
+    virtual BOOL IsManipulator() { return FALSE; }
+    virtual const MCHAR* InternalName() { return nullptr; }
+    virtual HINSTANCE HInstance() { return nullptr; }
+    virtual Class_ID SubClassID() { return Class_ID(); }
+
+    virtual int NumActionTables() { return 0; }
+    virtual ActionTable* GetActionTable(int) { return nullptr; }
+
+    // Class data, saved with every scene when NeedsToSave answers TRUE.
+    virtual BOOL NeedsToSave() { return FALSE; }
+    virtual IOResult Save(ISave*) { return IO_OK; }
+    virtual IOResult Load(ILoad*) { return IO_OK; }
+
+    virtual int NumInterfaces() const { return static_cast<int>(mInterfaces.size()); }
+    virtual FPInterface* GetInterfaceAt(int i) const;
+    virtual FPInterface* GetInterface(Interface_ID id);
+    virtual void AddInterface(FPInterface* fpi);
+    virtual void ClearInterfaces() { mInterfaces.clear(); }
+
+private:
+    std::vector<FPInterface*> mInterfaces;
+};
+
+class ClassDesc2 : public ClassDesc
+{
+public:
+    // The Qt rollup for one parameter block; the title, rollup flags and category are out-arguments.
+    virtual MaxSDK::QMaxParamBlockWidget* CreateQtWidget(ReferenceMaker& owner, IParamBlock2& paramBlock,
+                                                         MapID paramMapID, MSTR& rollupTitle,
+                                                         int& rollupFlags, int& rollupCategory)
+    {
+        (void)owner, (void)paramBlock, (void)paramMapID, (void)rollupTitle, (void)rollupFlags,
+            (void)rollupCategory;
+        return nullptr;
+    }
+};

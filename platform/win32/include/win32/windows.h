@@ -1,0 +1,82 @@
+#pragma once
+// The Windows calls the system makes, mapped onto Linux by the win32_api library. Paths are Windows-style
+// (backslashes) on this side; the library maps them onto Linux paths (see <win32/Paths.h>).
+#include <win32/WinTypes.h>
+
+#include <string>
+
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+#define DLL_THREAD_ATTACH 2
+#define DLL_THREAD_DETACH 3
+
+constexpr DWORD ERROR_SUCCESS = 0;
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_INVALID_DATA = 13;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
+constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
+constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
+constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+
+using FARPROC = INT_PTR (*)();
+
+// Activation contexts.
+struct ACTCTXW
+{
+    ULONG cbSize;
+    DWORD dwFlags;
+    LPCWSTR lpSource;
+    USHORT wProcessorArchitecture;
+    WORD wLangId;
+    LPCWSTR lpAssemblyDirectory;
+    LPCWSTR lpResourceName;
+    LPCWSTR lpApplicationName;
+    HMODULE hModule;
+};
+#define ACTCTX_FLAG_RESOURCE_NAME_VALID 0x008
+#define ACTCTX_FLAG_HMODULE_VALID 0x080
+#define MAKEINTRESOURCEW(i) (reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+
+extern "C" {
+// Modules. A module is a shared object; HMODULE and HINSTANCE are its dlopen handle. Loading runs the
+// object's static initialisers, then its exported DllMain (attach), as Windows does.
+HMODULE LoadLibraryW(LPCWSTR fileName);
+BOOL FreeLibrary(HMODULE module);
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
+BOOL DisableThreadLibraryCalls(HMODULE module);
+int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
+
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
+HRESULT CoCreateGuid(GUID* guid);
+
+HANDLE CreateActCtxW(const ACTCTXW* context);
+void ReleaseActCtx(HANDLE context);
+BOOL ActivateActCtx(HANDLE context, ULONG_PTR* cookie);
+BOOL DeactivateActCtx(DWORD flags, ULONG_PTR cookie);
+
+// Private-profile (ini) files.
+DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValue, LPWSTR buffer, DWORD size,
+                               LPCWSTR fileName);
+UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName);
+BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);
+}
+
+namespace Win32 {
+// What the stand-in can tell about a module that Windows keeps to itself.
+bool ThreadLibraryCallsDisabled(HMODULE module);
+// Why the calling thread's last failed LoadLibraryW failed, in the Linux loader's words (Windows keeps only
+// the error code).
+std::string LastLoaderMessage();
+// Activation contexts active on the calling thread.
+std::size_t ActiveActivationContexts();
+} // namespace Win32

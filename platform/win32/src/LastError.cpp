@@ -1,0 +1,15 @@
+#include <win32/windows.h>
+
+namespace {
+thread_local DWORD tLastError = ERROR_SUCCESS;
+}
+
+DWORD GetLastError()
+{
+    return tLastError;
+}
+
+void SetLastError(DWORD error)
+{
+    tLastError = error;
+}

@@ -1,0 +1,3 @@
+#include "VorlaneModule.h"
+
+HINSTANCE gModuleInstance = nullptr;
