@@ -1,13 +1,13 @@
 #include <vorlane/framework/enginemodule.h>
 
-#include <dlfcn.h>
+#include <win32/windows.h>
 
 namespace Quendra {
 namespace Details {
 
 void* findModuleFunction(EngineModule module, const char* name)
 {
-    return module && name ? dlsym(module, name) : nullptr;
+    return module && name ? reinterpret_cast<void*>(GetProcAddress(module, name)) : nullptr;
 }
 
 } // namespace Details

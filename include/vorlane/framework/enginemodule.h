@@ -1,11 +1,13 @@
 #pragma once
 // A loaded engine library, as the host hands it over, and the look-up of its
-// functions by name.
+// functions by name through the Windows module calls.
+
+#include <win32/WinTypes.h>
 
 namespace Quendra {
 
 // The library's module handle; null stands for the engine linked by import.
-using EngineModule = void*;
+using EngineModule = HMODULE;
 
 namespace Details {
 // The address of the exported function, or null.

@@ -1,0 +1,34 @@
+#pragma once
+// A test engine library bound by name: it records every call of the 26 engine
+// functions and forwards it to a real engine library. Variants built from the same
+// source lack a function or report an old version.
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace QuendraTest {
+
+struct SpyCall
+{
+    std::string mName; // without the "vorlane" prefix
+    std::uintptr_t mArgs[3];
+};
+
+struct SpyLog
+{
+    std::mutex mMutex;
+    std::vector<SpyCall> mCalls;
+
+    std::vector<SpyCall> take()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return std::move(mCalls);
+    }
+};
+
+// Exported by the spy library as "vorlaneSpyLog".
+using SpyLogAccessor = SpyLog* (*)();
+
+} // namespace QuendraTest
