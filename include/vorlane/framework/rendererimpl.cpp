@@ -63,7 +63,7 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
     if (mResourcesChanged.exchange(false)) {
         if (!lastIsNew)
             mJobs.push_back(makeJob());
-    } else if (!lastIsNew || !mJobs.back()->hasLayers()) {
+    } else if (!lastIsNew || !mJobs.back()->hasGraphJobs()) {
         return 0;
     }
     RenderJob* job = mJobs.back().get();
@@ -231,24 +231,23 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
             job->removeInstance(instanceId);
     }
 
+    // A cancelled job pushes no output any more, and the next pass drops what the
+    // engine still holds before it starts. Only the pass under way may still deliver
+    // to the instance, and only for a job it already pushed: stop it and wait for it.
     std::unique_lock<std::mutex> lock(mMutex);
-    bool held = false;
     bool cancelled = false;
+    bool pushed = false;
     for (RenderJob* job = mCurrentJob.load(); job; job = job->getNext()) {
         if (!job->holdsInstance(instanceId))
             continue;
-        held = true;
         cancelled = job->cancel(false) || cancelled;
+        pushed = pushed || job->getState() != RenderJob::State_Queued;
     }
-    if (!held)
-        return;
-    // A cancelled job pushes no output any more, and the next pass drops what the
-    // engine still holds before it starts. Only the pass under way may still deliver
-    // to the instance: wait for it to end.
-    if (cancelled) {
+    if (cancelled)
         mCancelRequested = true;
-        mEngine.stop();
-    }
+    if (!pushed)
+        return;
+    mEngine.stop();
     const std::uint64_t pass = mPassCount;
     while (mWorkerState == Worker_Working && mPassCount == pass) {
         mIdleWaiter = true;

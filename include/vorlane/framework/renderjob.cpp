@@ -65,7 +65,7 @@ bool RenderJob::cancel(bool following)
         for (auto job = rest.rbegin(); job != rest.rend(); ++job)
             (*job)->cancel(false);
     }
-    if (mCancelled.exchange(true, std::memory_order_acq_rel))
+    if (mCancelled.exchange(true))
         return false;
     for (auto layer = mLayers.rbegin(); layer != mLayers.rend(); ++layer)
         (*layer)->cancel();
@@ -101,6 +101,11 @@ void RenderJob::collectRenderedOutputs(RenderedOutputs& rendered) const
             indices = std::move(merged);
         }
     }
+}
+
+bool RenderJob::hasGraphJobs() const
+{
+    return std::any_of(mLayers.begin(), mLayers.end(), [](const auto& layer) { return !layer->getPieces().empty(); });
 }
 
 bool RenderJob::holdsInstance(std::uint32_t instanceId) const
