@@ -108,6 +108,7 @@ TEST_F(RendererTest, EverySampleGraphRendersSynchronouslyAsTheEngineAlone)
     for (const char* sample : gSampleNames) {
         Loaded loaded = load(sample);
         for (const auto& instance : loaded.mInstances) {
+            mCallbacks.reset(); // addresses of instances gone may come back
             EXPECT_TRUE(mRenderer.push(*instance));
             const std::uint32_t run = mRenderer.run(0);
             EXPECT_NE(run & 0x80000000u, 0u);

@@ -106,6 +106,11 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mRendered[{graph, output}];
     }
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mRendered.clear();
+    }
     int total()
     {
         std::lock_guard<std::mutex> lock(mMutex);

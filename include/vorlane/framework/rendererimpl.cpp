@@ -259,11 +259,19 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
 void RendererImpl::purgeFinished()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mWorkerState == Worker_Working)
-        return;
-    RenderJob* current = mCurrentJob.load();
-    const auto purgeable = [current](const unique_aligned_ptr<RenderJob>& job) {
-        return job->getState() == RenderJob::State_Finished && job.get() != current;
+    // The worker reaches the current job and what follows it; of those, only the
+    // jobs its pass under way has just finished are finished. Every other finished
+    // job is behind it for good, also while it works, so that a busy worker never
+    // lets finished jobs pile up.
+    vector<const RenderJob*> reachable;
+    for (const RenderJob* job = mCurrentJob.load(); job; job = job->getNext()) {
+        if (!reachable.empty() && job->getState() != RenderJob::State_Finished)
+            break;
+        reachable.push_back(job);
+    }
+    const auto purgeable = [&reachable](const unique_aligned_ptr<RenderJob>& job) {
+        return job->getState() == RenderJob::State_Finished &&
+               std::find(reachable.begin(), reachable.end(), job.get()) == reachable.end();
     };
     while (!mJobs.empty() && purgeable(mJobs.front()))
         mJobs.pop_front();
