@@ -137,10 +137,28 @@ TEST_F(RendererTest, QueuedEditReRendersOnlyTheOutputsItAlters)
     mRenderer.flush();
     const auto edited = takeAll(graph);
     ASSERT_EQ(edited.size(), 1u);
-    EXPECT_EQ(edited.at(101), renderDirectly(*bricks.mPackage, graph).at(101));
+    EXPECT_TRUE(edited.at(101) == renderDirectly(*bricks.mPackage, graph).at(101));
 
     EXPECT_FALSE(mRenderer.push(graph)); // nothing changed
     EXPECT_EQ(mRenderer.run(Edit), 0u);
+}
+
+TEST_F(RendererTest, ValuesSentBeforeALinkReachTheNewEngineHandle)
+{
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    GraphInstance& wall = bricks.first();
+    numericalInput<int>(wall, "bond").setValue(1);
+    mRenderer.push(wall);
+    mRenderer.run(0);
+    mRenderer.push(planks.first()); // a new state: linked into a new handle
+    mRenderer.run(0);
+
+    numericalInput<Math::Vector3<float>>(wall, "brick_color").setValue({{0.3f, 0.3f, 0.3f}});
+    mRenderer.push(wall); // sends the colour alone
+    mRenderer.run(0);
+    const auto pixels = takeAll(wall);
+    EXPECT_TRUE(pixels.at(101) == renderDirectly(*bricks.mPackage, wall).at(101));
 }
 
 TEST_F(RendererTest, RunIdsPendingStatesAndCancelsFollowTheJobs)
@@ -344,4 +362,88 @@ TEST(Renderer, DestroyedMidRenderItStopsTheEngineAndHandsEveryTextureBack)
         renderer.run(Queued);
     }
     EXPECT_EQ(memory.live(), before);
+}
+
+TEST(Renderer, CancelledReRenderWithoutInputChangesFinishes)
+{
+    BlockingCallbacks callbacks;
+    Renderer renderer(gLimits);
+    Loaded bricks = load("brick_wall");
+    GraphInstance& graph = bricks.first();
+    renderer.push(graph);
+    renderer.run(0);
+    takeAll(graph);
+
+    renderer.setRenderCallbacks(&callbacks);
+    for (const auto& output : graph.getOutputs())
+        output->markDirty(); // outputs again, no input
+    renderer.push(graph);
+    const std::uint32_t run = renderer.run(Queued);
+    callbacks.waitUntilBlocked();
+    EXPECT_TRUE(renderer.cancel(run));
+    callbacks.release();
+    renderer.flush(); // a layer that pushed outputs but no inputs is done once cancelled
+    EXPECT_FALSE(renderer.isPending(run));
+    EXPECT_EQ(renderer.run(0), 0u);
+}
+
+TEST(Renderer, FormatChangeOfAnOutputInUseWaitsForANewLink)
+{
+    BlockingCallbacks callbacks;
+    Renderer renderer(gLimits);
+    renderer.setRenderCallbacks(&callbacks);
+    Loaded bricks = load("brick_wall");
+    GraphInstance& graph = bricks.first();
+    renderer.push(graph);
+    renderer.run(Queued);
+    callbacks.waitUntilBlocked();
+
+    OutputFormat format;
+    format.mFormat = PixelFormat_L8;
+    OutputInstance& baseColor = *graph.findOutput(101);
+    baseColor.setFormatOverride(format);
+    renderer.push(graph);
+    renderer.run(Queued);
+    callbacks.release();
+    renderer.flush();
+
+    auto last = baseColor.takeResult(); // the first render's, in RGBA8
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getTexture().format, PixelFormat_RGBA8);
+    last = baseColor.takeResult();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getTexture().format, PixelFormat_L8);
+    EXPECT_EQ(pixelsOf(*last).size(), 32u * 32u);
+}
+
+TEST(Renderer, EngineDataGoesToTheGlobalHooksThroughTheBoundLibrary)
+{
+    struct DataHooks : GlobalCallbacks
+    {
+        DataHooks() { setInstance(this); }
+        ~DataHooks() override { setInstance(nullptr); }
+        std::uint32_t getEnabledHooks() override { return EnableEngineDataHooks; }
+        void storeEngineData(std::uint64_t key, const void*, std::size_t) override
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mKeys.push_back(key);
+        }
+        std::mutex mMutex;
+        std::vector<std::uint64_t> mKeys;
+    } hooks;
+    EngineModule spy = loadEngineModule(VORLANE_SPY_ENGINE);
+    spyLog(spy).take();
+    Loaded bricks = load("brick_wall");
+    {
+        Renderer renderer({0, 2}, spy); // the smallest budget: results go to the host
+        for (int bond = 0; bond < 3; ++bond) {
+            numericalInput<int>(bricks.first(), "bond").setValue(bond);
+            renderer.push(bricks.first());
+            renderer.run(0);
+        }
+    }
+    ASSERT_FALSE(hooks.mKeys.empty());
+    for (std::uint64_t key : hooks.mKeys)
+        EXPECT_NE(key & (std::uint64_t(0x80000000u) << 32), 0u); // the engine object's uid above the id
+    EXPECT_FALSE(callsOf(spyLog(spy).take(), "HandleGetUserData").empty());
 }

@@ -402,10 +402,18 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
 
     if (mEngine.hasHandle()) {
         EnginePush push(mEngine, pushing);
+        if (range.mLinkNeeded)
+            push.restoreApplied(states);
         if (pushing)
             RenderJob::pushRange(range, push);
         if (!mCancelRequested.load())
             push.run();
+    }
+    // Done layers, in push order, tell what the engine holds for the next link.
+    for (RenderJob* job = start; job; job = job->getNext()) {
+        job->recordApplied();
+        if (job == range.mLast)
+            break;
     }
 
     if (range.mRelinkNeeded && !mCancelRequested.load()) {
