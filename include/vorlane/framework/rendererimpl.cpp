@@ -23,7 +23,7 @@ RendererImpl::~RendererImpl()
         RenderJob* current = mCurrentJob.load();
         if (current && current->cancel(true)) {
             mCancelRequested = true;
-            mEngine.stop();
+            stopEngine();
         }
     }
     unpause();
@@ -32,6 +32,12 @@ RendererImpl::~RendererImpl()
     // Results still waiting in output instances go back while the engine exists.
     mRegistry.dropEngineResults(mEngine.getUid());
     stopWorker();
+}
+
+void RendererImpl::stopEngine()
+{
+    mStopRequested = true;
+    mEngine.stop();
 }
 
 void RendererImpl::hostedWorkerEntry(void* renderer)
@@ -86,7 +92,7 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
     if (first && cancelling && first->cancel(true)) {
         mCancelRequested = true;
         if (!(flags & Renderer::Run_KeepRendering))
-            mEngine.stop();
+            stopEngine();
 
         RenderedOutputs rendered;
         if (flags & Renderer::Run_CancelRendered)
@@ -132,7 +138,26 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
         startWorker();
     if (!(flags & Renderer::Run_Asynchronous))
         waitIdle();
+    else
+        waitForBacklog();
     return job->getId();
+}
+
+void RendererImpl::waitForBacklog()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    const auto backlog = [this] {
+        std::size_t jobs = 0;
+        for (const RenderJob* job = mCurrentJob.load(); job && jobs <= MaxBacklog; job = job->getNext())
+            ++jobs;
+        return jobs;
+    };
+    // A paused worker makes no progress: the caller decides when to go on.
+    while (!mPaused && mWorkerState != Worker_Stopped && backlog() > MaxBacklog) {
+        mIdleWaiter = true;
+        mIdle.wait(lock);
+        mIdleWaiter = false;
+    }
 }
 
 bool RendererImpl::cancel(std::uint32_t runId)
@@ -154,7 +179,7 @@ bool RendererImpl::cancel(std::uint32_t runId)
     }
     if (cancelled) {
         mCancelRequested = true;
-        mEngine.stop();
+        stopEngine();
     }
     return cancelled;
 }
@@ -169,7 +194,7 @@ void RendererImpl::flush()
 void RendererImpl::pause()
 {
     mPaused = true;
-    mEngine.stop();
+    stopEngine();
 }
 
 void RendererImpl::unpause()
@@ -247,7 +272,7 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
         mCancelRequested = true;
     if (!pushed)
         return;
-    mEngine.stop();
+    stopEngine();
     const std::uint64_t pass = mPassCount;
     while (mWorkerState == Worker_Working && mPassCount == pass) {
         mIdleWaiter = true;
@@ -381,6 +406,7 @@ void RendererImpl::workerLoop(bool ownThread)
 RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& allFinished)
 {
     const bool cancelRequested = mCancelRequested.exchange(false);
+    mStopRequested = false;
     JobRange range;
     range.mFirst = start;
     const bool newWork = RenderJob::collectRange(range);
@@ -411,7 +437,9 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
             push.restoreApplied(mLinkedStates);
         if (pushing)
             RenderJob::pushRange(range, push);
-        if (!mCancelRequested.load() && push.run() == 0)
+        // A stop asked for meanwhile would be lost on a start that has not begun; a
+        // cancel that stopped nothing only took jobs this push already left out.
+        if (!mStopRequested.load() && push.run() == 0)
             mRestoreNeeded = false;
     }
     // Done layers, in push order, tell what the engine holds for the next link.

@@ -73,9 +73,16 @@ private:
     void onInstanceDestroyed(std::uint32_t instanceId) override;
 
     unique_aligned_ptr<RenderJob> makeJob();
+    // Stops the engine's current computation and keeps the pass under way from
+    // starting it again.
+    void stopEngine();
     void purgeFinished();
     bool wakeWorker();
     void waitIdle();
+    // Queued runs wait while more jobs than this are left to the worker, so that
+    // edits made faster than they render keep a bounded amount of work and memory.
+    static constexpr std::size_t MaxBacklog = 64;
+    void waitForBacklog();
     void startWorker();
     void stopWorker();
     void workerLoop(bool ownThread);
@@ -90,6 +97,7 @@ private:
     std::atomic<std::uint32_t> mWorkerState{Worker_Stopped};
     std::atomic<bool> mPaused{false};
     std::atomic<bool> mCancelRequested{false};
+    std::atomic<bool> mStopRequested{false}; // the engine was stopped since the pass began
     std::atomic<bool> mResourcesChanged{false};
     std::atomic<bool> mExitRequested{false};
     std::atomic<bool> mIdleWaiter{false};
