@@ -1,7 +1,7 @@
 #include <vorlane/framework/enginepush.h>
 
 #include <vorlane/framework/engine.h>
-#include <vorlane/framework/statevalue.h>
+#include <vorlane/framework/inputimage.h>
 
 #include <algorithm>
 
@@ -17,6 +17,20 @@ void sortUnique(vector<std::uint32_t>& words)
 }
 
 } // namespace
+
+const void* engineValue(const StateValue& value, const InputImage* image, const CodePoints* text)
+{
+    switch (value.typeCode()) {
+    case InputType_Image: {
+        InputImageToken* token = image ? image->getToken() : nullptr;
+        return token ? &token->getRecord() : nullptr;
+    }
+    case InputType_String:
+        return text && text->size() > 1 ? text->data() : nullptr;
+    default:
+        return value.mData;
+    }
+}
 
 EnginePush::EnginePush(Engine& engine, bool flushFirst) : mEngine(&engine)
 {
@@ -41,6 +55,21 @@ void EnginePush::pushOutputs(const vector<std::uint32_t>& engineIndices)
     mEngine->getApi().mHandlePushOutputs(mEngine->getHandle(), 0, engineIndices.data(), engineIndices.size(),
                                          mUserData);
     mPushedOutputs.insert(mPushedOutputs.end(), engineIndices.begin(), engineIndices.end());
+}
+
+void EnginePush::restoreApplied(const GraphStateList& states)
+{
+    const EngineApi& api = mEngine->getApi();
+    for (const auto& state : states) {
+        for (const InputUidEntry& input : state->getUidTables().getInputs()) {
+            const AppliedValue& applied = input.mApplied;
+            if (!applied.mSet || input.mEngineIndex < 0)
+                continue;
+            api.mHandlePushSetInput(mEngine->getHandle(), 0, std::uint32_t(input.mEngineIndex),
+                                    std::uint32_t(applied.mValue.typeCode()),
+                                    engineValue(applied.mValue, applied.mImage.get(), applied.mText.get()), nullptr);
+        }
+    }
 }
 
 int EnginePush::run()

@@ -6,14 +6,23 @@
 // must have a handle.
 
 #include <vorlane/framework/containers.h>
+#include <vorlane/framework/graphstate.h>
+#include <vorlane/framework/statevalue.h>
 
 #include <cstdint>
 
 namespace Quendra {
+
+class InputImage;
+
 namespace Details {
 
 class Engine;
 class GraphJob;
+
+// The value the engine receives for an input: the image's record, the first code
+// point of a non-empty text, or the raw components; null for no image or text.
+const void* engineValue(const StateValue& value, const InputImage* image, const CodePoints* text);
 
 class EnginePush
 {
@@ -31,6 +40,8 @@ public:
     // the word's hint flag. True when the engine took a value.
     bool pushInput(std::uint32_t engineIndex, std::uint32_t typeWord, const void* data);
     void pushOutputs(const vector<std::uint32_t>& engineIndices);
+    // Hands a new handle the values the engine processed for every state before.
+    void restoreApplied(const GraphStateList& states);
     // Sends the hints, then starts the engine; returns when it is done or stopped.
     int run();
 

@@ -25,23 +25,9 @@ unique_aligned_ptr<T> makeOrThrow(unique_aligned_ptr<T> made)
     return made;
 }
 
-// The value the engine receives for a change: the image's record, the first code
-// point of a non-empty text, or the raw components.
 const void* engineData(const StateDelta& delta, const StateValue& value)
 {
-    switch (value.typeCode()) {
-    case InputType_Image: {
-        const auto& image = delta.getImage(value);
-        InputImageToken* token = image ? image->getToken() : nullptr;
-        return token ? &token->getRecord() : nullptr;
-    }
-    case InputType_String: {
-        const auto& text = delta.getString(value);
-        return text && text->size() > 1 ? text->data() : nullptr;
-    }
-    default:
-        return value.mData;
-    }
+    return engineValue(value, delta.getImage(value).get(), delta.getString(value).get());
 }
 
 } // namespace
@@ -85,7 +71,12 @@ GraphJob::GraphJob(RenderJob& job, const GraphJob& source, StateDeltaMap& deltas
         }
         const auto& outputs = instance->getOutputs();
         for (const RenderEntry& entry : piece->getEntries()) {
-            if (entry.mToken->isFilled() || entry.mOutputIndex >= outputs.size())
+            if (entry.mToken->isFilled()) {
+                // Delivered while the cancel was under way: the output was told.
+                entry.mToken->keepDelivered();
+                continue;
+            }
+            if (entry.mOutputIndex >= outputs.size())
                 continue;
             if (rendered && std::binary_search(rendered->begin(), rendered->end(), entry.mOutputIndex))
                 continue;
@@ -117,9 +108,12 @@ bool GraphJob::add(const std::shared_ptr<GraphState>& state, GraphInstance& inst
 
 void GraphJob::cancel()
 {
+    // A result already delivered was announced to the callbacks: it stays takeable.
     for (const auto& piece : mPieces) {
-        for (const RenderEntry& entry : piece->getEntries())
-            entry.mToken->dropProducer();
+        for (const RenderEntry& entry : piece->getEntries()) {
+            if (!entry.mToken->isFilled())
+                entry.mToken->dropProducer();
+        }
     }
 }
 
@@ -240,6 +234,23 @@ bool GraphJob::pushToEngine(EnginePush& push, bool jobCancelled)
     if (!outputs.empty())
         push.pushOutputs(outputs);
     return true;
+}
+
+void GraphJob::recordApplied()
+{
+    if (mRecorded)
+        return;
+    mRecorded = true;
+    for (const auto& piece : mPieces) {
+        GraphUidTables& tables = piece->getState().getUidTables();
+        const StateDelta& delta = piece->getDelta();
+        for (const auto& change : delta.getInputs()) {
+            InputUidEntry* input = tables.inputAt(change.mIndex);
+            if (!input || (change.mTo.mType & StateValue::Flag_Unchanged))
+                continue;
+            input->mApplied = {true, change.mTo, delta.getImage(change.mTo), delta.getString(change.mTo)};
+        }
+    }
 }
 
 void GraphJob::onOutputComputed(std::uint32_t engineOutputIndex, unique_aligned_ptr<RenderResult> result)

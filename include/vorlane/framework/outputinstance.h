@@ -54,9 +54,10 @@ public:
     const OutputFormat& getFormatOverride() const { return mFormatOverride; }
     bool isFormatOverridden() const { return mOverrideSet; }
 
-    // The newest result that arrived, or null. Drops tokens from the front that can
-    // give nothing more; older tokens still waiting stay queued. Main thread, after
-    // being told the output was rendered, or after a synchronous render.
+    // A result that arrived, from the oldest pending render that has one, or null.
+    // Drops tokens from the front that can give nothing more; older tokens still
+    // waiting stay queued. Main thread, after being told the output was rendered, or
+    // after a synchronous render.
     unique_aligned_ptr<RenderResult> takeResult();
     // Queues the token of a render of this output just pushed.
     void pushToken(std::shared_ptr<Details::RenderToken> token);

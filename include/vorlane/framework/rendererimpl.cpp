@@ -63,7 +63,7 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
     if (mResourcesChanged.exchange(false)) {
         if (!lastIsNew)
             mJobs.push_back(makeJob());
-    } else if (!lastIsNew || !mJobs.back()->hasLayers()) {
+    } else if (!lastIsNew || !mJobs.back()->hasGraphJobs()) {
         return 0;
     }
     RenderJob* job = mJobs.back().get();
@@ -231,24 +231,23 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
             job->removeInstance(instanceId);
     }
 
+    // A cancelled job pushes no output any more, and the next pass drops what the
+    // engine still holds before it starts. Only the pass under way may still deliver
+    // to the instance, and only for a job it already pushed: stop it and wait for it.
     std::unique_lock<std::mutex> lock(mMutex);
-    bool held = false;
     bool cancelled = false;
+    bool pushed = false;
     for (RenderJob* job = mCurrentJob.load(); job; job = job->getNext()) {
         if (!job->holdsInstance(instanceId))
             continue;
-        held = true;
         cancelled = job->cancel(false) || cancelled;
+        pushed = pushed || job->getState() != RenderJob::State_Queued;
     }
-    if (!held)
-        return;
-    // A cancelled job pushes no output any more, and the next pass drops what the
-    // engine still holds before it starts. Only the pass under way may still deliver
-    // to the instance: wait for it to end.
-    if (cancelled) {
+    if (cancelled)
         mCancelRequested = true;
-        mEngine.stop();
-    }
+    if (!pushed)
+        return;
+    mEngine.stop();
     const std::uint64_t pass = mPassCount;
     while (mWorkerState == Worker_Working && mPassCount == pass) {
         mIdleWaiter = true;
@@ -260,11 +259,19 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
 void RendererImpl::purgeFinished()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mWorkerState == Worker_Working)
-        return;
-    RenderJob* current = mCurrentJob.load();
-    const auto purgeable = [current](const unique_aligned_ptr<RenderJob>& job) {
-        return job->getState() == RenderJob::State_Finished && job.get() != current;
+    // The worker reaches the current job and what follows it; of those, only the
+    // jobs its pass under way has just finished are finished. Every other finished
+    // job is behind it for good, also while it works, so that a busy worker never
+    // lets finished jobs pile up.
+    vector<const RenderJob*> reachable;
+    for (const RenderJob* job = mCurrentJob.load(); job; job = job->getNext()) {
+        if (!reachable.empty() && job->getState() != RenderJob::State_Finished)
+            break;
+        reachable.push_back(job);
+    }
+    const auto purgeable = [&reachable](const unique_aligned_ptr<RenderJob>& job) {
+        return job->getState() == RenderJob::State_Finished &&
+               std::find(reachable.begin(), reachable.end(), job.get()) == reachable.end();
     };
     while (!mJobs.empty() && purgeable(mJobs.front()))
         mJobs.pop_front();
@@ -395,10 +402,18 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
 
     if (mEngine.hasHandle()) {
         EnginePush push(mEngine, pushing);
+        if (range.mLinkNeeded)
+            push.restoreApplied(states);
         if (pushing)
             RenderJob::pushRange(range, push);
         if (!mCancelRequested.load())
             push.run();
+    }
+    // Done layers, in push order, tell what the engine holds for the next link.
+    for (RenderJob* job = start; job; job = job->getNext()) {
+        job->recordApplied();
+        if (job == range.mLast)
+            break;
     }
 
     if (range.mRelinkNeeded && !mCancelRequested.load()) {

@@ -65,7 +65,7 @@ bool RenderJob::cancel(bool following)
         for (auto job = rest.rbegin(); job != rest.rend(); ++job)
             (*job)->cancel(false);
     }
-    if (mCancelled.exchange(true, std::memory_order_acq_rel))
+    if (mCancelled.exchange(true))
         return false;
     for (auto layer = mLayers.rbegin(); layer != mLayers.rend(); ++layer)
         (*layer)->cancel();
@@ -103,6 +103,11 @@ void RenderJob::collectRenderedOutputs(RenderedOutputs& rendered) const
     }
 }
 
+bool RenderJob::hasGraphJobs() const
+{
+    return std::any_of(mLayers.begin(), mLayers.end(), [](const auto& layer) { return !layer->getPieces().empty(); });
+}
+
 bool RenderJob::holdsInstance(std::uint32_t instanceId) const
 {
     return std::any_of(mLayers.begin(), mLayers.end(),
@@ -135,6 +140,15 @@ bool RenderJob::isFinished() const
             return status == GraphJob::Status_Done;
     }
     return true;
+}
+
+void RenderJob::recordApplied()
+{
+    const bool cancelled = isCancelled();
+    for (const auto& layer : mLayers) {
+        if (layer->status(cancelled) == GraphJob::Status_Done)
+            layer->recordApplied();
+    }
 }
 
 bool RenderJob::collectRange(JobRange& range)

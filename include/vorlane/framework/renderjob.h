@@ -59,14 +59,19 @@ public:
     std::uint32_t getId() const { return mId; }
     std::uint64_t getUserData() const { return mUserData; }
     void setUserData(std::uint64_t userData) { mUserData = userData; }
-    State getState() const { return State(mState.load(std::memory_order_acquire)); }
-    void setState(State state) { mState.exchange(state, std::memory_order_acq_rel); }
-    bool isCancelled() const { return mCancelled.load(std::memory_order_acquire); }
+    // Sequentially consistent: a caller that cancels a job and then still finds it
+    // queued knows that the worker, which marks it rendering before it reads the
+    // cancelled mark, will push none of its outputs.
+    State getState() const { return State(mState.load()); }
+    void setState(State state) { mState.exchange(state); }
+    bool isCancelled() const { return mCancelled.load(); }
     RenderJob* getNext() const { return mNext.load(std::memory_order_acquire); }
     RenderCallbacks* getCallbacks() const { return mCallbacks; }
     // The engine the job was last pushed to; read by engine threads.
     Engine* getEngine() const { return mEngine.load(std::memory_order_acquire); }
     bool hasLayers() const { return !mLayers.empty(); }
+    // Whether any layer holds work (pieces of destroyed instances leave empty layers).
+    bool hasGraphJobs() const;
     const vector<unique_aligned_ptr<GraphJob>>& getLayers() const { return mLayers; }
     GraphStateList& getGraphStates() { return mGraphStates; }
 
@@ -93,6 +98,8 @@ public:
     // marks; false when everything is prepared and nothing new must be pushed.
     static bool collectRange(JobRange& range);
     static void pushRange(const JobRange& range, EnginePush& push);
+    // Records the input values of the layers that are done (GraphJob::recordApplied).
+    void recordApplied();
 
 private:
     std::uint32_t mId;

@@ -39,6 +39,8 @@ public:
     void requeue();
     // One job that could fill it was cancelled.
     void dropProducer();
+    // A result delivered before its job was cancelled stays takeable.
+    void keepDelivered();
     // Releases a held result made by that engine object; true when one was.
     bool dropIfFromEngine(std::uint32_t engineUid);
 

@@ -1,0 +1,449 @@
+// The renderer through the stand-in engine: synchronous and queued runs, pushes and
+// jobs, pausing, cancelling and re-queueing, hosted workers, engine switches, and
+// graph instances or renderers destroyed while work is under way.
+#include "countingcallbacks.h"
+#include "enginemodules.h"
+#include "renderhelpers.h"
+#include "samplepackages.h"
+
+#include <vorlane/framework/renderer.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <thread>
+
+using namespace Quendra;
+using namespace QuendraTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::uint32_t Queued = Renderer::Run_Asynchronous;
+constexpr std::uint32_t Edit = 15; // the plug-in's flags for an edit
+const ResourceLimits gLimits{std::uint64_t(256) << 20, 4};
+
+struct Loaded
+{
+    unique_aligned_ptr<PackageDesc> mPackage;
+    GraphInstances mInstances;
+
+    GraphInstance& first() { return *mInstances.at(0); }
+};
+
+Loaded load(const char* sample, int sizeLog2 = 5)
+{
+    Loaded loaded{loadSample(sample), {}};
+    instantiateGraphs(loaded.mInstances, *loaded.mPackage);
+    for (const auto& instance : loaded.mInstances)
+        setOutputSize(*instance, sizeLog2);
+    return loaded;
+}
+
+// Holds the engine thread that delivers the first output until released.
+class BlockingCallbacks : public CountingRenderCallbacks
+{
+public:
+    void onOutputRendered(std::uint32_t run, GraphInstance* graph, OutputInstance* output) override
+    {
+        CountingRenderCallbacks::onOutputRendered(run, graph, output);
+        std::unique_lock<std::mutex> lock(mBlockMutex);
+        if (mBlocked)
+            return;
+        mBlocked = true;
+        mChanged.notify_all();
+        mChanged.wait(lock, [this] { return mReleased; });
+    }
+    void waitUntilBlocked()
+    {
+        std::unique_lock<std::mutex> lock(mBlockMutex);
+        mChanged.wait(lock, [this] { return mBlocked; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mBlockMutex);
+        mReleased = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mBlockMutex;
+    std::condition_variable mChanged;
+    bool mBlocked = false;
+    bool mReleased = false;
+};
+
+// Runs the worker loop on threads of its own, as a host may.
+class HostingCallbacks : public CountingRenderCallbacks
+{
+public:
+    ~HostingCallbacks() override { joinAll(); }
+    bool launchWorker(WorkerEntry entry, void* parameter) override
+    {
+        mThreads.emplace_back(entry, parameter);
+        return true;
+    }
+    void joinAll()
+    {
+        for (auto& thread : mThreads)
+            thread.join();
+        mThreads.clear();
+    }
+    std::vector<std::thread> mThreads;
+};
+
+struct RendererTest : ::testing::Test
+{
+    CountingRenderCallbacks mCallbacks;
+    Renderer mRenderer{gLimits};
+
+    RendererTest() { mRenderer.setRenderCallbacks(&mCallbacks); }
+};
+
+} // namespace
+
+TEST_F(RendererTest, EverySampleGraphRendersSynchronouslyAsTheEngineAlone)
+{
+    for (const char* sample : gSampleNames) {
+        Loaded loaded = load(sample);
+        for (const auto& instance : loaded.mInstances) {
+            mCallbacks.reset(); // addresses of instances gone may come back
+            EXPECT_TRUE(mRenderer.push(*instance));
+            const std::uint32_t run = mRenderer.run(0);
+            EXPECT_NE(run & 0x80000000u, 0u);
+            EXPECT_FALSE(mRenderer.isPending(run));
+            const auto pixels = takeAll(*instance);
+            EXPECT_EQ(pixels.size(), instance->getOutputs().size()) << sample;
+            EXPECT_TRUE(samePixels(pixels, renderDirectly(*loaded.mPackage, *instance))) << sample;
+            for (const auto& output : instance->getOutputs())
+                EXPECT_EQ(mCallbacks.rendered(instance.get(), output.get()), 1);
+        }
+    }
+}
+
+TEST_F(RendererTest, QueuedEditReRendersOnlyTheOutputsItAlters)
+{
+    Loaded bricks = load("brick_wall");
+    GraphInstance& graph = bricks.first();
+    mRenderer.push(graph);
+    EXPECT_NE(mRenderer.run(Queued), 0u);
+    mRenderer.flush();
+    EXPECT_TRUE(samePixels(takeAll(graph), renderDirectly(*bricks.mPackage, graph)));
+
+    numericalInput<Math::Vector3<float>>(graph, "brick_color").setValue({{0.2f, 0.4f, 0.6f}});
+    EXPECT_TRUE(mRenderer.push(graph));
+    EXPECT_NE(mRenderer.run(Edit), 0u);
+    mRenderer.flush();
+    const auto edited = takeAll(graph);
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_TRUE(edited.at(101) == renderDirectly(*bricks.mPackage, graph).at(101));
+
+    EXPECT_FALSE(mRenderer.push(graph)); // nothing changed
+    EXPECT_EQ(mRenderer.run(Edit), 0u);
+}
+
+TEST_F(RendererTest, ValuesSentBeforeALinkReachTheNewEngineHandle)
+{
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    GraphInstance& wall = bricks.first();
+    numericalInput<int>(wall, "bond").setValue(1);
+    mRenderer.push(wall);
+    mRenderer.run(0);
+    mRenderer.push(planks.first()); // a new state: linked into a new handle
+    mRenderer.run(0);
+
+    numericalInput<Math::Vector3<float>>(wall, "brick_color").setValue({{0.3f, 0.3f, 0.3f}});
+    mRenderer.push(wall); // sends the colour alone
+    mRenderer.run(0);
+    const auto pixels = takeAll(wall);
+    EXPECT_TRUE(pixels.at(101) == renderDirectly(*bricks.mPackage, wall).at(101));
+}
+
+TEST_F(RendererTest, RunIdsPendingStatesAndCancelsFollowTheJobs)
+{
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    EXPECT_EQ(mRenderer.run(0), 0u);
+    EXPECT_FALSE(mRenderer.cancelAll());
+
+    mRenderer.pause();
+    mRenderer.push(bricks.first());
+    mRenderer.push(planks.first()); // same job
+    const std::uint32_t first = mRenderer.run(Queued);
+    EXPECT_TRUE(mRenderer.isPending(first));
+    EXPECT_EQ(mRenderer.run(Queued), 0u); // already run
+
+    numericalInput<float>(planks.first(), "roughness").setValue(0.9f);
+    mRenderer.push(planks.first()); // a new job
+    const std::uint32_t second = mRenderer.run(Queued);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(mRenderer.isPending(second));
+    EXPECT_FALSE(mRenderer.isPending(0x80abcdefu));
+
+    numericalInput<float>(planks.first(), "roughness").setValue(0.1f);
+    mRenderer.push(planks.first()); // not run: its job is new, not pending
+    EXPECT_FALSE(mRenderer.isPending(second + 1));
+
+    EXPECT_TRUE(mRenderer.cancel(second));
+    EXPECT_FALSE(mRenderer.isPending(second));
+    EXPECT_FALSE(mRenderer.cancel(second));
+
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(mCallbacks.total(), 0); // paused
+    mRenderer.flush();
+    EXPECT_FALSE(mRenderer.isPending(first));
+    EXPECT_EQ(takeAll(bricks.first()).size(), 5u);
+    EXPECT_EQ(takeAll(planks.first()).size(), 4u); // the first job's; the cancelled edit gives nothing
+    EXPECT_FALSE(mRenderer.cancelAll());
+
+    const std::uint32_t third = mRenderer.run(0); // the last push
+    EXPECT_EQ(third, second + 1);
+    EXPECT_EQ(takeAll(planks.first()).size(), 1u);
+}
+
+TEST_F(RendererTest, SynchronousRunReleasesAPausedQueueAndComputesEverything)
+{
+    Loaded bricks = load("brick_wall");
+    Loaded plates = load("metal_plates");
+    mRenderer.pause();
+    mRenderer.push(bricks.first());
+    const std::uint32_t queued = mRenderer.run(Queued);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(mRenderer.isPending(queued));
+    EXPECT_EQ(mCallbacks.total(), 0);
+
+    mRenderer.push(*plates.mInstances[0]);
+    mRenderer.push(*plates.mInstances[1]);
+    mRenderer.run(0);
+    EXPECT_FALSE(mRenderer.isPending(queued));
+    EXPECT_EQ(takeAll(bricks.first()).size(), 5u);
+    EXPECT_TRUE(samePixels(takeAll(*plates.mInstances[0]), renderDirectly(*plates.mPackage, *plates.mInstances[0])));
+    EXPECT_TRUE(samePixels(takeAll(*plates.mInstances[1]), renderDirectly(*plates.mPackage, *plates.mInstances[1])));
+}
+
+TEST_F(RendererTest, PassOverSeveralQueuedJobsFinishesEachOfThem)
+{
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    mRenderer.pause();
+    std::vector<std::uint32_t> runs;
+    for (GraphInstance* graph : {&bricks.first(), &planks.first()}) {
+        mRenderer.push(*graph);
+        runs.push_back(mRenderer.run(Queued));
+    }
+    numericalInput<float>(planks.first(), "gap").setValue(0.1f);
+    mRenderer.push(planks.first());
+    runs.push_back(mRenderer.run(Queued));
+    mRenderer.flush();
+    for (std::uint32_t run : runs)
+        EXPECT_FALSE(mRenderer.isPending(run));
+    EXPECT_TRUE(samePixels(takeAll(bricks.first()), renderDirectly(*bricks.mPackage, bricks.first())));
+    EXPECT_TRUE(samePixels(takeAll(planks.first()), renderDirectly(*planks.mPackage, planks.first())));
+}
+
+TEST(Renderer, EditWhileAJobRendersRequeuesTheCancelledWorkAfterIt)
+{
+    BlockingCallbacks callbacks;
+    Renderer renderer(gLimits);
+    renderer.setRenderCallbacks(&callbacks);
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    GraphInstance& wood = planks.first();
+
+    renderer.push(bricks.first());
+    const std::uint32_t rendering = renderer.run(Queued);
+    callbacks.waitUntilBlocked(); // the engine is inside its start call for it
+    renderer.push(wood);
+    const std::uint32_t queued = renderer.run(Queued);
+    numericalInput<float>(wood, "roughness").setValue(0.8f); // alters 1103 only
+    renderer.push(wood);
+    const std::uint32_t edit = renderer.run(Edit);
+
+    EXPECT_TRUE(renderer.isPending(rendering)); // left alone
+    EXPECT_FALSE(renderer.isPending(queued));   // cancelled, continued after the edit
+    EXPECT_TRUE(renderer.isPending(edit));
+    callbacks.release();
+    renderer.flush();
+
+    EXPECT_EQ(takeAll(bricks.first()).size(), 5u); // the engine was not stopped
+    EXPECT_TRUE(samePixels(takeAll(wood), renderDirectly(*planks.mPackage, wood)));
+    for (const auto& output : wood.getOutputs())
+        EXPECT_EQ(callbacks.rendered(&wood, output.get()), 1) << output->getDesc().mUid;
+}
+
+TEST(Renderer, HostedWorkerLoopIsOfferedAgainForEachRunThatFindsItStopped)
+{
+    HostingCallbacks callbacks;
+    Loaded bricks = load("brick_wall");
+    {
+        Renderer renderer(gLimits);
+        renderer.setRenderCallbacks(&callbacks);
+        renderer.push(bricks.first());
+        renderer.run(0);
+        EXPECT_EQ(takeAll(bricks.first()).size(), 5u);
+        callbacks.joinAll(); // the hosted loop returned when the chain was done
+        numericalInput<int>(bricks.first(), "bond").setValue(2);
+        renderer.push(bricks.first());
+        renderer.run(0);
+        EXPECT_EQ(callbacks.mThreads.size(), 1u);
+        EXPECT_EQ(takeAll(bricks.first()).size(), 5u);
+    }
+    EXPECT_EQ(callbacks.mThreads.size(), 2u); // offered once more to see the exit
+}
+
+TEST(Renderer, SwitchingEngineLibrariesDropsTheOldResultsAndRendersWithTheNewOne)
+{
+    Renderer renderer(gLimits);
+    Loaded bricks = load("brick_wall");
+    const std::uint32_t cpu = renderer.getEngineVersion().engineId;
+    renderer.push(bricks.first());
+    renderer.run(0);
+
+    EXPECT_TRUE(renderer.switchEngineModule(loadEngineModule(VORLANE_GPU_ENGINE)));
+    EXPECT_NE(renderer.getEngineVersion().engineId, cpu);
+    EXPECT_TRUE(takeAll(bricks.first()).empty()); // results of the previous engine went back
+    for (const auto& output : bricks.first().getOutputs())
+        output->markDirty();
+    renderer.push(bricks.first());
+    renderer.run(0);
+    EXPECT_TRUE(samePixels(takeAll(bricks.first()), renderDirectly(*bricks.mPackage, bricks.first())));
+}
+
+TEST(Renderer, RefusedResourceLimitsAreReportedByTheNextChange)
+{
+    Renderer renderer(gLimits);
+    EXPECT_FALSE(renderer.setResourceLimits({std::uint64_t(64) << 20, 1}));
+    EXPECT_FALSE(renderer.setResourceLimits(gLimits)); // no handle: accepted
+    EXPECT_EQ(renderer.run(0), 0u);
+}
+
+TEST(Renderer, InstancesDestroyedWhilePushedQueuedOrRenderingLeaveNoDanglingWork)
+{
+    BlockingCallbacks callbacks;
+    Renderer renderer(gLimits);
+    renderer.setRenderCallbacks(&callbacks);
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    Loaded plates = load("metal_plates");
+
+    renderer.push(bricks.first());
+    renderer.run(Queued);
+    callbacks.waitUntilBlocked();
+    renderer.push(planks.first());
+    const std::uint32_t queued = renderer.run(Queued);
+    renderer.push(*plates.mInstances[0]); // pushed, not run
+
+    plates.mInstances.clear();
+    planks.mInstances.clear();
+    EXPECT_FALSE(renderer.isPending(queued));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(20ms);
+        callbacks.release();
+    });
+    bricks.mInstances.clear(); // waits for the pass that renders it
+    releaser.join();
+    renderer.flush();
+    EXPECT_EQ(renderer.run(0), 0u); // the pushed piece went with its instance
+}
+
+TEST(Renderer, DestroyedMidRenderItStopsTheEngineAndHandsEveryTextureBack)
+{
+    CountingCallbacks memory;
+    const long before = memory.live();
+    {
+        Loaded bricks = load("brick_wall", 9);
+        Loaded planks = load("wood_planks", 9);
+        Renderer renderer(gLimits);
+        renderer.push(planks.first()); // its results wait, untaken, in the outputs
+        renderer.run(0);
+        renderer.push(bricks.first());
+        renderer.run(Queued);
+    }
+    EXPECT_EQ(memory.live(), before);
+}
+
+TEST(Renderer, CancelledReRenderWithoutInputChangesFinishes)
+{
+    BlockingCallbacks callbacks;
+    Renderer renderer(gLimits);
+    Loaded bricks = load("brick_wall");
+    GraphInstance& graph = bricks.first();
+    renderer.push(graph);
+    renderer.run(0);
+    takeAll(graph);
+
+    renderer.setRenderCallbacks(&callbacks);
+    for (const auto& output : graph.getOutputs())
+        output->markDirty(); // outputs again, no input
+    renderer.push(graph);
+    const std::uint32_t run = renderer.run(Queued);
+    callbacks.waitUntilBlocked();
+    EXPECT_TRUE(renderer.cancel(run));
+    callbacks.release();
+    renderer.flush(); // a layer that pushed outputs but no inputs is done once cancelled
+    EXPECT_FALSE(renderer.isPending(run));
+    EXPECT_EQ(renderer.run(0), 0u);
+}
+
+TEST(Renderer, FormatChangeOfAnOutputInUseWaitsForANewLink)
+{
+    BlockingCallbacks callbacks;
+    Renderer renderer(gLimits);
+    renderer.setRenderCallbacks(&callbacks);
+    Loaded bricks = load("brick_wall");
+    GraphInstance& graph = bricks.first();
+    renderer.push(graph);
+    renderer.run(Queued);
+    callbacks.waitUntilBlocked();
+
+    OutputFormat format;
+    format.mFormat = PixelFormat_L8;
+    OutputInstance& baseColor = *graph.findOutput(101);
+    baseColor.setFormatOverride(format);
+    renderer.push(graph);
+    renderer.run(Queued);
+    callbacks.release();
+    renderer.flush();
+
+    auto last = baseColor.takeResult(); // the first render's, in RGBA8
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getTexture().format, PixelFormat_RGBA8);
+    last = baseColor.takeResult();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->getTexture().format, PixelFormat_L8);
+    EXPECT_EQ(pixelsOf(*last).size(), 32u * 32u);
+}
+
+TEST(Renderer, EngineDataGoesToTheGlobalHooksThroughTheBoundLibrary)
+{
+    struct DataHooks : GlobalCallbacks
+    {
+        DataHooks() { setInstance(this); }
+        ~DataHooks() override { setInstance(nullptr); }
+        std::uint32_t getEnabledHooks() override { return EnableEngineDataHooks; }
+        void storeEngineData(std::uint64_t key, const void*, std::size_t) override
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mKeys.push_back(key);
+        }
+        std::mutex mMutex;
+        std::vector<std::uint64_t> mKeys;
+    } hooks;
+    EngineModule spy = loadEngineModule(VORLANE_SPY_ENGINE);
+    spyLog(spy).take();
+    Loaded bricks = load("brick_wall");
+    {
+        Renderer renderer({0, 2}, spy); // the smallest budget: results go to the host
+        for (int bond = 0; bond < 3; ++bond) {
+            numericalInput<int>(bricks.first(), "bond").setValue(bond);
+            renderer.push(bricks.first());
+            renderer.run(0);
+        }
+    }
+    ASSERT_FALSE(hooks.mKeys.empty());
+    for (std::uint64_t key : hooks.mKeys)
+        EXPECT_NE(key & (std::uint64_t(0x80000000u) << 32), 0u); // the engine object's uid above the id
+    EXPECT_FALSE(callsOf(spyLog(spy).take(), "HandleGetUserData").empty());
+}
