@@ -259,19 +259,17 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
 void RendererImpl::purgeFinished()
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    // The worker reaches the current job and what follows it; of those, only the
-    // jobs its pass under way has just finished are finished. Every other finished
-    // job is behind it for good, also while it works, so that a busy worker never
-    // lets finished jobs pile up.
+    // The worker reaches only the current job and what follows it, and it marks jobs
+    // finished there during a pass, without the mutex. Every finished job before the
+    // current one is behind it for good, also while it works, so that a busy worker
+    // never lets finished jobs pile up.
     vector<const RenderJob*> reachable;
-    for (const RenderJob* job = mCurrentJob.load(); job; job = job->getNext()) {
-        if (!reachable.empty() && job->getState() != RenderJob::State_Finished)
-            break;
+    for (const RenderJob* job = mCurrentJob.load(); job; job = job->getNext())
         reachable.push_back(job);
-    }
+    std::sort(reachable.begin(), reachable.end());
     const auto purgeable = [&reachable](const unique_aligned_ptr<RenderJob>& job) {
         return job->getState() == RenderJob::State_Finished &&
-               std::find(reachable.begin(), reachable.end(), job.get()) == reachable.end();
+               !std::binary_search(reachable.begin(), reachable.end(), job.get());
     };
     while (!mJobs.empty() && purgeable(mJobs.front()))
         mJobs.pop_front();
@@ -345,6 +343,8 @@ void RendererImpl::workerLoop(bool ownThread)
                 break;
             if (mExitRequested) {
                 mEngine.releaseHandle();
+                mLinkedStates.clear();
+                mRestoreNeeded = false;
                 mExitRequested = false;
                 ownThread = false; // returns below
             }
@@ -396,18 +396,23 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
         }
         std::sort(states.begin(), states.end(), [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
         states.erase(std::unique(states.begin(), states.end()), states.end());
-        if (range.mLinkNeeded)
+        if (range.mLinkNeeded) {
             mEngine.link(range.mLast->getCallbacks(), states);
+            mLinkedStates = states;
+            mRestoreNeeded = true;
+        }
     }
 
     if (mEngine.hasHandle()) {
         EnginePush push(mEngine, pushing);
-        if (range.mLinkNeeded)
-            push.restoreApplied(states);
+        // A new handle starts from the linked data's defaults, and a flush drops the
+        // values sent to it before they were processed.
+        if (pushing && mRestoreNeeded)
+            push.restoreApplied(mLinkedStates);
         if (pushing)
             RenderJob::pushRange(range, push);
-        if (!mCancelRequested.load())
-            push.run();
+        if (!mCancelRequested.load() && push.run() == 0)
+            mRestoreNeeded = false;
     }
     // Done layers, in push order, tell what the engine holds for the next link.
     for (RenderJob* job = start; job; job = job->getNext()) {
