@@ -21,7 +21,7 @@ run_suite() {
     return 0
   fi
   local log="$dir/ctest.log" status=0 total fails
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" $ctest_args 2>&1 | tee "$log" || status=$?
+  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" $ctest_args 2>&1 | tee "$log" || status=$?
   total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -1)
   fails=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' "$log" | tail -1)
   if [ -z "$total" ] || [ -z "$fails" ]; then

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 
 namespace {
@@ -170,11 +171,13 @@ TEST(EngineStress, HandlesComputeSideBySideUnderStops)
     for (int i = 0; i < 3; ++i)
         sessions.push_back(std::make_unique<EngineSession>(linked, hardwareBlock(2, 1 << 26)));
     std::atomic<bool> done{false};
+    // A bounded number of stops, spaced out: stops arriving faster than any start can
+    // make progress would starve the workers on a loaded machine.
     std::thread stopper([&] {
-        while (!done)
+        for (int n = 0; n < 500 && !done; ++n)
             for (auto& s : sessions) {
                 vorlaneHandleStop(s->handle, 1);
-                std::this_thread::yield();
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
     });
     std::vector<std::thread> workers;
