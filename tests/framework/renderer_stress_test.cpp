@@ -117,6 +117,16 @@ TEST(RendererStress, ChaosEndsInTheEngineAlonesPixels)
         case 4:
             renderer.cancelAll();
             break;
+        case 6: { // a format override: relinks while work relies on the old format
+            OutputFormat format;
+            if (random() % 2)
+                format.mFormat = PixelFormat_L8;
+            const auto& outputs = slot.mInstance->getOutputs();
+            outputs[random() % outputs.size()]->setFormatOverride(format);
+            renderer.push(*slot.mInstance);
+            renderer.run(15);
+            break;
+        }
         case 5: // a synchronous render, as after a package load
             editRandomInput(*slot.mInstance, random);
             renderer.push(*slot.mInstance);
@@ -144,11 +154,15 @@ TEST(RendererStress, ChaosEndsInTheEngineAlonesPixels)
     for (const std::uint32_t run : runs)
         EXPECT_FALSE(renderer.isPending(run));
 
-    // Whatever was cancelled or re-queued, the engine's inputs follow the states.
+    // Whatever was cancelled, re-queued or relinked, the engine's inputs follow the
+    // states; every output back at its described format.
     for (const Slot& slot : slots) {
         takeAll(*slot.mInstance);
-        for (const auto& output : slot.mInstance->getOutputs())
+        for (const auto& output : slot.mInstance->getOutputs()) {
+            if (output->isFormatOverridden())
+                output->setFormatOverride(OutputFormat());
             output->markDirty();
+        }
         renderer.push(*slot.mInstance);
         renderer.run(0);
         EXPECT_TRUE(samePixels(takeAll(*slot.mInstance), renderDirectly(*slot.mPackage, *slot.mInstance)))
