@@ -22,7 +22,8 @@ inline Quendra::EngineModule loadEngineModule(const char* path)
 // The spy engine's call log; the library stays loaded.
 inline SpyLog& spyLog(Quendra::EngineModule spy)
 {
-    auto accessor = reinterpret_cast<SpyLogAccessor>(reinterpret_cast<void*>(GetProcAddress(spy, "vorlaneSpyLog")));
+    auto accessor =
+        reinterpret_cast<SpyLogAccessor>(reinterpret_cast<void*>(GetProcAddress(spy, "vorlaneSpyLog")));
     return *accessor();
 }
 

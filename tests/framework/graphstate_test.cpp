@@ -32,17 +32,16 @@ protected:
             return "<input identifier=\"" + std::string(identifier) + "\" uid=\"" + std::to_string(uid) +
                    "\" type=\"" + std::to_string(type) + "\" alteroutputs=\"1\" " + extra + "/>";
         };
-        mPackage = readPackage(description(graph(
-            output(1) + output(2), in("$outputsize", 10, 8, "default=\"9,9\"") +
-                                       in("$randomseed", 11, 4, "default=\"0\"") +
-                                       in("level", 12, 0, "default=\"0.5\"") + in("mask", 13, 5, "") +
-                                       in("label", 14, 6, "default=\"abc\""))));
+        mPackage = readPackage(description(
+            graph(output(1) + output(2), in("$outputsize", 10, 8, "default=\"9,9\"") +
+                                             in("$randomseed", 11, 4, "default=\"0\"") +
+                                             in("level", 12, 0, "default=\"0.5\"") + in("mask", 13, 5, "") +
+                                             in("label", 14, 6, "default=\"abc\""))));
         mInstance = make_shared_aligned<GraphInstance>(mPackage->getGraphs().at(0));
         mState = make_shared_aligned<GraphState>(*mInstance);
     }
 
-    template <typename T>
-    T& input(std::size_t index)
+    template <typename T> T& input(std::size_t index)
     {
         return dynamic_cast<T&>(*mInstance->getInputs().at(index));
     }
@@ -87,7 +86,8 @@ public:
         mPackage = readPackage(description(graph(output(1), inputs)));
     }
     // The delta of a push that changes each listed input from one value to another.
-    StateDelta operator()(std::initializer_list<std::pair<std::size_t, std::pair<float, float>>> changes) const
+    StateDelta
+    operator()(std::initializer_list<std::pair<std::size_t, std::pair<float, float>>> changes) const
     {
         GraphInstance instance(mPackage->getGraphs().at(0));
         GraphState state(instance);
@@ -221,8 +221,8 @@ TEST(StateDelta, TextsAreDecodedWithinTheirBytes)
     const Case cases[] = {
         {"", {0}},
         {"a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", {'a', 0xE9, 0x20AC, 0x1F600, 0}},
-        {"\xE2\x82", {0xFFFD, 0xFFFD, 0}},            // truncated at the end
-        {"\xC0\xAF", {0xFFFD, 0xFFFD, 0}},            // overlong
+        {"\xE2\x82", {0xFFFD, 0xFFFD, 0}},             // truncated at the end
+        {"\xC0\xAF", {0xFFFD, 0xFFFD, 0}},             // overlong
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0}}, // a surrogate
         {"\xF0\x9F\x98", {0xFFFD, 0xFFFD, 0xFFFD, 0}},
         {"x\xFFy", {'x', 0xFFFD, 'y', 0}},

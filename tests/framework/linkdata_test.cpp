@@ -54,7 +54,8 @@ private:
         void* session = nullptr;
         vorlaneLinkerHandleGetUserData(handle, &session);
         if (LinkUidStack* table = static_cast<LinkSession*>(session)->mTable)
-            table->recordRenumbering(kind == 0 ? LinkUidStack::Kind_Output : LinkUidStack::Kind_Input, from, to);
+            table->recordRenumbering(kind == 0 ? LinkUidStack::Kind_Output : LinkUidStack::Kind_Input, from,
+                                     to);
     }
 
     VorlaneLinkerContext* mContext = nullptr;
@@ -91,7 +92,8 @@ std::shared_ptr<LinkData> renumbering(LinkUidStack::Kind kind, std::uint32_t fro
 } // namespace
 
 extern "C" {
-VorlaneLinkerStatus vorlaneLinkerConnectOutputToInput(VorlaneLinkerHandle*, unsigned int input, unsigned int output)
+VorlaneLinkerStatus vorlaneLinkerConnectOutputToInput(VorlaneLinkerHandle*, unsigned int input,
+                                                      unsigned int output)
 {
     gConnected.push_back({output, input});
     return 0;
@@ -122,7 +124,8 @@ TEST(LinkDataAssembly, SecondPushOfAGraphIsRenumberedIntoItsOwnTables)
         EXPECT_NE(input.mTranslatedUid, input.mUid);
     for (const auto& output : secondTables.getOutputs()) {
         EXPECT_NE(output.mTranslatedUid, output.mUid);
-        EXPECT_EQ(vorlaneLinkerHandleSelectOutputs(session.handle(), VORLANE_LINKER_SELECT_ONE, output.mTranslatedUid),
+        EXPECT_EQ(vorlaneLinkerHandleSelectOutputs(session.handle(), VORLANE_LINKER_SELECT_ONE,
+                                                   output.mTranslatedUid),
                   0);
     }
 
@@ -155,10 +158,10 @@ TEST(LinkDataStacking, ConnectsAndFusesThroughTheFramesRenumbering)
     parts.mFusedInputs = {{202, 212}};
     // The first graph's output 101 and the second graph's input 210 are renumbered
     // while their graphs are pushed; the first graph's input 202 is a tabled uid.
-    LinkDataStacking stacked(
-        make_shared_aligned<LinkDataStacking>(renumbering(LinkUidStack::Kind_Output, 101, 501),
-                                              renumbering(LinkUidStack::Kind_Input, 202, 602), LinkDataStacking::Parts()),
-        renumbering(LinkUidStack::Kind_Input, 210, 710), parts);
+    LinkDataStacking stacked(make_shared_aligned<LinkDataStacking>(
+                                 renumbering(LinkUidStack::Kind_Output, 101, 501),
+                                 renumbering(LinkUidStack::Kind_Input, 202, 602), LinkDataStacking::Parts()),
+                             renumbering(LinkUidStack::Kind_Input, 210, 710), parts);
     EXPECT_EQ(stacked.getAssembly(), nullptr);
 
     LinkSession session;

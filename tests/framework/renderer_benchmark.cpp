@@ -73,8 +73,7 @@ unique_aligned_ptr<PackageDesc> loadBricks()
     return make_unique_aligned<PackageDesc>(bytes.data(), bytes.size());
 }
 
-template <typename T>
-InputInstanceNumerical<T>& input(GraphInstance& graph, const char* identifier)
+template <typename T> InputInstanceNumerical<T>& input(GraphInstance& graph, const char* identifier)
 {
     for (const auto& value : graph.getInputs()) {
         if (value->getDesc().mIdentifier == identifier)
@@ -132,8 +131,10 @@ public:
         vorlaneContextSetCallback(mContext, VORLANE_CALLBACK_OUTPUT_COMPUTED,
                                   reinterpret_cast<VorlaneCallback>(&onOutput));
         // The engine's memory through the framework's allocation, as the renderer has it.
-        vorlaneContextSetCallback(mContext, VORLANE_CALLBACK_MALLOC, reinterpret_cast<VorlaneCallback>(&aligned_malloc));
-        vorlaneContextSetCallback(mContext, VORLANE_CALLBACK_FREE, reinterpret_cast<VorlaneCallback>(&aligned_free));
+        vorlaneContextSetCallback(mContext, VORLANE_CALLBACK_MALLOC,
+                                  reinterpret_cast<VorlaneCallback>(&aligned_malloc));
+        vorlaneContextSetCallback(mContext, VORLANE_CALLBACK_FREE,
+                                  reinterpret_cast<VorlaneCallback>(&aligned_free));
         vorlaneHandleInit(&mHandle, mContext, mLinked.data(), mLinked.size(), hardware.mBytes);
         VorlaneHandleDesc desc{};
         vorlaneHandleGetDesc(mHandle, &desc);
@@ -229,8 +230,21 @@ void queuedEdits(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(renderThroughTheRenderer)->Name("SynchronousRender/Renderer")->Arg(4)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(renderThroughTheEngineAlone)->Name("SynchronousRender/EngineAlone")->Arg(4)->Arg(10)->Unit(benchmark::kMicrosecond);
-BENCHMARK(queuedEdits)->Name("QueuedEdits")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(renderThroughTheRenderer)
+    ->Name("SynchronousRender/Renderer")
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(renderThroughTheEngineAlone)
+    ->Name("SynchronousRender/EngineAlone")
+    ->Arg(4)
+    ->Arg(10)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(queuedEdits)
+    ->Name("QueuedEdits")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -87,7 +87,9 @@ TEST(RendererStress, ChaosEndsInTheEngineAlonesPixels)
     const auto bricks = loadSample("brick_wall");
     const auto planks = loadSample("wood_planks");
     const auto plates = loadSample("metal_plates");
-    std::vector<Slot> slots{{bricks.get(), 0, nullptr}, {planks.get(), 0, nullptr}, {plates.get(), 0, nullptr},
+    std::vector<Slot> slots{{bricks.get(), 0, nullptr},
+                            {planks.get(), 0, nullptr},
+                            {plates.get(), 0, nullptr},
                             {plates.get(), 1, nullptr}};
     for (Slot& slot : slots)
         slot.mInstance = instantiate(*slot.mPackage, slot.mGraph);

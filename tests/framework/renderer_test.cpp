@@ -219,8 +219,10 @@ TEST_F(RendererTest, SynchronousRunReleasesAPausedQueueAndComputesEverything)
     mRenderer.run(0);
     EXPECT_FALSE(mRenderer.isPending(queued));
     EXPECT_EQ(takeAll(bricks.first()).size(), 5u);
-    EXPECT_TRUE(samePixels(takeAll(*plates.mInstances[0]), renderDirectly(*plates.mPackage, *plates.mInstances[0])));
-    EXPECT_TRUE(samePixels(takeAll(*plates.mInstances[1]), renderDirectly(*plates.mPackage, *plates.mInstances[1])));
+    EXPECT_TRUE(
+        samePixels(takeAll(*plates.mInstances[0]), renderDirectly(*plates.mPackage, *plates.mInstances[0])));
+    EXPECT_TRUE(
+        samePixels(takeAll(*plates.mInstances[1]), renderDirectly(*plates.mPackage, *plates.mInstances[1])));
 }
 
 TEST_F(RendererTest, PassOverSeveralQueuedJobsFinishesEachOfThem)

@@ -52,7 +52,8 @@ std::map<std::uint32_t, std::string> renderDirectly(const Quendra::PackageDesc& 
     Collected collected;
     VorlaneContext* context = nullptr;
     vorlaneContextInitImpl(&context, nullptr, VORLANE_ENGINE_HEADER_VERSION, 0);
-    vorlaneContextSetCallback(context, VORLANE_CALLBACK_OUTPUT_COMPUTED, reinterpret_cast<VorlaneCallback>(&onOutput));
+    vorlaneContextSetCallback(context, VORLANE_CALLBACK_OUTPUT_COMPUTED,
+                              reinterpret_cast<VorlaneCallback>(&onOutput));
     std::uint8_t hardware[112] = {};
     hardware[72 + 3] = 0x10; // 256 MiB
     VorlaneHandle* handle = nullptr;

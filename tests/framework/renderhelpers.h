@@ -76,10 +76,11 @@ inline ::testing::AssertionResult samePixels(const std::map<std::uint32_t, std::
             same = false;
         } else if (found->second != pixels) {
             std::size_t offset = 0;
-            while (offset < pixels.size() && offset < found->second.size() && pixels[offset] == found->second[offset])
+            while (offset < pixels.size() && offset < found->second.size() &&
+                   pixels[offset] == found->second[offset])
                 ++offset;
-            failure << "output " << uid << " differs at byte " << offset << " (" << found->second.size() << " bytes, expected "
-                    << pixels.size() << "); ";
+            failure << "output " << uid << " differs at byte " << offset << " (" << found->second.size()
+                    << " bytes, expected " << pixels.size() << "); ";
             same = false;
         }
     }
@@ -95,7 +96,8 @@ std::map<std::uint32_t, std::string> renderDirectly(const Quendra::PackageDesc& 
 class CountingRenderCallbacks : public Quendra::RenderCallbacks
 {
 public:
-    void onOutputRendered(std::uint32_t runUid, Quendra::GraphInstance* graph, Quendra::OutputInstance* output) override
+    void onOutputRendered(std::uint32_t runUid, Quendra::GraphInstance* graph,
+                          Quendra::OutputInstance* output) override
     {
         std::lock_guard<std::mutex> lock(mMutex);
         ++mRendered[{graph, output}];

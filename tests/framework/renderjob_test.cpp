@@ -21,12 +21,17 @@ namespace {
 struct Jobs : ::testing::Test
 {
     unique_aligned_ptr<PackageDesc> mPackage = readPackage(description(
-        graph(QuendraTest::output(1) + QuendraTest::output(2), "<input identifier=\"a\" uid=\"5\" type=\"0\" default=\"0\" alteroutputs=\"1\"/>")));
-    std::shared_ptr<GraphInstance> mInstance = make_shared_aligned<GraphInstance>(mPackage->getGraphs().at(0));
+        graph(QuendraTest::output(1) + QuendraTest::output(2),
+              "<input identifier=\"a\" uid=\"5\" type=\"0\" default=\"0\" alteroutputs=\"1\"/>")));
+    std::shared_ptr<GraphInstance> mInstance =
+        make_shared_aligned<GraphInstance>(mPackage->getGraphs().at(0));
     std::shared_ptr<GraphState> mState = make_shared_aligned<GraphState>(*mInstance);
 
     OutputInstance& output(std::size_t index) { return *mInstance->getOutputs().at(index); }
-    void edit(float value) { dynamic_cast<InputInstanceFloat&>(*mInstance->getInputs().at(0)).setValue(value); }
+    void edit(float value)
+    {
+        dynamic_cast<InputInstanceFloat&>(*mInstance->getInputs().at(0)).setValue(value);
+    }
 };
 
 } // namespace

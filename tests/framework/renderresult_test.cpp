@@ -79,7 +79,7 @@ std::shared_ptr<GraphInstance> oneOutputInstance(unique_aligned_ptr<PackageDesc>
 TEST_F(RenderResults, DestroyedResultsGoBackToTheirOwnLibraryOnly)
 {
     result(1).reset();
-    result(2)->detachTexture(); // detached: the caller hands it back
+    result(2)->detachTexture();     // detached: the caller hands it back
     result(3, gSerial + 1).reset(); // from a library switched away from
     EXPECT_TRUE(mQueue->isPending());
     mQueue->flush(gSerial, nullptr, &recordRelease); // no context: they wait

@@ -23,8 +23,7 @@ void* target()
     return handle;
 }
 
-template <typename Function>
-Function real(const char* name)
+template <typename Function> Function real(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(target(), name));
 }
@@ -45,7 +44,7 @@ void record(const char* name, A a = 0, B b = 0, C c = 0)
 } // namespace
 
 #define FORWARD(name, ...)                                                                                   \
-    static const auto forward = real<decltype(&::name)>(#name);                                               \
+    static const auto forward = real<decltype(&::name)>(#name);                                              \
     return forward(__VA_ARGS__)
 
 extern "C" {
@@ -58,7 +57,8 @@ __attribute__((visibility("default"))) SpyLog* vorlaneSpyLog()
 VorlaneStatus vorlaneGetCurrentVersionImpl(VorlaneVersion* version, unsigned int header)
 {
     record("vorlaneGetCurrentVersionImpl", header);
-    static const auto forward = real<decltype(&::vorlaneGetCurrentVersionImpl)>("vorlaneGetCurrentVersionImpl");
+    static const auto forward =
+        real<decltype(&::vorlaneGetCurrentVersionImpl)>("vorlaneGetCurrentVersionImpl");
     const VorlaneStatus status = forward(version, header);
 #ifdef SPY_VERSION
     version->version = SPY_VERSION;
@@ -96,11 +96,11 @@ VorlaneStatus vorlaneContextRestoreStates(VorlaneContext* context)
     record("vorlaneContextRestoreStates", context);
     FORWARD(vorlaneContextRestoreStates, context);
 }
-VorlaneStatus vorlaneHandleInit(VorlaneHandle** handle, VorlaneContext* context, const void* bytes, size_t count,
-                                const void* hardware)
+VorlaneStatus vorlaneHandleInit(VorlaneHandle** handle, VorlaneContext* context, const void* bytes,
+                                size_t count, const void* hardware)
 {
-    const VorlaneStatus status = real<decltype(&::vorlaneHandleInit)>("vorlaneHandleInit")(handle, context, bytes,
-                                                                                           count, hardware);
+    const VorlaneStatus status =
+        real<decltype(&::vorlaneHandleInit)>("vorlaneHandleInit")(handle, context, bytes, count, hardware);
     record("vorlaneHandleInit", *handle, bytes, count);
     return status;
 }

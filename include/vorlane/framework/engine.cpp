@@ -89,8 +89,7 @@ void onEngineData(VorlaneHandle* handle, unsigned int flags, unsigned int id, vo
     }
 }
 
-template <std::size_t... Slots>
-constexpr auto makeDataCallbacks(std::index_sequence<Slots...>)
+template <std::size_t... Slots> constexpr auto makeDataCallbacks(std::index_sequence<Slots...>)
 {
     return std::array<VorlaneCacheDataCallback, ReaderSlots>{&onEngineData<Slots>...};
 }
@@ -110,15 +109,15 @@ VorlaneCacheDataCallback dataCallbackFor(UserDataReader reader)
 }
 
 // The linker's uid callback, during a push of a link in progress.
-void onLinkerUidChanged(VorlaneLinkerHandle* handle, unsigned int kind, unsigned int oldUid, unsigned int newUid)
+void onLinkerUidChanged(VorlaneLinkerHandle* handle, unsigned int kind, unsigned int oldUid,
+                        unsigned int newUid)
 {
     void* userData = nullptr;
     if (vorlaneLinkerHandleGetUserData(handle, &userData) == 0 && userData)
         static_cast<Engine*>(userData)->onLinkerUidChanged(kind, oldUid, newUid);
 }
 
-template <typename Function>
-VorlaneCallback asCallback(Function function)
+template <typename Function> VorlaneCallback asCallback(Function function)
 {
     return reinterpret_cast<VorlaneCallback>(function);
 }
@@ -310,7 +309,8 @@ void Engine::linkState(GraphState& state)
         const std::int32_t pixelFormat = format.mFormat != -1 ? format.mFormat : output.mDescFormat;
         const std::int32_t mipmaps = format.mMipmaps != -1 ? format.mMipmaps : output.mDescMipmaps;
         const bool remap = captured.mOverrideSet && format.remapsChannels();
-        if (captured.mOverrideSet && (format.mOption != 0 || format.mValue1 != -1 || format.mValue2 != -1 || remap)) {
+        if (captured.mOverrideSet &&
+            (format.mOption != 0 || format.mValue1 != -1 || format.mValue2 != -1 || remap)) {
             OutputCreateRecord record{};
             record.format = pixelFormat;
             record.mipmaps = mipmaps;
@@ -332,15 +332,17 @@ void Engine::linkState(GraphState& state)
                         target.sourceUid = 0;
                     else
                         target.sourceUid = std::int32_t(
-                            table.translate(LinkUidStack::Kind_Output, std::uint32_t(source.mOutputUid)).first);
+                            table.translate(LinkUidStack::Kind_Output, std::uint32_t(source.mOutputUid))
+                                .first);
                 }
                 record.levels = hasLevels(format) ? 1 : 0;
             }
             vorlaneLinkerHandleCreateOutputEx(mLinkerHandle, &output.mTranslatedUid, &record);
-        } else if (vorlaneLinkerHandleSelectOutputs(mLinkerHandle, VORLANE_LINKER_SELECT_ONE, output.mTranslatedUid) ==
-                   0) {
+        } else if (vorlaneLinkerHandleSelectOutputs(mLinkerHandle, VORLANE_LINKER_SELECT_ONE,
+                                                    output.mTranslatedUid) == 0) {
             if (captured.mOverrideSet || output.mDescChanged)
-                vorlaneLinkerHandleSetOutputFormat(mLinkerHandle, output.mTranslatedUid, pixelFormat, mipmaps);
+                vorlaneLinkerHandleSetOutputFormat(mLinkerHandle, output.mTranslatedUid, pixelFormat,
+                                                   mipmaps);
         }
     }
 }
@@ -373,10 +375,9 @@ bool Engine::link(RenderCallbacks* callbacks, const GraphStateList& states)
         hardware = mHardware;
     }
     VorlaneHandle* handle = nullptr;
-    if (mContext &&
-        (mApi.mHandleInit(&handle, mContext->getHandle(), mBuffers[buffer].data(), mBuffers[buffer].size(),
-                          hardware.mBytes) != 0 ||
-         !handle))
+    if (mContext && (mApi.mHandleInit(&handle, mContext->getHandle(), mBuffers[buffer].data(),
+                                      mBuffers[buffer].size(), hardware.mBytes) != 0 ||
+                     !handle))
         handle = nullptr;
     if (handle)
         mApi.mHandleSetUserData(handle, this);
@@ -448,8 +449,8 @@ void Engine::assignEngineIndices(const GraphStateList& states)
 void Engine::onLinkerUidChanged(unsigned kind, std::uint32_t oldUid, std::uint32_t newUid)
 {
     if (mCurrentLinkTable)
-        mCurrentLinkTable->recordRenumbering(kind == 0 ? LinkUidStack::Kind_Output : LinkUidStack::Kind_Input, oldUid,
-                                             newUid);
+        mCurrentLinkTable->recordRenumbering(kind == 0 ? LinkUidStack::Kind_Output : LinkUidStack::Kind_Input,
+                                             oldUid, newUid);
 }
 
 unique_aligned_ptr<RenderResult> Engine::readOutput(VorlaneHandle* handle, unsigned outputIndex)

@@ -18,8 +18,8 @@ bool EngineApi::bindModule(EngineModule module)
     if (!module)
         return bindStatic();
     EngineApi bound;
-#define QUENDRA_ENGINE_RESOLVE(name, field)                                                                   \
-    bound.field = reinterpret_cast<decltype(bound.field)>(findModuleFunction(module, #name));                 \
+#define QUENDRA_ENGINE_RESOLVE(name, field)                                                                  \
+    bound.field = reinterpret_cast<decltype(bound.field)>(findModuleFunction(module, #name));                \
     if (!bound.field)                                                                                        \
         return false;
     QUENDRA_ENGINE_FUNCTIONS(QUENDRA_ENGINE_RESOLVE)

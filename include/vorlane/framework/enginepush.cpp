@@ -42,8 +42,8 @@ bool EnginePush::pushInput(std::uint32_t engineIndex, std::uint32_t typeWord, co
 {
     bool pushed = false;
     if (!(typeWord & StateValue::Flag_Unchanged)) {
-        pushed = mEngine->getApi().mHandlePushSetInput(mEngine->getHandle(), 0, engineIndex, typeWord & 0xFF, data,
-                                                       mUserData) == 0;
+        pushed = mEngine->getApi().mHandlePushSetInput(mEngine->getHandle(), 0, engineIndex, typeWord & 0xFF,
+                                                       data, mUserData) == 0;
     }
     if (typeWord & StateValue::Flag_Hint)
         mHints.push_back((typeWord & 0xFF) | (engineIndex << 8));
@@ -67,7 +67,8 @@ void EnginePush::restoreApplied(const GraphStateList& states)
                 continue;
             api.mHandlePushSetInput(mEngine->getHandle(), 0, std::uint32_t(input.mEngineIndex),
                                     std::uint32_t(applied.mValue.typeCode()),
-                                    engineValue(applied.mValue, applied.mImage.get(), applied.mText.get()), nullptr);
+                                    engineValue(applied.mValue, applied.mImage.get(), applied.mText.get()),
+                                    nullptr);
         }
     }
 }
@@ -81,7 +82,8 @@ int EnginePush::run()
         api.mHandlePushSetInput(handle, VORLANE_PUSH_HINT, hint >> 8, hint & 0xFF, nullptr, nullptr);
     sortUnique(mPushedOutputs);
     if (!mPushedOutputs.empty())
-        api.mHandlePushOutputs(handle, VORLANE_PUSH_HINT, mPushedOutputs.data(), mPushedOutputs.size(), nullptr);
+        api.mHandlePushOutputs(handle, VORLANE_PUSH_HINT, mPushedOutputs.data(), mPushedOutputs.size(),
+                               nullptr);
     return api.mHandleStart(handle, 0);
 }
 

@@ -4,10 +4,10 @@
 // the render-state registries that hold state for it.
 //
 // Contract: made by instantiateGraphs and held by shared pointers; non-copyable (its
-// values and outputs point back to it). Its description and package must outlive it,
-// and it must outlive every render job that renders it. No locks: made, edited,
-// pushed and destroyed on one thread (the host's main thread); engine threads reach
-// it only through the render callbacks.
+// values and outputs point back to it). Its description and package must outlive it;
+// destroying it makes every renderer that holds work for it let go of it first. No
+// locks: made, edited, pushed and destroyed on one thread (the host's main thread);
+// engine threads reach it only through the render callbacks.
 
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/memory.h>

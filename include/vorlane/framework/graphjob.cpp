@@ -17,8 +17,7 @@ namespace Details {
 
 namespace {
 
-template <typename T>
-unique_aligned_ptr<T> makeOrThrow(unique_aligned_ptr<T> made)
+template <typename T> unique_aligned_ptr<T> makeOrThrow(unique_aligned_ptr<T> made)
 {
     if (!made)
         throw std::bad_alloc();
@@ -61,7 +60,8 @@ GraphJob::GraphJob(RenderJob& job, const GraphJob& source, StateDeltaMap& deltas
         GraphInstance* instance = deltas.findInstance(piece->getInstanceId());
         if (!instance)
             continue;
-        auto copy = makeOrThrow(make_unique_aligned<GraphEngineJob>(*piece, GraphEngineJob::WithoutEntries()));
+        auto copy =
+            makeOrThrow(make_unique_aligned<GraphEngineJob>(*piece, GraphEngineJob::WithoutEntries()));
 
         const vector<std::uint32_t>* rendered = nullptr;
         if (const RenderedOutputs* outputs = deltas.getRenderedOutputs()) {
@@ -136,9 +136,10 @@ bool GraphJob::holdsInstance(std::uint32_t instanceId) const
 
 void GraphJob::removeInstance(std::uint32_t instanceId)
 {
-    mPieces.erase(std::remove_if(mPieces.begin(), mPieces.end(),
-                                 [instanceId](const auto& piece) { return piece->getInstanceId() == instanceId; }),
-                  mPieces.end());
+    mPieces.erase(
+        std::remove_if(mPieces.begin(), mPieces.end(),
+                       [instanceId](const auto& piece) { return piece->getInstanceId() == instanceId; }),
+        mPieces.end());
 }
 
 GraphJob::Status GraphJob::status(bool jobCancelled) const
@@ -211,7 +212,8 @@ bool GraphJob::pushToEngine(EnginePush& push, bool jobCancelled)
             const InputUidEntry* input = tables.inputAt(change.mIndex);
             if (!input || input->mEngineIndex < 0)
                 continue;
-            if (push.pushInput(std::uint32_t(input->mEngineIndex), change.mTo.mType, engineData(delta, change.mTo))) {
+            if (push.pushInput(std::uint32_t(input->mEngineIndex), change.mTo.mType,
+                               engineData(delta, change.mTo))) {
                 mPendingCount.fetch_add(1, std::memory_order_relaxed);
                 pushed |= InputsPushed;
             }

@@ -65,14 +65,13 @@ class GraphJob
 public:
     // Flag bits.
     static constexpr std::uint32_t InputsPushed = 0x01;
-    static constexpr std::uint32_t InputsProcessed = 0x02;  // the pending count reached 0
+    static constexpr std::uint32_t InputsProcessed = 0x02; // the pending count reached 0
     static constexpr std::uint32_t OutputsPushed = 0x04;
     static constexpr std::uint32_t OutputsProcessed = 0x08; // the count went below 0
     static constexpr std::uint32_t Prepared = 0x10;
 
     // Results of status.
-    enum Status
-    {
+    enum Status {
         Status_Pending = 0,
         Status_Done = 1,
         Status_NothingPushed = 2, // prepared, and its last push had nothing to send

@@ -11,22 +11,22 @@ namespace Details {
 
 namespace {
 
-template <typename Entry>
-vector<Entry*> sortedByUid(vector<Entry>& entries)
+template <typename Entry> vector<Entry*> sortedByUid(vector<Entry>& entries)
 {
     vector<Entry*> sorted;
     sorted.reserve(entries.size());
     for (Entry& entry : entries)
         sorted.push_back(&entry);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Entry* a, const Entry* b) { return a->mUid < b->mUid; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Entry* a, const Entry* b) { return a->mUid < b->mUid; });
     return sorted;
 }
 
-template <typename Entry>
-Entry* findByUid(const vector<Entry*>& sorted, std::uint32_t uid)
+template <typename Entry> Entry* findByUid(const vector<Entry*>& sorted, std::uint32_t uid)
 {
-    const auto found = std::lower_bound(sorted.begin(), sorted.end(), uid,
-                                        [](const Entry* entry, std::uint32_t value) { return entry->mUid < value; });
+    const auto found =
+        std::lower_bound(sorted.begin(), sorted.end(), uid,
+                         [](const Entry* entry, std::uint32_t value) { return entry->mUid < value; });
     return found != sorted.end() && (*found)->mUid == uid ? *found : nullptr;
 }
 

@@ -44,11 +44,11 @@ struct OutputUidEntry
     std::uint32_t mUid;
     std::uint32_t mTranslatedUid;
     std::int32_t mEngineIndex;
-    StateFormat mFormat;        // the format the link selected the output with
-    bool mRequested;            // pushed work relies on the output's format
-    std::int32_t mDescFormat;   // the description's, after the package's output options
+    StateFormat mFormat;      // the format the link selected the output with
+    bool mRequested;          // pushed work relies on the output's format
+    std::int32_t mDescFormat; // the description's, after the package's output options
     std::int32_t mDescMipmaps;
-    bool mDescChanged;          // the package's output options changed format or mipmaps
+    bool mDescChanged; // the package's output options changed format or mipmaps
 };
 
 class GraphUidTables
@@ -63,7 +63,10 @@ public:
     vector<OutputUidEntry>& getOutputs() { return mOutputs; }
     // Null for an index the state does not know (an output added afterwards).
     InputUidEntry* inputAt(std::uint64_t index) { return index < mInputs.size() ? &mInputs[index] : nullptr; }
-    OutputUidEntry* outputAt(std::uint64_t index) { return index < mOutputs.size() ? &mOutputs[index] : nullptr; }
+    OutputUidEntry* outputAt(std::uint64_t index)
+    {
+        return index < mOutputs.size() ? &mOutputs[index] : nullptr;
+    }
     // By uid, through the sorted views; null when no entry has it.
     InputUidEntry* findInput(std::uint32_t uid);
     OutputUidEntry* findOutput(std::uint32_t uid);

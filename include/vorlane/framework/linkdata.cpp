@@ -36,7 +36,8 @@ bool LinkDataStacking::push(LinkUidStack& table) const
 
     VorlaneLinkerHandle* linker = table.getLinkerHandle();
     for (const Connection& connection : mParts.mConnections) {
-        const std::uint32_t input = LinkUidStack::translateInFrame(table.topInputMap(), connection.mInputUid).first;
+        const std::uint32_t input =
+            LinkUidStack::translateInFrame(table.topInputMap(), connection.mInputUid).first;
         const std::uint32_t output =
             LinkUidStack::translateInFrame(table.topOutputMap(), connection.mOutputUid).first;
         vorlaneLinkerConnectOutputToInput(linker, input, output);

@@ -73,8 +73,8 @@ public:
     {
         vector<Connection> mConnections;
         std::uint32_t mConnectionValue = 0;
-        vector<UidPair> mFusedInputs;       // {first graph's input, second graph's input}
-        vector<UidPair> mInputRenumbering;  // {uid, the uid that replaces it}
+        vector<UidPair> mFusedInputs;      // {first graph's input, second graph's input}
+        vector<UidPair> mInputRenumbering; // {uid, the uid that replaces it}
         vector<UidPair> mOutputRenumbering;
         vector<std::uint32_t> mExtraOutputs; // first graph's outputs followed through the link
     };

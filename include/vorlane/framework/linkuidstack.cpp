@@ -23,10 +23,9 @@ LinkUidStack::FrameMap identityMap(vector<std::uint32_t> uids)
 
 LinkUidStack::UidPair* findPair(LinkUidStack::FrameMap& map, std::uint32_t uid)
 {
-    const auto found = std::lower_bound(map.begin(), map.end(), uid,
-                                        [](const LinkUidStack::UidPair& pair, std::uint32_t value) {
-                                            return pair.mUid < value;
-                                        });
+    const auto found = std::lower_bound(
+        map.begin(), map.end(), uid,
+        [](const LinkUidStack::UidPair& pair, std::uint32_t value) { return pair.mUid < value; });
     return found != map.end() && found->mUid == uid ? &*found : nullptr;
 }
 
@@ -64,7 +63,8 @@ std::uint32_t* LinkUidStack::findSlot(Kind kind, std::uint32_t uid)
         if (UidPair* pair = findPair(kind == Kind_Input ? frame->mInputs : frame->mOutputs, uid))
             return &pair->mTranslatedUid;
         const LinkDataStacking::Parts& parts = frame->mStacking->getParts();
-        for (const auto& renumbered : kind == Kind_Input ? parts.mInputRenumbering : parts.mOutputRenumbering) {
+        for (const auto& renumbered :
+             kind == Kind_Input ? parts.mInputRenumbering : parts.mOutputRenumbering) {
             if (renumbered.mFirst == uid) {
                 uid = renumbered.mSecond;
                 break;
@@ -93,8 +93,9 @@ void LinkUidStack::recordRenumbering(Kind kind, std::uint32_t oldUid, std::uint3
 
 std::pair<std::uint32_t, bool> LinkUidStack::translateInFrame(const FrameMap& map, std::uint32_t uid)
 {
-    const auto found = std::lower_bound(map.begin(), map.end(), uid,
-                                        [](const UidPair& pair, std::uint32_t value) { return pair.mUid < value; });
+    const auto found =
+        std::lower_bound(map.begin(), map.end(), uid,
+                         [](const UidPair& pair, std::uint32_t value) { return pair.mUid < value; });
     if (found != map.end() && found->mUid == uid)
         return {found->mTranslatedUid, true};
     return {uid, false};

@@ -22,8 +22,7 @@ class LinkDataStacking;
 class LinkUidStack
 {
 public:
-    enum Kind : unsigned
-    {
+    enum Kind : unsigned {
         Kind_Input = 0,
         Kind_Output = 1,
     };

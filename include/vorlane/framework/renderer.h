@@ -33,8 +33,7 @@ class Renderer
 {
 public:
     // Bits of run's flags.
-    enum RunFlags : std::uint32_t
-    {
+    enum RunFlags : std::uint32_t {
         // Return at once; without it the run returns when the worker is idle.
         Run_Asynchronous = 0x1,
         // Cancel the work in the chain and re-queue its unfinished outputs, except

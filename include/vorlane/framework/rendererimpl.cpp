@@ -98,8 +98,9 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
         if (flags & Renderer::Run_CancelRendered)
             job->collectRenderedOutputs(rendered);
         const bool requeueAfter = flags & Renderer::Run_RequeueAfter;
-        StateDeltaMap deltas(job->getGraphStates(), (flags & Renderer::Run_CancelRendered) ? &rendered : nullptr,
-                             mRegistry, requeueAfter);
+        StateDeltaMap deltas(job->getGraphStates(),
+                             (flags & Renderer::Run_CancelRendered) ? &rendered : nullptr, mRegistry,
+                             requeueAfter);
         for (RenderJob* cancelled = first; cancelled; cancelled = cancelled->getNext())
             cancelled->collectDeltas(deltas);
 
@@ -220,7 +221,8 @@ bool RendererImpl::isPending(std::uint32_t runId) const
         if ((*job)->getId() != runId)
             continue;
         const RenderJob::State state = (*job)->getState();
-        return (state == RenderJob::State_Queued || state == RenderJob::State_Rendering) && !(*job)->isCancelled();
+        return (state == RenderJob::State_Queued || state == RenderJob::State_Rendering) &&
+               !(*job)->isCancelled();
     }
     return false;
 }
@@ -420,7 +422,8 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
             if (job == range.mLast)
                 break;
         }
-        std::sort(states.begin(), states.end(), [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
+        std::sort(states.begin(), states.end(),
+                  [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
         states.erase(std::unique(states.begin(), states.end()), states.end());
         if (range.mLinkNeeded) {
             mEngine.link(range.mLast->getCallbacks(), states);

@@ -35,8 +35,7 @@ namespace Details {
 class RendererImpl : private GraphStates::Listener
 {
 public:
-    enum WorkerState : std::uint32_t
-    {
+    enum WorkerState : std::uint32_t {
         Worker_Stopped = 0,
         Worker_Waiting = 1,
         Worker_Working = 2,

@@ -28,7 +28,8 @@ RenderJob::RenderJob(std::uint32_t number, RenderCallbacks* callbacks)
 }
 
 RenderJob::RenderJob(const RenderJob& source, StateDeltaMap& deltas, RenderCallbacks* callbacks)
-    : mId(source.mId), mUserData(source.mUserData), mGraphStates(deltas.getGraphStates()), mCallbacks(callbacks)
+    : mId(source.mId), mUserData(source.mUserData), mGraphStates(deltas.getGraphStates()),
+      mCallbacks(callbacks)
 {
     for (const auto& layer : source.mLayers) {
         auto continued = make_unique_aligned<GraphJob>(*this, *layer, deltas);
@@ -97,7 +98,8 @@ void RenderJob::collectRenderedOutputs(RenderedOutputs& rendered) const
                 added.push_back(entry.mOutputIndex);
             std::sort(added.begin(), added.end());
             vector<std::uint32_t> merged;
-            std::set_union(indices.begin(), indices.end(), added.begin(), added.end(), std::back_inserter(merged));
+            std::set_union(indices.begin(), indices.end(), added.begin(), added.end(),
+                           std::back_inserter(merged));
             indices = std::move(merged);
         }
     }
@@ -105,7 +107,8 @@ void RenderJob::collectRenderedOutputs(RenderedOutputs& rendered) const
 
 bool RenderJob::hasGraphJobs() const
 {
-    return std::any_of(mLayers.begin(), mLayers.end(), [](const auto& layer) { return !layer->getPieces().empty(); });
+    return std::any_of(mLayers.begin(), mLayers.end(),
+                       [](const auto& layer) { return !layer->getPieces().empty(); });
 }
 
 bool RenderJob::holdsInstance(std::uint32_t instanceId) const

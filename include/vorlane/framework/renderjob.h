@@ -40,8 +40,7 @@ struct JobRange
 class RenderJob
 {
 public:
-    enum State : std::uint32_t
-    {
+    enum State : std::uint32_t {
         State_New = 0,       // being filled by pushes
         State_Queued = 1,    // in the chain, not pushed yet
         State_Rendering = 2, // pushed to the engine

@@ -56,7 +56,8 @@ bool RenderToken::dropIfFromEngine(std::uint32_t engineUid)
 {
     RenderResult* held = mResult.load(std::memory_order_acquire);
     while (held && held->getEngineUid() == engineUid) {
-        if (mResult.compare_exchange_weak(held, nullptr, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        if (mResult.compare_exchange_weak(held, nullptr, std::memory_order_acq_rel,
+                                          std::memory_order_acquire)) {
             AlignedDelete()(held);
             return true;
         }

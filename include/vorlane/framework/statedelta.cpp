@@ -176,7 +176,8 @@ void StateDelta::merge(const StateDelta& other, MergeMode mode)
     auto theirs = other.mInputs.begin();
     while (mine != mInputs.end() || theirs != other.mInputs.end()) {
         if (theirs == other.mInputs.end() || (mine != mInputs.end() && mine->mIndex < theirs->mIndex)) {
-            merged.mInputs.push_back({mine->mIndex, merged.adopt(mine->mFrom, *this), merged.adopt(mine->mTo, *this)});
+            merged.mInputs.push_back(
+                {mine->mIndex, merged.adopt(mine->mFrom, *this), merged.adopt(mine->mTo, *this)});
             ++mine;
             continue;
         }
@@ -190,7 +191,8 @@ void StateDelta::merge(const StateDelta& other, MergeMode mode)
         }
         switch (mode) {
         case Merge_Fill:
-            merged.mInputs.push_back({mine->mIndex, merged.adopt(mine->mFrom, *this), merged.adopt(mine->mTo, *this)});
+            merged.mInputs.push_back(
+                {mine->mIndex, merged.adopt(mine->mFrom, *this), merged.adopt(mine->mTo, *this)});
             break;
         case Merge_Compose:
             if (!sameValue(mine->mFrom, *this, theirs->mTo, other))
@@ -198,7 +200,8 @@ void StateDelta::merge(const StateDelta& other, MergeMode mode)
                     {mine->mIndex, merged.adopt(mine->mFrom, *this), merged.adopt(theirs->mTo, other)});
             break;
         case Merge_UndoOther:
-            merged.mInputs.push_back({mine->mIndex, merged.adopt(theirs->mTo, other), merged.adopt(mine->mTo, *this)});
+            merged.mInputs.push_back(
+                {mine->mIndex, merged.adopt(theirs->mTo, other), merged.adopt(mine->mTo, *this)});
             break;
         }
         ++mine;

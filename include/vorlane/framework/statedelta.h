@@ -37,8 +37,7 @@ public:
         StateFormat mFrom;
         StateFormat mTo;
     };
-    enum MergeMode
-    {
+    enum MergeMode {
         // The other's changes to what this delta does not touch.
         Merge_Fill = 0,
         // This delta followed by the other; a change undone by the other disappears.
@@ -65,7 +64,7 @@ private:
     bool sameValue(const StateValue& a, const StateDelta& aOwner, const StateValue& b,
                    const StateDelta& bOwner) const;
 
-    vector<InputChange> mInputs;   // sorted by index
+    vector<InputChange> mInputs; // sorted by index
     vector<std::shared_ptr<InputImage>> mImages;
     vector<std::shared_ptr<CodePoints>> mStrings;
     vector<FormatChange> mFormats; // sorted by index

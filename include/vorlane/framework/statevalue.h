@@ -37,8 +37,7 @@ struct StateValue
 };
 
 // Shared values by index; indices of live values never move.
-template <typename T>
-class SlotTable
+template <typename T> class SlotTable
 {
 public:
     // The slot the value went into.
