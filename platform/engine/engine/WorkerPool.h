@@ -3,8 +3,13 @@
 // Owner: the handle. Threads: submit from any thread; the destructor runs the
 // tasks already queued, then joins. A TaskGroup lets the submitter wait for the
 // tasks it counted.
+//
+// A computation is a chain of short steps, each handed to the threads and waited
+// for. Waking a sleeping thread costs far more than a small step, so an idle
+// thread and a waiter poll for a short while before they sleep.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -32,6 +37,8 @@ private:
     std::mutex mMutex;
     std::condition_variable mWake;
     std::deque<std::function<void()>> mTasks;
+    std::atomic<std::size_t> mQueued{0}; // mirrors mTasks.size() for the polling threads
+    unsigned mSleeping = 0;
     bool mExit = false;
     std::vector<std::thread> mThreads;
 };
@@ -46,7 +53,7 @@ public:
 private:
     std::mutex mMutex;
     std::condition_variable mDone;
-    std::size_t mPending;
+    std::atomic<std::size_t> mPending;
 };
 
 } // namespace Vrl
