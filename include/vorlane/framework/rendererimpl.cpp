@@ -203,13 +203,8 @@ void RendererImpl::unpause()
     bool start = false;
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        const bool release = mPaused.exchange(false) && mCurrentJob.load();
-        if (release) {
-            if (mWorkerState == Worker_Waiting)
-                mWake.notify_one();
-            else if (mWorkerState == Worker_Stopped)
-                start = true;
-        }
+        if (mPaused.exchange(false) && mCurrentJob.load())
+            start = !wakeWorker();
     }
     if (start)
         startWorker();
@@ -337,12 +332,8 @@ void RendererImpl::stopWorker()
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mExitRequested = mWorkerState != Worker_Stopped || mLaunched;
-        if (mExitRequested) {
-            if (mWorkerState == Worker_Waiting)
-                mWake.notify_one();
-            else if (mWorkerState == Worker_Stopped)
-                start = true;
-        }
+        if (mExitRequested)
+            start = !wakeWorker();
     }
     if (start)
         startWorker();

@@ -76,6 +76,8 @@ private:
     // starting it again.
     void stopEngine();
     void purgeFinished();
+    // Under the mutex: wakes a waiting worker; false when none runs and the caller
+    // must start one after releasing the mutex.
     bool wakeWorker();
     void waitIdle();
     // Queued runs wait while more jobs than this are left to the worker, so that
