@@ -138,11 +138,13 @@ TEST_F(InputValues, FormatAndParseEveryNumericalKind)
         {"float", "1e99", false, "0.5"},
         {"int", "12.9", true, "12"},
         {"int", "", false, "-3"},
+        {"int", "2147483648", false, "-3"},
         {"float3", "0.5,x,2", true, "0.5,2,2"},      // a piece that is not a number keeps its component
         {"float3", "1,2", false, "1,2,3"},           // too few pieces: unchanged
         {"float3", "7,8,9,10", true, "7,8,9"},
         {"int2", "1,2,3", true, "1,2"},
         {"int2", "6,", false, "4,5"},
+        {"int2", "1,99999999999", true, "1,2147483647"}, // a piece too large stores the limit
     };
     for (const Case& c : cases) {
         mInstance = make_shared_aligned<GraphInstance>(mPackage->getGraphs().at(0));

@@ -45,7 +45,8 @@ TEST(ParseUInt, ReadsTheLeadingDecimalNumber)
     const Case cases[] = {
         {nullptr, 0},       {"", 0},           {"12", 12},          {"12 ", 12},       {" 12", 12},
         {"12abc", 12},      {"\t12\t", 12},    {"abc", 0},          {"+7", 7},         {"4294967295", 4294967295u},
-        {"4294967296", 0},  {"-1", 4294967295u}, {"1.9", 1},        {"0x10", 0},
+        {"4294967296", 4294967295u}, {"-99999999999", 4294967295u}, {"-1", 4294967295u},
+        {"1.9", 1},         {"0x10", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseUInt(c.text), c.expected) << (c.text ? c.text : "(null)");
@@ -56,7 +57,9 @@ TEST(ParseNumber, ScalarsStopAtTheFirstCharacterThatCannotContinue)
     EXPECT_EQ(parseNumber<int>("2.7"), 2);
     EXPECT_EQ(parseNumber<int>("-12"), -12);
     EXPECT_EQ(parseNumber<int>("-2147483648"), std::numeric_limits<int>::min());
-    EXPECT_EQ(parseNumber<int>("2147483648"), 0);
+    // A number too large stores the limit on its side, as extraction does.
+    EXPECT_EQ(parseNumber<int>("2147483648"), std::numeric_limits<int>::max());
+    EXPECT_EQ(parseNumber<int>("-2147483649"), std::numeric_limits<int>::min());
     EXPECT_EQ(parseNumber<int>(nullptr), 0);
     EXPECT_FLOAT_EQ(parseNumber<float>(" 0.25xyz"), 0.25f);
     EXPECT_FLOAT_EQ(parseNumber<float>("-.5"), -0.5f);

@@ -47,8 +47,13 @@ bool readNumber(const char* begin, const char* end, unsigned& value)
 {
     const bool negative = skipToMagnitude(begin, end);
     std::uint32_t magnitude = 0;
-    if (!readMagnitude(begin, end, magnitude))
+    if (!readMagnitude(begin, end, magnitude)) {
+        // Digits too many for 32 bits: extraction stores the largest value, whatever
+        // the sign.
+        if (begin != end && isDigit(*begin))
+            value = std::numeric_limits<unsigned>::max();
         return false;
+    }
     value = negative ? 0u - magnitude : magnitude;
     return true;
 }
@@ -57,11 +62,14 @@ bool readNumber(const char* begin, const char* end, int& value)
 {
     const bool negative = skipToMagnitude(begin, end);
     std::uint32_t magnitude = 0;
-    if (!readMagnitude(begin, end, magnitude))
-        return false;
+    const bool read = readMagnitude(begin, end, magnitude);
     const std::uint32_t limit = std::uint32_t(std::numeric_limits<int>::max()) + (negative ? 1u : 0u);
-    if (magnitude > limit)
+    if (!read || magnitude > limit) {
+        // Too large for int: extraction stores the limit on the number's side.
+        if (begin != end && isDigit(*begin))
+            value = negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
         return false;
+    }
     value = negative ? int(0u - magnitude) : int(magnitude);
     return true;
 }
