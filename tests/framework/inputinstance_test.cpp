@@ -136,6 +136,7 @@ TEST_F(InputValues, FormatAndParseEveryNumericalKind)
         {"float", "", false, "0.5"},
         {"float", "abc", false, "0.5"},
         {"float", "1e99", false, "0.5"},
+        {"float", "1e-50", true, "0"}, // too small for a float: reads as zero
         {"int", "12.9", true, "12"},
         {"int", "", false, "-3"},
         {"int", "2147483648", false, "-3"},

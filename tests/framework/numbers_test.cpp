@@ -60,6 +60,8 @@ TEST(ParseNumber, ScalarsStopAtTheFirstCharacterThatCannotContinue)
     // A number too large stores the limit on its side, as extraction does.
     EXPECT_EQ(parseNumber<int>("2147483648"), std::numeric_limits<int>::max());
     EXPECT_EQ(parseNumber<int>("-2147483649"), std::numeric_limits<int>::min());
+    EXPECT_EQ(parseNumber<float>("1e39"), std::numeric_limits<float>::max());
+    EXPECT_EQ(parseNumber<float>("-1e39"), -std::numeric_limits<float>::max());
     EXPECT_EQ(parseNumber<int>(nullptr), 0);
     EXPECT_FLOAT_EQ(parseNumber<float>(" 0.25xyz"), 0.25f);
     EXPECT_FLOAT_EQ(parseNumber<float>("-.5"), -0.5f);

@@ -4,6 +4,9 @@
 
 #include <charconv>
 #include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
 
 namespace Quendra {
 
@@ -81,7 +84,17 @@ bool readNumber(const char* begin, const char* end, float& value)
     if (begin == end || !(isDigit(*begin) || *begin == '.'))
         return false;
     float magnitude = 0.0f;
-    if (std::from_chars(begin, end, magnitude, std::chars_format::general).ec != std::errc())
+    const auto result = std::from_chars(begin, end, magnitude, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Out of float's range, extraction itself decides: a number too large reads as
+        // the largest float and fails, one too small reads as zero and succeeds.
+        std::istringstream stream(std::string(begin, result.ptr));
+        stream.imbue(std::locale::classic());
+        stream >> magnitude;
+        value = negative ? -magnitude : magnitude;
+        return !stream.fail();
+    }
+    if (result.ec != std::errc())
         return false;
     value = negative ? -magnitude : magnitude;
     return true;
