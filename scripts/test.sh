@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 export QT_QPA_PLATFORM=offscreen
-jobs=$(nproc)
+jobs=${VORLANE_JOBS:-$(nproc)}
 passed=0
 failed=0
 

@@ -65,14 +65,10 @@ int LibNumberClasses()
 ClassDesc* LibClassDesc(int i)
 {
     switch (i) {
-    case 0:
-        return GetVorlaneTexMapClassDesc();
-    case 1:
-        return GetVorlaneOutputClassDesc();
-    case 2:
-        return GetVorlaneMenuManagerClassDesc();
-    default:
-        return nullptr;
+    case 0: return GetVorlaneTexMapClassDesc();
+    case 1: return GetVorlaneOutputClassDesc();
+    case 2: return GetVorlaneMenuManagerClassDesc();
+    default: return nullptr;
     }
 }
 
@@ -96,12 +92,8 @@ int LibInitialize()
         return FALSE;
     std::wstring enginePath;
     switch (settings->GetSettings().mInitialEngineType) {
-    case 0:
-        enginePath = L"Plugins\\vorlane_sse2_blend.dll";
-        break;
-    case 1:
-        enginePath = L"Plugins\\vorlane_d3d11pc_blend.dll";
-        break;
+    case 0: enginePath = L"Plugins\\vorlane_sse2_blend.dll"; break;
+    case 1: enginePath = L"Plugins\\vorlane_d3d11pc_blend.dll"; break;
     }
     DbgAssert(enginePath.size());
 

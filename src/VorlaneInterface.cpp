@@ -51,16 +51,9 @@ FPStatus VorlaneInterface::_dispatch_fn(FunctionID fid, TimeValue, FPValue& resu
     FPParams none; // a call without arguments fails in the argument array like one with too few
     MaxSDK::Array<FPValue>& arguments = (p ? *p : none).params;
     switch (fid) {
-    case kSetGlobalX:
-        SetGlobalX(arguments[0].i);
-        return FPS_OK;
-    case kSetGlobalY:
-        SetGlobalY(arguments[0].i);
-        return FPS_OK;
-    case kGetUniqueVorlaneID:
-        result.Load(TYPE_INT, GetUniqueVorlaneID());
-        return FPS_OK;
-    default:
-        return FPS_NO_SUCH_FUNCTION;
+    case kSetGlobalX: SetGlobalX(arguments[0].i); return FPS_OK;
+    case kSetGlobalY: SetGlobalY(arguments[0].i); return FPS_OK;
+    case kGetUniqueVorlaneID: result.Load(TYPE_INT, GetUniqueVorlaneID()); return FPS_OK;
+    default: return FPS_NO_SUCH_FUNCTION;
     }
 }

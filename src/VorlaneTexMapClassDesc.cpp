@@ -71,9 +71,7 @@ VorlaneTexMapClassDesc::CreateQtWidget(ReferenceMaker&, IParamBlock2& paramBlock
     case kDynamicBlockId: // DynamicParamRollup, titled "Vorlane Tweaks (Qt)", comes with the Qt rollups
     case kPresetsBlockId: // VorlanePresets, titled "Vorlane Presets" and starting closed, likewise
         break;
-    default:
-        DbgAssert(createdWidget);
-        break;
+    default: DbgAssert(createdWidget); break;
     }
     return createdWidget;
 }

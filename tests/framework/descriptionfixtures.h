@@ -22,8 +22,8 @@ inline std::string output(unsigned uid, const std::string& inner = "", const std
 inline std::string graph(const std::string& outputs, const std::string& inputs = "",
                          const std::string& attributes = "label=\"g\"", const std::string& extra = "")
 {
-    return "<graph " + attributes + "><outputs>" + outputs + "</outputs><inputs>" + inputs + "</inputs>" + extra +
-           "</graph>";
+    return "<graph " + attributes + "><outputs>" + outputs + "</outputs><inputs>" + inputs + "</inputs>" +
+           extra + "</graph>";
 }
 
 inline Quendra::unique_aligned_ptr<Quendra::PackageDesc>

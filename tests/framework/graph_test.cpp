@@ -95,7 +95,8 @@ TEST(GraphInstance, IdsCountUpWithBit31Set)
 
 TEST(GraphInstance, HasOneValueAndOneOutputPerDescription)
 {
-    auto package = readPackage(description(graph(output(1) + output(2), input(1, "a", "1") + input(2, "b", "2"))));
+    auto package =
+        readPackage(description(graph(output(1) + output(2), input(1, "a", "1") + input(2, "b", "2"))));
     auto instance = instantiateFirst(*package);
     const GraphDesc& g = package->getGraphs().at(0);
     ASSERT_EQ(instance->getOutputs().size(), 2u);
@@ -139,7 +140,8 @@ TEST(GraphInstance, ClearedRegistryIsForgottenByItsInstances)
 
 TEST(GraphInstance, AddedOutputReadsFromItsBaseAndIsDirtiedWithIt)
 {
-    auto package = readPackage(description(graph(output(1) + output(2), input(4, "a", "1") + input(3, "b", "1"))));
+    auto package =
+        readPackage(description(graph(output(1) + output(2), input(4, "a", "1") + input(3, "b", "1"))));
     auto instance = instantiateFirst(*package);
     OutputInstance* base = instance->getOutputs()[0].get();
 

@@ -60,10 +60,11 @@ TEST_F(InputDescReader, EachTypeMakesItsKind)
         bool numerical, image, text;
         std::size_t defaultBytes;
     };
-    const Case cases[] = {{0, true, false, false, 4},  {1, true, false, false, 8},  {2, true, false, false, 12},
-                          {3, true, false, false, 16}, {4, true, false, false, 4},  {5, false, true, false, 0},
-                          {6, false, false, true, 0},  {8, true, false, false, 8},  {9, true, false, false, 12},
-                          {10, true, false, false, 16}};
+    const Case cases[] = {{0, true, false, false, 4},  {1, true, false, false, 8},
+                          {2, true, false, false, 12}, {3, true, false, false, 16},
+                          {4, true, false, false, 4},  {5, false, true, false, 0},
+                          {6, false, false, true, 0},  {8, true, false, false, 8},
+                          {9, true, false, false, 12}, {10, true, false, false, 16}};
     for (const Case& c : cases) {
         auto input = read("<input identifier=\"x\" type=\"" + std::to_string(c.type) + "\"/>");
         ASSERT_NE(input, nullptr) << c.type;
@@ -111,8 +112,9 @@ TEST_F(InputDescReader, GuiElementAttributesReplaceTheDefaultRangeAndMissingOnes
     EXPECT_EQ(value.mGroup, "g");
     EXPECT_EQ(value.mDescription, "d");
     EXPECT_EQ(value.mVisibleIf, "input.a");
-    EXPECT_EQ(value.mGuiElementText, "<inputgui label=\"Scale\" widget=\"slider\" group=\"g\" description=\"d\" "
-                                     "visibleif=\"input.a\"><guislider max=\"10\" /></inputgui>");
+    EXPECT_EQ(value.mGuiElementText,
+              "<inputgui label=\"Scale\" widget=\"slider\" group=\"g\" description=\"d\" "
+              "visibleif=\"input.a\"><guislider max=\"10\" /></inputgui>");
 
     // An inputgui without a child element keeps the default range.
     auto bareInput = read("<input identifier=\"f\" type=\"0\"><inputgui/></input>");
@@ -124,7 +126,8 @@ TEST_F(InputDescReader, GuiElementAttributesReplaceTheDefaultRangeAndMissingOnes
 
 TEST_F(InputDescReader, OnlyTheExactWordOnClamps)
 {
-    for (const auto& [text, clamps] : {std::pair{"on", true}, {"On", false}, {"on ", false}, {"off", false}}) {
+    for (const auto& [text, clamps] :
+         {std::pair{"on", true}, {"On", false}, {"on ", false}, {"off", false}}) {
         auto input = read(std::string("<input type=\"4\"><inputgui><guislider clamp=\"") + text +
                           "\"/></inputgui></input>");
         EXPECT_EQ(numerical<int>(input).mClamp, clamps) << text;
@@ -159,10 +162,13 @@ TEST_F(InputDescReader, ComboItemsAndComponentLabels)
 
 TEST_F(InputDescReader, WidgetNamesAreExact)
 {
-    const std::pair<const char*, InputGuiWidget> cases[] = {
-        {"combobox", InputGuiWidget_Combobox}, {"Combobox", InputGuiWidget_None}, {"color", InputGuiWidget_Color},
-        {"togglebutton", InputGuiWidget_Togglebutton}, {"angle", InputGuiWidget_Angle}, {"image", InputGuiWidget_Image},
-        {"", InputGuiWidget_None}};
+    const std::pair<const char*, InputGuiWidget> cases[] = {{"combobox", InputGuiWidget_Combobox},
+                                                            {"Combobox", InputGuiWidget_None},
+                                                            {"color", InputGuiWidget_Color},
+                                                            {"togglebutton", InputGuiWidget_Togglebutton},
+                                                            {"angle", InputGuiWidget_Angle},
+                                                            {"image", InputGuiWidget_Image},
+                                                            {"", InputGuiWidget_None}};
     for (const auto& [name, widget] : cases) {
         auto input = read(std::string("<input type=\"0\"><inputgui widget=\"") + name + "\"/></input>");
         EXPECT_EQ(input->mWidget, widget) << name;
@@ -188,7 +194,8 @@ TEST_F(InputDescReader, ImageFlagsAndChannelsComeFromTheGuiImage)
         {"", InputDescImage::Flag_Color},
         {"<inputgui/>", InputDescImage::Flag_Color},
         {"<inputgui><guiimage/></inputgui>", 0},
-        {"<inputgui><guiimage colortype=\"grayscale\" format=\"float\"/></inputgui>", InputDescImage::Flag_Float},
+        {"<inputgui><guiimage colortype=\"grayscale\" format=\"float\"/></inputgui>",
+         InputDescImage::Flag_Float},
         {"<inputgui><guiimage colortype=\"color\" format=\"Float\"/></inputgui>", InputDescImage::Flag_Color},
     };
     for (const Case& c : cases) {
@@ -205,15 +212,17 @@ TEST_F(InputDescReader, ImageFlagsAndChannelsComeFromTheGuiImage)
 TEST_F(InputDescReader, TextInputsTakeTheirDefault)
 {
     EXPECT_EQ(static_cast<const InputDescString&>(*read("<input type=\"6\"/>")).mDefaultValue, "");
-    EXPECT_EQ(static_cast<const InputDescString&>(*read("<input type=\"6\" default=\"a &amp; b\"/>")).mDefaultValue,
-              "a & b");
+    EXPECT_EQ(
+        static_cast<const InputDescString&>(*read("<input type=\"6\" default=\"a &amp; b\"/>")).mDefaultValue,
+        "a & b");
 }
 
 TEST_F(InputDescReader, ClonesAreDeepAndIndependent)
 {
-    auto original = read("<input identifier=\"c\" uid=\"4\" type=\"3\" alteroutputs=\"7\" default=\"1,2,3,4\">"
-                         "<inputgui label=\"Colour\" widget=\"color\"><guicolor label0=\"r\">"
-                         "<guicomboboxitem text=\"t\" value=\"1\"/></guicolor></inputgui></input>");
+    auto original =
+        read("<input identifier=\"c\" uid=\"4\" type=\"3\" alteroutputs=\"7\" default=\"1,2,3,4\">"
+             "<inputgui label=\"Colour\" widget=\"color\"><guicolor label0=\"r\">"
+             "<guicomboboxitem text=\"t\" value=\"1\"/></guicolor></inputgui></input>");
     auto clone = original->clone();
     ASSERT_NE(clone, nullptr);
     const auto& a = numerical<Math::Vector4<float>>(original);

@@ -51,7 +51,8 @@ TEST(InputImage, CopiesTheCallersPixelsIntoAlignedStorage)
 {
     std::vector<std::uint8_t> pixels(2 * 2 * 4);
     std::iota(pixels.begin(), pixels.end(), std::uint8_t(1));
-    auto image = InputImage::createFromTexture(texture(2, 2, PixelFormat_RGBA8, pixels.data()), pixels.size());
+    auto image =
+        InputImage::createFromTexture(texture(2, 2, PixelFormat_RGBA8, pixels.data()), pixels.size());
     ASSERT_NE(image, nullptr);
     const VorlaneInputImage& record = image->getToken()->getRecord();
     EXPECT_NE(record.buffer, pixels.data());

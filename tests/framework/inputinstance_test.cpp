@@ -30,17 +30,16 @@ protected:
             return "<input identifier=\"" + std::string(identifier) + "\" uid=\"" + std::to_string(++uid) +
                    "\" type=\"" + std::to_string(type) + "\" alteroutputs=\"" + alters + "\" " + extra + "/>";
         };
-        mPackage = readPackage(description(graph(
-            output(1) + output(2),
-            in("float", 0, "default=\"0.5\"") + in("float3", 2, "default=\"1,2,3\"") +
-                in("int", 4, "default=\"-3\"") + in("int2", 8, "default=\"4,5\"") + in("image", 5, "") +
-                in("text", 6, "default=\"abc\"") + in("free", 0, "", ""))));
+        mPackage = readPackage(description(
+            graph(output(1) + output(2),
+                  in("float", 0, "default=\"0.5\"") + in("float3", 2, "default=\"1,2,3\"") +
+                      in("int", 4, "default=\"-3\"") + in("int2", 8, "default=\"4,5\"") + in("image", 5, "") +
+                      in("text", 6, "default=\"abc\"") + in("free", 0, "", ""))));
         mInstance = make_shared_aligned<GraphInstance>(mPackage->getGraphs().at(0));
         cleanOutputs();
     }
 
-    template <typename T>
-    T& value(const char* identifier)
+    template <typename T> T& value(const char* identifier)
     {
         for (const auto& input : mInstance->getInputs()) {
             if (input->getDesc().mIdentifier == identifier)
@@ -140,8 +139,8 @@ TEST_F(InputValues, FormatAndParseEveryNumericalKind)
         {"int", "12.9", true, "12"},
         {"int", "", false, "-3"},
         {"int", "2147483648", false, "-3"},
-        {"float3", "0.5,x,2", true, "0.5,2,2"},      // a piece that is not a number keeps its component
-        {"float3", "1,2", false, "1,2,3"},           // too few pieces: unchanged
+        {"float3", "0.5,x,2", true, "0.5,2,2"}, // a piece that is not a number keeps its component
+        {"float3", "1,2", false, "1,2,3"},      // too few pieces: unchanged
         {"float3", "7,8,9,10", true, "7,8,9"},
         {"int2", "1,2,3", true, "1,2"},
         {"int2", "6,", false, "4,5"},
@@ -204,7 +203,9 @@ TEST_F(InputValues, ImageValues)
     EXPECT_TRUE(image.pollModified(nullptr));
     EXPECT_FALSE(image.pollModified(nullptr));
 
-    { InputImage::ScopedAccess access(pixels); } // the pixels may have changed
+    {
+        InputImage::ScopedAccess access(pixels);
+    } // the pixels may have changed
     EXPECT_TRUE(image.pollModified(nullptr));
     EXPECT_FALSE(image.pollModified(nullptr));
 

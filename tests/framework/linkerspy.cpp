@@ -14,8 +14,7 @@ LinkerSpy gInstalled;
 VorlaneLinkerContext* const gFailedContext = reinterpret_cast<VorlaneLinkerContext*>(0x1);
 VorlaneLinkerHandle* const gFailedHandle = reinterpret_cast<VorlaneLinkerHandle*>(0x1);
 
-template <typename Function>
-Function real(const char* name)
+template <typename Function> Function real(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
@@ -53,7 +52,8 @@ VorlaneLinkerStatus vorlaneLinkerContextInit(VorlaneLinkerContext** context, uns
             return 5;
         }
     }
-    static const auto forward = QuendraTest::real<decltype(&vorlaneLinkerContextInit)>("vorlaneLinkerContextInit");
+    static const auto forward =
+        QuendraTest::real<decltype(&vorlaneLinkerContextInit)>("vorlaneLinkerContextInit");
     return forward(context, version, engineId);
 }
 
@@ -77,7 +77,8 @@ VorlaneLinkerStatus vorlaneLinkerHandleInit(VorlaneLinkerHandle** handle, Vorlan
             return 5;
         }
     }
-    static const auto forward = QuendraTest::real<decltype(&vorlaneLinkerHandleInit)>("vorlaneLinkerHandleInit");
+    static const auto forward =
+        QuendraTest::real<decltype(&vorlaneLinkerHandleInit)>("vorlaneLinkerHandleInit");
     return forward(handle, context);
 }
 
@@ -87,7 +88,8 @@ VorlaneLinkerStatus vorlaneLinkerHandleRelease(VorlaneLinkerHandle* handle)
         ++gSpy->mHandleReleases;
     if (handle == QuendraTest::gFailedHandle)
         return 5;
-    static const auto forward = QuendraTest::real<decltype(&vorlaneLinkerHandleRelease)>("vorlaneLinkerHandleRelease");
+    static const auto forward =
+        QuendraTest::real<decltype(&vorlaneLinkerHandleRelease)>("vorlaneLinkerHandleRelease");
     return forward(handle);
 }
 }

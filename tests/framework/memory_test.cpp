@@ -71,7 +71,7 @@ TEST(AlignedMalloc, HonoursAlignmentsThatAreNotPowersOfTwo)
         std::size_t request, normalized;
     };
     const Case cases[] = {{0, sizeof(void*)}, {1, sizeof(void*)}, {3, sizeof(void*)},
-                          {24, 32},           {64, 64},            {100, 128}};
+                          {24, 32},           {64, 64},           {100, 128}};
     for (const Case& c : cases) {
         EXPECT_EQ(normalizeAlignment(c.request), c.normalized) << c.request;
         void* pointer = aligned_malloc(10, c.request);

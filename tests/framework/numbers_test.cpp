@@ -43,10 +43,21 @@ TEST(ParseUInt, ReadsTheLeadingDecimalNumber)
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {nullptr, 0},       {"", 0},           {"12", 12},          {"12 ", 12},       {" 12", 12},
-        {"12abc", 12},      {"\t12\t", 12},    {"abc", 0},          {"+7", 7},         {"4294967295", 4294967295u},
-        {"4294967296", 4294967295u}, {"-99999999999", 4294967295u}, {"-1", 4294967295u},
-        {"1.9", 1},         {"0x10", 0},
+        {nullptr, 0},
+        {"", 0},
+        {"12", 12},
+        {"12 ", 12},
+        {" 12", 12},
+        {"12abc", 12},
+        {"\t12\t", 12},
+        {"abc", 0},
+        {"+7", 7},
+        {"4294967295", 4294967295u},
+        {"4294967296", 4294967295u},
+        {"-99999999999", 4294967295u},
+        {"-1", 4294967295u},
+        {"1.9", 1},
+        {"0x10", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseUInt(c.text), c.expected) << (c.text ? c.text : "(null)");
@@ -87,8 +98,12 @@ TEST(FormatNumber, WritesGeneralNotationWithSixSignificantDigits)
         float value;
         const char* expected;
     };
-    const Case cases[] = {{0.5f, "0.5"},        {1.0f, "1"},           {1.0f / 3.0f, "0.333333"},
-                          {0.00001f, "1e-05"},  {1234567.0f, "1.23457e+06"}, {-2.5f, "-2.5"},
+    const Case cases[] = {{0.5f, "0.5"},
+                          {1.0f, "1"},
+                          {1.0f / 3.0f, "0.333333"},
+                          {0.00001f, "1e-05"},
+                          {1234567.0f, "1.23457e+06"},
+                          {-2.5f, "-2.5"},
                           {0.1234567f, "0.123457"}};
     for (const Case& c : cases)
         EXPECT_EQ(formatNumber(c.value), c.expected) << c.expected;

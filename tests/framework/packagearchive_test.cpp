@@ -70,7 +70,8 @@ void expectDefault(const InputInstanceNumericalBase& value, const std::string& t
     }
 }
 
-void expectInputMatchesSource(const InputInstanceBase& value, const TiXmlElement& source, const GraphDesc& graph)
+void expectInputMatchesSource(const InputInstanceBase& value, const TiXmlElement& source,
+                              const GraphDesc& graph)
 {
     const InputDescBase& input = value.getDesc();
     SCOPED_TRACE(input.mIdentifier.c_str());
@@ -84,11 +85,13 @@ void expectInputMatchesSource(const InputInstanceBase& value, const TiXmlElement
             altered.push_back(uid);
     }
     std::sort(altered.begin(), altered.end());
-    EXPECT_EQ(std::vector<std::uint32_t>(input.mAlteredOutputs.begin(), input.mAlteredOutputs.end()), altered);
+    EXPECT_EQ(std::vector<std::uint32_t>(input.mAlteredOutputs.begin(), input.mAlteredOutputs.end()),
+              altered);
 
     const TiXmlElement* gui = source.FirstChildElement("inputgui");
     EXPECT_EQ(input.mLabel, gui ? attribute(*gui, "label").c_str() : input.mIdentifier);
-    static const char* const widgets[] = {"", "slider", "angle", "color", "togglebutton", "combobox", "image"};
+    static const char* const widgets[] = {"",         "slider", "angle", "color", "togglebutton",
+                                          "combobox", "image"};
     EXPECT_STREQ(widgets[input.mWidget], gui ? attribute(*gui, "widget").c_str() : "");
 
     if (const auto* numerical = dynamic_cast<const InputInstanceNumericalBase*>(&value)) {
@@ -100,7 +103,8 @@ void expectInputMatchesSource(const InputInstanceBase& value, const TiXmlElement
             EXPECT_EQ(i < labels.size() ? std::string(labels[i].c_str()) : std::string(), label);
         }
     } else if (input.isString()) {
-        EXPECT_EQ(static_cast<const InputInstanceString&>(value).getString(), attribute(source, "default").c_str());
+        EXPECT_EQ(static_cast<const InputInstanceString&>(value).getString(),
+                  attribute(source, "default").c_str());
     }
 }
 
@@ -136,14 +140,16 @@ TEST(Samples, EveryGraphOutputAndInputMatchesItsSource)
             EXPECT_EQ(graph.mLabel, attribute(*sourceGraph, "label").c_str());
             EXPECT_EQ(graph.mPackageUrl, attribute(*sourceGraph, "pkgurl").c_str());
 
-            const TiXmlElement* sourceOutput = sourceGraph->FirstChildElement("outputs")->FirstChildElement("output");
+            const TiXmlElement* sourceOutput =
+                sourceGraph->FirstChildElement("outputs")->FirstChildElement("output");
             for (const OutputDesc& output : graph.mOutputs) {
                 ASSERT_NE(sourceOutput, nullptr);
                 EXPECT_EQ(output.mIdentifier, attribute(*sourceOutput, "identifier").c_str());
                 EXPECT_EQ(std::to_string(output.mFormat), attribute(*sourceOutput, "format"));
                 EXPECT_EQ(std::to_string(output.mMipmaps), attribute(*sourceOutput, "mipmaps"));
-                const TiXmlElement* channel =
-                    sourceOutput->FirstChildElement("outputgui")->FirstChildElement("channels")->FirstChildElement();
+                const TiXmlElement* channel = sourceOutput->FirstChildElement("outputgui")
+                                                  ->FirstChildElement("channels")
+                                                  ->FirstChildElement();
                 EXPECT_EQ(output.firstChannelUsageName(), attribute(*channel, "names").c_str());
                 EXPECT_NE(output.firstChannelUsage(), ChannelUsage_Unknown);
                 sourceOutput = sourceOutput->NextSiblingElement("output");

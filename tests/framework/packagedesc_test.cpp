@@ -115,9 +115,9 @@ TEST(PackageDesc, ReadsOutputsAndTheirChannels)
     const std::string gui = "<outputgui label=\"Base\" group=\"grp\" visibleif=\"true\"><channels>"
                             "<channel names=\"baseColor\"/><channel names=\"BaseColor\"/><channel/>"
                             "</channels></outputgui>";
-    auto package = readPackage(description(graph(
-        output(12, gui, "format=\"16\" mipmaps=\"3\" usertag=\"ut\"") +
-        "<output uid=\"x\" format=\"abc\"><outputgui label=\"no channels\"/></output>" + "<output/>")));
+    auto package = readPackage(description(
+        graph(output(12, gui, "format=\"16\" mipmaps=\"3\" usertag=\"ut\"") +
+              "<output uid=\"x\" format=\"abc\"><outputgui label=\"no channels\"/></output>" + "<output/>")));
     const auto& outputs = package->getGraphs().at(0).mOutputs;
     ASSERT_EQ(outputs.size(), 3u);
 
@@ -149,7 +149,8 @@ TEST(PackageDesc, GlobalInputsJoinOnlyTheGraphsTheyAlter)
     const std::string global =
         "<global><inputs>"
         "<input identifier=\"$pixelsize\" uid=\"100\" type=\"1\" alteroutputs=\"1\"/>"
-        "<input identifier=\"$time\" uid=\"101\" type=\"0\" alteroutputs=\"1\"><inputgui group=\"kept\"/></input>"
+        "<input identifier=\"$time\" uid=\"101\" type=\"0\" alteroutputs=\"1\"><inputgui "
+        "group=\"kept\"/></input>"
         "<input identifier=\"$normalformat\" uid=\"102\" type=\"4\" alteroutputs=\"1,5\"/>"
         "</inputs></global>";
     const std::string own = "<input identifier=\"own\" uid=\"3\" type=\"0\" alteroutputs=\"1\"/>";
@@ -173,9 +174,9 @@ TEST(PackageDesc, InputGroupsTakeTheLabelOfTheirGuiGroup)
         return std::string("<input identifier=\"") + identifier + "\" uid=\"1\" type=\"0\"><inputgui" +
                (group ? std::string(" group=\"") + group + "\"" : "") + "/></input>";
     };
-    auto package = readPackage(description(graph(
-        output(1), input("a", "g1") + input("b", "unknown") + input("c", nullptr) + input("d", ""),
-        "label=\"g\"", groups)));
+    auto package = readPackage(description(
+        graph(output(1), input("a", "g1") + input("b", "unknown") + input("c", nullptr) + input("d", ""),
+              "label=\"g\"", groups)));
     const auto& inputs = package->getGraphs().at(0).mInputs;
     ASSERT_EQ(inputs.size(), 4u);
     EXPECT_EQ(inputs[0]->mGroup, "First");
@@ -186,10 +187,10 @@ TEST(PackageDesc, InputGroupsTakeTheLabelOfTheirGuiGroup)
 
 TEST(PackageDesc, InputsThatDescribeNothingAreSkipped)
 {
-    auto package = readPackage(description(graph(
-        output(1), "<input identifier=\"bad\" uid=\"1\" type=\"7\" alteroutputs=\"1\"/>"
-                   "<input identifier=\"good\" uid=\"2\" type=\"6\" alteroutputs=\"1\"/>"
-                   "<input identifier=\"alters nothing\" uid=\"3\" type=\"0\"/>")));
+    auto package = readPackage(
+        description(graph(output(1), "<input identifier=\"bad\" uid=\"1\" type=\"7\" alteroutputs=\"1\"/>"
+                                     "<input identifier=\"good\" uid=\"2\" type=\"6\" alteroutputs=\"1\"/>"
+                                     "<input identifier=\"alters nothing\" uid=\"3\" type=\"0\"/>")));
     const GraphDesc& g = package->getGraphs().at(0);
     EXPECT_EQ(inputIdentifiers(g), (vector<string>{"good", "alters nothing"}));
     EXPECT_EQ(g.mOutputs[0].mAlteringInputs, (vector<std::uint32_t>{2}));
@@ -198,8 +199,8 @@ TEST(PackageDesc, InputsThatDescribeNothingAreSkipped)
 
 TEST(PackageDesc, OutputOptionsApplyTheFormatFallbackAndMipmapsOverride)
 {
-    const std::string xml = description(graph(output(1, "", "format=\"4\" mipmaps=\"0\"") +
-                                              output(2, "", "format=\"17\" mipmaps=\"1\"")));
+    const std::string xml = description(
+        graph(output(1, "", "format=\"4\" mipmaps=\"0\"") + output(2, "", "format=\"17\" mipmaps=\"1\"")));
     struct Case
     {
         OutputOptions options;

@@ -92,8 +92,7 @@ protected:
         return make_shared_aligned<GraphInstance>(mPackage->getGraphs().at(0));
     }
 
-    template <typename T>
-    T& value(const char* identifier, GraphInstance* instance = nullptr)
+    template <typename T> T& value(const char* identifier, GraphInstance* instance = nullptr)
     {
         for (const auto& input : (instance ? instance : mInstance.get())->getInputs()) {
             if (input->getDesc().mIdentifier == identifier)
@@ -165,8 +164,7 @@ TEST_F(GraphPresets, ApplyInResetModeSetsWhatItNamesAndResetsTheRestButImages)
     Preset preset;
     preset.mInputValues = {
         {1, "f", InputType_Float, "0.125"},
-        {999, "s", InputType_String,
-                    "by identifier"}, // an unknown uid falls back to the identifier
+        {999, "s", InputType_String, "by identifier"}, // an unknown uid falls back to the identifier
         {6, "", InputType_Integer2, "8,9"},
     };
     EXPECT_TRUE(preset.applyTo(*mInstance));
@@ -209,8 +207,7 @@ TEST_F(GraphPresets, ATextThatDoesNotParseStillCountsAsSet)
     changeSome();
     value<InputInstanceFloat3>("f3").setValue({{7, 8, 9}});
     Preset preset;
-    preset.mInputValues = {{1, "f", InputType_Float, "abc"},
-                           {3, "f3", InputType_Float3, "1,2"}};
+    preset.mInputValues = {{1, "f", InputType_Float, "abc"}, {3, "f3", InputType_Float3, "1,2"}};
     EXPECT_TRUE(preset.applyTo(*mInstance));
     EXPECT_EQ(value<InputInstanceFloat>("f").mValue, 0.75f);
     EXPECT_EQ(value<InputInstanceFloat3>("f3").mValue, (Vector3<float>{{7, 8, 9}}));

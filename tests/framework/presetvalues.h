@@ -16,8 +16,8 @@ inline bool operator==(const Preset::InputValue& left, const Preset::InputValue&
 
 inline void PrintTo(const Preset::InputValue& value, std::ostream* stream)
 {
-    *stream << "{" << value.mUid << ", \"" << value.mIdentifier << "\", " << value.mType << ", \"" << value.mValue
-            << "\"}";
+    *stream << "{" << value.mUid << ", \"" << value.mIdentifier << "\", " << value.mType << ", \""
+            << value.mValue << "\"}";
 }
 
 } // namespace Quendra

@@ -177,8 +177,13 @@ TEST(PresetReader, ReadsEveryAttributeWithoutAGraph)
 TEST(PresetReader, RefusesTextWithoutItsRootAndLeavesThePresetAlone)
 {
     const char* const refused[] = {
-        nullptr, "", "not xml", "<vrlpreset label=\"x\">", "<vrlpresets><vrlpreset/></vrlpresets>",
-        "<other/><vrlpreset label=\"late\" ", "<a><vrlpreset label=\"nested\"/></a>",
+        nullptr,
+        "",
+        "not xml",
+        "<vrlpreset label=\"x\">",
+        "<vrlpresets><vrlpreset/></vrlpresets>",
+        "<other/><vrlpreset label=\"late\" ",
+        "<a><vrlpreset label=\"nested\"/></a>",
     };
     for (const char* text : refused) {
         SCOPED_TRACE(text ? text : "null");
@@ -207,7 +212,10 @@ TEST(PresetReader, ListsAppendTheirPresetsAndReportWhetherAnyCame)
     EXPECT_EQ(presets[2].mLabel, "b");
 
     const char* const empty[] = {
-        "<vrlpresets count=\"3\"/>", "<vrlpreset label=\"alone\"/>", "<vrlpresets>", nullptr,
+        "<vrlpresets count=\"3\"/>",
+        "<vrlpreset label=\"alone\"/>",
+        "<vrlpresets>",
+        nullptr,
     };
     for (const char* text : empty) {
         SCOPED_TRACE(text ? text : "null");

@@ -106,19 +106,13 @@ TEST(RendererStress, ChaosEndsInTheEngineAlonesPixels)
         case 0: // the map is deleted and made again
             slot.mInstance = instantiate(*slot.mPackage, slot.mGraph);
             break;
-        case 1:
-            renderer.pause();
-            break;
-        case 2:
-            renderer.unpause();
-            break;
+        case 1: renderer.pause(); break;
+        case 2: renderer.unpause(); break;
         case 3:
             if (!runs.empty())
                 renderer.cancel(runs[random() % runs.size()]);
             break;
-        case 4:
-            renderer.cancelAll();
-            break;
+        case 4: renderer.cancelAll(); break;
         case 6: { // a format override: relinks while work relies on the old format
             OutputFormat format;
             if (random() % 2)

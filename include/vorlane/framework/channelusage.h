@@ -8,8 +8,7 @@
 
 namespace Quendra {
 
-enum ChannelUsage : std::int32_t
-{
+enum ChannelUsage : std::int32_t {
     ChannelUsage_Diffuse = 0,
     ChannelUsage_BaseColor,
     ChannelUsage_Opacity,

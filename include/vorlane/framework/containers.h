@@ -18,11 +18,9 @@ using stringstream = std::basic_stringstream<char, std::char_traits<char>, align
 using istringstream = std::basic_istringstream<char, std::char_traits<char>, aligned_allocator<char, 16>>;
 using ostringstream = std::basic_ostringstream<char, std::char_traits<char>, aligned_allocator<char, 16>>;
 
-template <typename T>
-using vector = std::vector<T, aligned_allocator<T, 16>>;
+template <typename T> using vector = std::vector<T, aligned_allocator<T, 16>>;
 
-template <typename T>
-using deque = std::deque<T, aligned_allocator<T, 16>>;
+template <typename T> using deque = std::deque<T, aligned_allocator<T, 16>>;
 
 template <typename Key, typename T, typename Compare = std::less<Key>>
 using map = std::map<Key, T, Compare, aligned_allocator<std::pair<const Key, T>, 16>>;

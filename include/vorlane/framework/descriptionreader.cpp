@@ -71,9 +71,8 @@ GuiGroups readGuiGroups(const TiXmlElement& graph)
         const char* identifier = group->Attribute("identifier");
         const char* label = group->Attribute("label");
         const string key = identifier ? identifier : "";
-        const bool known = std::any_of(groups.begin(), groups.end(), [&](const auto& entry) {
-            return entry.first == key;
-        });
+        const bool known =
+            std::any_of(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == key; });
         if (!known)
             groups.emplace_back(key, label ? label : "");
     }
@@ -93,10 +92,10 @@ string groupLabel(const GuiGroups& groups, const string& identifier)
 bool readGraphOutputs(const TiXmlElement& element, GraphDesc& graph)
 {
     static constexpr std::pair<const char*, string GraphDesc::*> texts[] = {
-        {"pkgurl", &GraphDesc::mPackageUrl}, {"label", &GraphDesc::mLabel},
+        {"pkgurl", &GraphDesc::mPackageUrl},       {"label", &GraphDesc::mLabel},
         {"description", &GraphDesc::mDescription}, {"category", &GraphDesc::mCategory},
-        {"keywords", &GraphDesc::mKeywords}, {"author", &GraphDesc::mAuthor},
-        {"authorurl", &GraphDesc::mAuthorUrl}, {"usertag", &GraphDesc::mUserTag},
+        {"keywords", &GraphDesc::mKeywords},       {"author", &GraphDesc::mAuthor},
+        {"authorurl", &GraphDesc::mAuthorUrl},     {"usertag", &GraphDesc::mUserTag},
     };
     for (const auto& [name, field] : texts)
         Details::readTextAttribute(element, name, graph.*field);
@@ -140,7 +139,8 @@ void readGraphInputs(const TiXmlElement& element, const vector<const TiXmlElemen
 bool isTakenGlobalInput(const TiXmlElement& input)
 {
     const char* identifier = input.Attribute("identifier");
-    return identifier && (std::strcmp(identifier, "$time") == 0 || std::strcmp(identifier, "$normalformat") == 0);
+    return identifier &&
+           (std::strcmp(identifier, "$time") == 0 || std::strcmp(identifier, "$normalformat") == 0);
 }
 
 } // namespace

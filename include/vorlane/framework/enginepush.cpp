@@ -25,10 +25,8 @@ const void* engineValue(const StateValue& value, const InputImage* image, const 
         InputImageToken* token = image ? image->getToken() : nullptr;
         return token ? &token->getRecord() : nullptr;
     }
-    case InputType_String:
-        return text && text->size() > 1 ? text->data() : nullptr;
-    default:
-        return value.mData;
+    case InputType_String: return text && text->size() > 1 ? text->data() : nullptr;
+    default: return value.mData;
     }
 }
 

@@ -7,8 +7,7 @@ namespace Quendra {
 
 namespace {
 
-template <typename Items, typename UidOf>
-GraphDesc::UidTable buildTable(const Items& items, UidOf uidOf)
+template <typename Items, typename UidOf> GraphDesc::UidTable buildTable(const Items& items, UidOf uidOf)
 {
     GraphDesc::UidTable table;
     table.reserve(items.size());
@@ -22,10 +21,9 @@ GraphDesc::UidTable buildTable(const Items& items, UidOf uidOf)
 
 std::uint64_t lookUp(const GraphDesc::UidTable& table, std::uint32_t uid, std::uint64_t notFound)
 {
-    const auto found = std::lower_bound(table.begin(), table.end(), uid,
-                                        [](const GraphDesc::UidIndex& entry, std::uint32_t value) {
-                                            return entry.mUid < value;
-                                        });
+    const auto found = std::lower_bound(
+        table.begin(), table.end(), uid,
+        [](const GraphDesc::UidIndex& entry, std::uint32_t value) { return entry.mUid < value; });
     return found != table.end() && found->mUid == uid ? found->mIndex : notFound;
 }
 

@@ -37,8 +37,8 @@ struct GraphDesc
     string mAuthor;
     string mAuthorUrl;
     string mUserTag;
-    Outputs mOutputs;  // document order; never empty in a package
-    Inputs mInputs;    // global inputs first, then the graph's own, in document order
+    Outputs mOutputs; // document order; never empty in a package
+    Inputs mInputs;   // global inputs first, then the graph's own, in document order
     Presets mPresets;
     PackageDesc* mPackage = nullptr;
     UidTable mOutputTable; // sorted by uid, then index

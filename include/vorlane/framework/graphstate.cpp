@@ -63,9 +63,7 @@ void GraphState::apply(const StateDelta& delta)
             value.setIndex(text ? mStrings.add(text) : StateValue::NoIndex);
             break;
         }
-        default:
-            std::memcpy(value.mData, change.mTo.mData, sizeof value.mData);
-            break;
+        default: std::memcpy(value.mData, change.mTo.mData, sizeof value.mData); break;
         }
     }
     for (const StateDelta::FormatChange& change : delta.getFormats()) {

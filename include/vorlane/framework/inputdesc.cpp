@@ -4,8 +4,7 @@
 
 namespace Quendra {
 
-template <typename T>
-unique_aligned_ptr<InputDescBase> InputDescNumerical<T>::clone() const
+template <typename T> unique_aligned_ptr<InputDescBase> InputDescNumerical<T>::clone() const
 {
     return make_unique_aligned<InputDescNumerical<T>>(*this);
 }

@@ -21,8 +21,8 @@ class InputInstanceBase;
 
 struct InputDescBase
 {
-    string mIdentifier;                    // the engine's name of the input
-    std::uint32_t mUid = 0;                // unique within the graph
+    string mIdentifier;     // the engine's name of the input
+    std::uint32_t mUid = 0; // unique within the graph
     InputType mType = InputType_Float;
     string mLabel;                         // the identifier when there is no GUI element
     vector<std::uint32_t> mAlteredOutputs; // output uids, ascending, duplicates possible
@@ -30,9 +30,9 @@ struct InputDescBase
     string mGroup;
     string mDescription;
     InputGuiWidget mWidget = InputGuiWidget_None;
-    string mVisibleIf;                     // visibility expression
+    string mVisibleIf; // visibility expression
     string mUserTag;
-    string mGuiElementText;                // the whole "inputgui" element, compact
+    string mGuiElementText; // the whole "inputgui" element, compact
 
     virtual ~InputDescBase() = default;
     virtual bool isNumerical() const { return false; }
@@ -63,8 +63,7 @@ protected:
 };
 
 // T: int, float, or Math::Vector2/3/4 of int or float.
-template <typename T>
-struct InputDescNumerical : InputDescNumericalBase
+template <typename T> struct InputDescNumerical : InputDescNumericalBase
 {
     struct ComboBoxItem
     {

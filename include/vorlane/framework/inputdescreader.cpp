@@ -13,8 +13,7 @@ namespace Quendra {
 
 namespace {
 
-template <typename T>
-T allOnes()
+template <typename T> T allOnes()
 {
     if constexpr (Details::IsVector<T>::value) {
         T value;
@@ -163,7 +162,7 @@ unique_aligned_ptr<InputDescBase> readInputDesc(const TiXmlElement& element, Gra
     return input;
 }
 
-#define QUENDRA_INSTANTIATE(T)                                                                                   \
+#define QUENDRA_INSTANTIATE(T)                                                                               \
     template unique_aligned_ptr<InputDescNumerical<T>> readNumericalInputDesc<T>(const TiXmlElement&);
 QUENDRA_FOR_EACH_NUMERICAL_TYPE(QUENDRA_INSTANTIATE)
 #undef QUENDRA_INSTANTIATE

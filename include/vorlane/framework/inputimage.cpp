@@ -16,7 +16,8 @@ InputImageToken* InputImageToken::fromRecord(const VorlaneInputImage* record)
     return reinterpret_cast<const Record*>(record)->mOwner;
 }
 
-InputImageTokenBlend::InputImageTokenBlend(const VorlaneInputImage& record, const void* pixels, std::size_t size)
+InputImageTokenBlend::InputImageTokenBlend(const VorlaneInputImage& record, const void* pixels,
+                                           std::size_t size)
     : InputImageToken(record), mStorage(size + 15), mSize(size)
 {
     const auto address = reinterpret_cast<std::uintptr_t>(mStorage.data());
@@ -48,7 +49,8 @@ InputImage::SPtr InputImage::createFromTexture(const VorlaneTexture& texture, st
     if (size == 0 || size >= MaxLevelSize || (texture.buffer && bufferSize < size))
         return nullptr;
 
-    auto token = make_unique_aligned<Details::InputImageTokenBlend>(record, texture.buffer, std::size_t(size));
+    auto token =
+        make_unique_aligned<Details::InputImageTokenBlend>(record, texture.buffer, std::size_t(size));
     if (!token)
         return nullptr;
     return make_shared_aligned<make_constructible<InputImage>>(std::move(token));

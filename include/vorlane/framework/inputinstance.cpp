@@ -13,8 +13,7 @@ namespace {
 
 // Components differ when one is less than the other: a NaN never differs, so
 // assigning NaN over a number is no change.
-template <typename T>
-bool differs(const T& left, const T& right)
+template <typename T> bool differs(const T& left, const T& right)
 {
     if constexpr (Details::IsVector<T>::value)
         return left != right;
@@ -44,8 +43,7 @@ InputInstanceNumerical<T>::InputInstanceNumerical(const InputDescNumerical<T>& d
 {
 }
 
-template <typename T>
-void InputInstanceNumerical<T>::setValue(const T& value)
+template <typename T> void InputInstanceNumerical<T>::setValue(const T& value)
 {
     if (!differs(mValue, value))
         return;
@@ -53,32 +51,27 @@ void InputInstanceNumerical<T>::setValue(const T& value)
     markAlteredOutputsDirty();
 }
 
-template <typename T>
-void InputInstanceNumerical<T>::restoreDefault()
+template <typename T> void InputInstanceNumerical<T>::restoreDefault()
 {
     setValue(getTypedDesc().mDefaultValue);
 }
 
-template <typename T>
-bool InputInstanceNumerical<T>::differsFromDefault() const
+template <typename T> bool InputInstanceNumerical<T>::differsFromDefault() const
 {
     return differs(mValue, getTypedDesc().mDefaultValue);
 }
 
-template <typename T>
-bool InputInstanceNumerical<T>::pollModified(const void* previous)
+template <typename T> bool InputInstanceNumerical<T>::pollModified(const void* previous)
 {
     return std::memcmp(&mValue, previous, sizeof(T)) != 0;
 }
 
-template <typename T>
-string InputInstanceNumerical<T>::formatValue() const
+template <typename T> string InputInstanceNumerical<T>::formatValue() const
 {
     return formatNumber(mValue);
 }
 
-template <typename T>
-bool InputInstanceNumerical<T>::parseValue(const string& text)
+template <typename T> bool InputInstanceNumerical<T>::parseValue(const string& text)
 {
     // Parsed into a copy: a failed parse leaves the value as it was.
     T parsed = mValue;

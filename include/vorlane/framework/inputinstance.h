@@ -80,8 +80,7 @@ protected:
 };
 
 // T: int, float, or Math::Vector2/3/4 of int or float.
-template <typename T>
-class InputInstanceNumerical : public InputInstanceNumericalBase
+template <typename T> class InputInstanceNumerical : public InputInstanceNumericalBase
 {
 public:
     // The current value; write it in place and call markAlteredOutputsDirty, or

@@ -5,8 +5,7 @@
 
 namespace Quendra {
 
-enum InputType : std::int32_t
-{
+enum InputType : std::int32_t {
     InputType_Float = 0,
     InputType_Float2 = 1,
     InputType_Float3 = 2,
@@ -19,8 +18,7 @@ enum InputType : std::int32_t
     InputType_Integer4 = 10,
 };
 
-enum InputGuiWidget : std::int32_t
-{
+enum InputGuiWidget : std::int32_t {
     InputGuiWidget_None = 0,
     InputGuiWidget_Slider,
     InputGuiWidget_Angle,
@@ -34,10 +32,14 @@ enum InputGuiWidget : std::int32_t
 constexpr unsigned getComponentCount(std::int32_t type)
 {
     switch (type) {
-    case InputType_Float: case InputType_Integer: return 1;
-    case InputType_Float2: case InputType_Integer2: return 2;
-    case InputType_Float3: case InputType_Integer3: return 3;
-    case InputType_Float4: case InputType_Integer4: return 4;
+    case InputType_Float:
+    case InputType_Integer: return 1;
+    case InputType_Float2:
+    case InputType_Integer2: return 2;
+    case InputType_Float3:
+    case InputType_Integer3: return 3;
+    case InputType_Float4:
+    case InputType_Integer4: return 4;
     default: return 0;
     }
 }

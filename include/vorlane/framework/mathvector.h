@@ -15,8 +15,7 @@
 namespace Quendra {
 namespace Math {
 
-template <typename T, std::size_t N>
-struct Vector
+template <typename T, std::size_t N> struct Vector
 {
     static constexpr std::size_t Size = N;
     using value_type = T;
@@ -37,23 +36,22 @@ struct Vector
     friend bool operator!=(const Vector& left, const Vector& right) { return !(left == right); }
 };
 
-template <typename T>
-using Vector2 = Vector<T, 2>;
-template <typename T>
-using Vector3 = Vector<T, 3>;
-template <typename T>
-using Vector4 = Vector<T, 4>;
+template <typename T> using Vector2 = Vector<T, 2>;
+template <typename T> using Vector3 = Vector<T, 3>;
+template <typename T> using Vector4 = Vector<T, 4>;
 
 // Applies X to each of the eight value types of numerical inputs, for the explicit
 // instantiations of the templates over them.
-#define QUENDRA_FOR_EACH_NUMERICAL_TYPE(X)                                                                      \
-    X(int) X(float) X(::Quendra::Math::Vector2<int>) X(::Quendra::Math::Vector2<float>)                         \
-    X(::Quendra::Math::Vector3<int>) X(::Quendra::Math::Vector3<float>) X(::Quendra::Math::Vector4<int>)        \
-    X(::Quendra::Math::Vector4<float>)
+#define QUENDRA_FOR_EACH_NUMERICAL_TYPE(X)                                                                   \
+    X(int)                                                                                                   \
+    X(float) X(::Quendra::Math::Vector2<int>) X(::Quendra::Math::Vector2<float>)                             \
+        X(::Quendra::Math::Vector3<int>) X(::Quendra::Math::Vector3<float>) X(::Quendra::Math::Vector4<int>) \
+            X(::Quendra::Math::Vector4<float>)
 
 // Each component with the stream's own formatting.
 template <typename T, std::size_t N, typename Traits>
-std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& stream, const Vector<T, N>& value)
+std::basic_ostream<char, Traits>& operator<<(std::basic_ostream<char, Traits>& stream,
+                                             const Vector<T, N>& value)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (i)

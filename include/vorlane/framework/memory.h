@@ -32,23 +32,18 @@ std::size_t normalizeAlignment(std::size_t alignment);
 // otherwise the storage is freed and the exception goes on to the caller.
 void placement_delete(void* storage);
 
-template <typename T, std::size_t Alignment = 16>
-class aligned_allocator
+template <typename T, std::size_t Alignment = 16> class aligned_allocator
 {
 public:
     static_assert(Alignment >= alignof(T), "aligned_allocator: alignment below the type's own");
     using value_type = T;
-    template <typename U>
-    struct rebind
+    template <typename U> struct rebind
     {
         using other = aligned_allocator<U, Alignment>;
     };
 
     aligned_allocator() noexcept = default;
-    template <typename U>
-    aligned_allocator(const aligned_allocator<U, Alignment>&) noexcept
-    {
-    }
+    template <typename U> aligned_allocator(const aligned_allocator<U, Alignment>&) noexcept {}
 
     // Never hands a container a null pointer: a failed allocation or a count whose
     // byte size does not fit throws std::bad_alloc.
@@ -63,24 +58,20 @@ public:
     }
     void deallocate(T* pointer, std::size_t) noexcept { aligned_free(pointer); }
 
-    template <typename U>
-    bool operator==(const aligned_allocator<U, Alignment>&) const noexcept
+    template <typename U> bool operator==(const aligned_allocator<U, Alignment>&) const noexcept
     {
         return true;
     }
-    template <typename U>
-    bool operator!=(const aligned_allocator<U, Alignment>&) const noexcept
+    template <typename U> bool operator!=(const aligned_allocator<U, Alignment>&) const noexcept
     {
         return false;
     }
 };
 
 // Lets std::allocate_shared build a class whose constructors are protected.
-template <typename T>
-struct make_constructible : T
+template <typename T> struct make_constructible : T
 {
-    template <typename... Args>
-    explicit make_constructible(Args&&... args) : T(std::forward<Args>(args)...)
+    template <typename... Args> explicit make_constructible(Args&&... args) : T(std::forward<Args>(args)...)
     {
     }
 };
@@ -88,8 +79,7 @@ struct make_constructible : T
 namespace Details {
 // The address aligned_malloc returned for the object p points into: for a
 // polymorphic object seen through a base, the most derived object's address.
-template <typename T>
-void* storageOf(T* pointer)
+template <typename T> void* storageOf(T* pointer)
 {
     if constexpr (std::is_polymorphic_v<T>)
         return dynamic_cast<void*>(pointer);
@@ -102,8 +92,7 @@ void* storageOf(T* pointer)
 // made by construct_aligned.
 struct AlignedDelete
 {
-    template <typename T>
-    void operator()(T* pointer) const
+    template <typename T> void operator()(T* pointer) const
     {
         if (!pointer)
             return;
@@ -113,14 +102,12 @@ struct AlignedDelete
     }
 };
 
-template <typename T>
-using unique_aligned_ptr = std::unique_ptr<T, AlignedDelete>;
+template <typename T> using unique_aligned_ptr = std::unique_ptr<T, AlignedDelete>;
 
 // One object in storage from aligned_malloc(sizeof(T), 16), constructed in place;
 // null when no storage was obtained. A constructor that throws ends in
 // placement_delete and its exception propagates.
-template <typename T, typename... Args>
-T* construct_aligned(Args&&... args)
+template <typename T, typename... Args> T* construct_aligned(Args&&... args)
 {
     static_assert(alignof(T) <= 16, "construct_aligned: over-aligned type");
     void* storage = aligned_malloc(sizeof(T), 16);
@@ -134,15 +121,13 @@ T* construct_aligned(Args&&... args)
     }
 }
 
-template <typename T, typename... Args>
-unique_aligned_ptr<T> make_unique_aligned(Args&&... args)
+template <typename T, typename... Args> unique_aligned_ptr<T> make_unique_aligned(Args&&... args)
 {
     return unique_aligned_ptr<T>(construct_aligned<T>(std::forward<Args>(args)...));
 }
 
 // A shared object whose counter block and object share one aligned allocation.
-template <typename T, typename... Args>
-std::shared_ptr<T> make_shared_aligned(Args&&... args)
+template <typename T, typename... Args> std::shared_ptr<T> make_shared_aligned(Args&&... args)
 {
     return std::allocate_shared<T>(aligned_allocator<T, 16>(), std::forward<Args>(args)...);
 }

@@ -21,20 +21,17 @@ std::uint32_t parseUInt(const char* text);
 std::uint32_t readUIntAttribute(std::uint32_t& out, const TiXmlElement& element, const char* name);
 
 namespace Details {
-template <typename T>
-struct IsVector : std::false_type
+template <typename T> struct IsVector : std::false_type
 {
 };
-template <typename T, std::size_t N>
-struct IsVector<Math::Vector<T, N>> : std::true_type
+template <typename T, std::size_t N> struct IsVector<Math::Vector<T, N>> : std::true_type
 {
 };
 } // namespace Details
 
 // A value of T (int, float or a vector of either) from text; what cannot be read
 // stays zero, as does everything for a null text.
-template <typename T>
-T parseNumber(const char* text)
+template <typename T> T parseNumber(const char* text)
 {
     T value{};
     if (!text)
@@ -51,8 +48,7 @@ T parseNumber(const char* text)
 // digits), vectors as their components joined by ",".
 string formatNumber(int value);
 string formatNumber(float value);
-template <typename T, std::size_t N>
-string formatNumber(const Math::Vector<T, N>& value)
+template <typename T, std::size_t N> string formatNumber(const Math::Vector<T, N>& value)
 {
     string text;
     for (std::size_t i = 0; i < N; ++i) {

@@ -28,7 +28,8 @@ struct OutputFormat
     std::int32_t mOption = 0;   // passed to the linker as is
     std::int32_t mValue1 = -1;  // passed to the linker as is; not -1 makes an override
     std::int32_t mValue2 = -1;
-    Component mComponents[4] = {{-1, 0, 0.0f, 1.0f}, {-1, 1, 0.0f, 1.0f}, {-1, 2, 0.0f, 1.0f}, {-1, 3, 0.0f, 1.0f}};
+    Component mComponents[4] = {
+        {-1, 0, 0.0f, 1.0f}, {-1, 1, 0.0f, 1.0f}, {-1, 2, 0.0f, 1.0f}, {-1, 3, 0.0f, 1.0f}};
 
     // Component k reads {-1, k, 0, 1}: channel k of this output, unchanged.
     bool isIdentityComponent(int k) const

@@ -126,7 +126,8 @@ void PackageDesc::init(const OutputOptions& options)
             output.mFormat = applyFormatFallback(output.mFormat, options.mFormatsMask);
             if (options.mMipmapsOverride != 0)
                 output.mMipmaps = options.mMipmapsOverride == 2 ? 1 : 0;
-            output.mFormatOverridden = output.mFormat != describedFormat || output.mMipmaps != describedMipmaps;
+            output.mFormatOverridden =
+                output.mFormat != describedFormat || output.mMipmaps != describedMipmaps;
         }
     }
 }

@@ -62,16 +62,29 @@ std::uint64_t getPixelDataSize(std::uint32_t width, std::uint32_t height, std::i
     const std::uint64_t pixels = std::uint64_t(width) * height;
     const std::uint64_t blocks = (std::uint64_t(width) + 3) / 4 * ((std::uint64_t(height) + 3) / 4);
     switch (format & 0x5F) {
-    case 0: case 4: case 76: return pixels * 4;
+    case 0:
+    case 4:
+    case 76: return pixels * 4;
     case 8: return pixels * 3;
     case 12: return pixels;
-    case 16: case 20: case 80: case 84: return pixels * 8;
-    case 24: case 88: return pixels * 6;
-    case 28: case 92: return pixels * 2;
-    case 64: case 68: return pixels * 16;
+    case 16:
+    case 20:
+    case 80:
+    case 84: return pixels * 8;
+    case 24:
+    case 88: return pixels * 6;
+    case 28:
+    case 92: return pixels * 2;
+    case 64:
+    case 68: return pixels * 16;
     case 72: return pixels * 12;
-    case 1: case 25: return blocks * 8;
-    case 5: case 9: case 13: case 17: case 21: return blocks * 16;
+    case 1:
+    case 25: return blocks * 8;
+    case 5:
+    case 9:
+    case 13:
+    case 17:
+    case 21: return blocks * 16;
     default: return 0;
     }
 }

@@ -9,8 +9,7 @@ namespace Quendra {
 // Uncompressed formats by name; the other codes the engine knows (block-compressed
 // ones among them) are handled by number. Bits 0x20 and 0x80 are flags on a code and
 // do not change its storage size.
-enum PixelFormat : std::int32_t
-{
+enum PixelFormat : std::int32_t {
     PixelFormat_RGBA8 = 0,
     PixelFormat_RGBx8 = 4,
     PixelFormat_RGB8 = 8,

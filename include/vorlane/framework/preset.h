@@ -25,8 +25,7 @@ struct Preset
     // The type of a value whose input type is not known.
     static constexpr std::int32_t UnknownType = 0xffff;
 
-    enum ApplyMode : std::int32_t
-    {
+    enum ApplyMode : std::int32_t {
         ApplyMode_Reset = 0, // inputs the preset does not set go back to their defaults
         ApplyMode_Merge = 1, // inputs the preset does not set keep their values
     };

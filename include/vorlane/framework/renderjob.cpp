@@ -176,15 +176,9 @@ prepare:
             ++layer;
         for (; layer != job->mLayers.end(); ++layer) {
             switch ((*layer)->prepareLink()) {
-            case 1:
-                range.mLinkNeeded = true;
-                [[fallthrough]];
-            case 0:
-                range.mLast = job;
-                break;
-            default:
-                range.mRelinkNeeded = true;
-                return true;
+            case 1: range.mLinkNeeded = true; [[fallthrough]];
+            case 0: range.mLast = job; break;
+            default: range.mRelinkNeeded = true; return true;
             }
         }
     }

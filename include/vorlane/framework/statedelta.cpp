@@ -158,12 +158,9 @@ bool StateDelta::sameValue(const StateValue& a, const StateDelta& aOwner, const 
                            const StateDelta& bOwner) const
 {
     switch (b.typeCode()) {
-    case InputType_Image:
-        return aOwner.getImage(a) == bOwner.getImage(b);
-    case InputType_String:
-        return aOwner.getString(a) == bOwner.getString(b);
-    default:
-        return std::memcmp(a.mData, b.mData, getComponentCount(b.typeCode()) * 4) == 0;
+    case InputType_Image: return aOwner.getImage(a) == bOwner.getImage(b);
+    case InputType_String: return aOwner.getString(a) == bOwner.getString(b);
+    default: return std::memcmp(a.mData, b.mData, getComponentCount(b.typeCode()) * 4) == 0;
     }
 }
 
@@ -225,9 +222,7 @@ void StateDelta::merge(const StateDelta& other, MergeMode mode)
             continue;
         }
         switch (mode) {
-        case Merge_Fill:
-            merged.mFormats.push_back(*myFormat);
-            break;
+        case Merge_Fill: merged.mFormats.push_back(*myFormat); break;
         case Merge_Compose:
             if (myFormat->mFrom != theirFormat->mTo)
                 merged.mFormats.push_back({myFormat->mIndex, myFormat->mFrom, theirFormat->mTo});

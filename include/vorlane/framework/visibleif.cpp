@@ -137,8 +137,7 @@ float outOfRange(const char* begin, const char* end)
 class Reader
 {
 public:
-    enum Result
-    {
+    enum Result {
         Read,
         Ended,
         Failed,
@@ -205,10 +204,11 @@ private:
             char mText[3];
             Operator mCode;
         } operators[] = {
-            {"||", Operator_Or}, {"&&", Operator_And}, {"==", Operator_Equal}, {"!=", Operator_NotEqual},
-            {">=", Operator_GreaterEqual}, {"<=", Operator_LessEqual}, {"!", Operator_Not},
-            {"(", Operator_Open}, {"[", Operator_Open}, {")", Operator_Close}, {"]", Operator_Close},
-            {"*", Operator_Multiply}, {"/", Operator_Divide}, {"<", Operator_Less}, {">", Operator_Greater},
+            {"||", Operator_Or},       {"&&", Operator_And},          {"==", Operator_Equal},
+            {"!=", Operator_NotEqual}, {">=", Operator_GreaterEqual}, {"<=", Operator_LessEqual},
+            {"!", Operator_Not},       {"(", Operator_Open},          {"[", Operator_Open},
+            {")", Operator_Close},     {"]", Operator_Close},         {"*", Operator_Multiply},
+            {"/", Operator_Divide},    {"<", Operator_Less},          {">", Operator_Greater},
         };
         for (const auto& entry : operators) {
             const std::size_t length = std::strlen(entry.mText);

@@ -19,8 +19,7 @@ class InputInstanceBase;
 
 namespace VisibleIf {
 
-enum TokenKind : std::int32_t
-{
+enum TokenKind : std::int32_t {
     TokenKind_Boolean = 0,
     TokenKind_Number = 1,
     TokenKind_Input = 2,
@@ -28,8 +27,7 @@ enum TokenKind : std::int32_t
 };
 
 // Operator codes; their order groups them by precedence (see precedence).
-enum Operator : std::uint32_t
-{
+enum Operator : std::uint32_t {
     Operator_Or = 0,
     Operator_And,
     Operator_Equal,
@@ -56,8 +54,7 @@ struct Token
 {
     TokenKind mKind = TokenKind_Boolean;
     std::uint32_t mCode = 0; // the operator, or the component of an input reference
-    union
-    {
+    union {
         bool mBoolean;
         float mNumber;
         const InputInstanceBase* mInput;

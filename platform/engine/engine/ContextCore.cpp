@@ -53,8 +53,7 @@ bool ContextCore::setCallback(unsigned int type, VorlaneCallback callback)
             mFree = reinterpret_cast<VorlaneFreeCallback>(callback);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -34,9 +34,7 @@ void store(const PixelLayout& layout, float value, std::uint8_t* out)
         std::memcpy(out, &v, 2);
         break;
     }
-    case ChannelEncoding::Float:
-        std::memcpy(out, &value, 4);
-        break;
+    case ChannelEncoding::Float: std::memcpy(out, &value, 4); break;
     }
 }
 

@@ -216,8 +216,7 @@ PatternSample Shader::pattern(float u, float v) const
     PatternSample s;
     switch (mPattern) {
     case Pattern::Constant:
-    case Pattern::Derived:
-        break;
+    case Pattern::Derived: break;
     case Pattern::Gradient:
         s.height = s.tone = 0.5f - 0.5f * std::cos(2 * kPi * (u * mCos + v * mSin));
         break;
@@ -225,14 +224,10 @@ PatternSample Shader::pattern(float u, float v) const
         s.height = fbm(u, v, mCellsX, mCellsY, mDetail, mSeed);
         s.tone = fbm(u, v, mCellsX * 2, mCellsY * 2, mDetail, mSeed + 1);
         break;
-    case Pattern::Bricks:
-        return bricks(u, v);
-    case Pattern::Planks:
-        return planks(u, v);
-    case Pattern::Plates:
-        return plates(u, v);
-    case Pattern::Brushed:
-        return brushed(u, v);
+    case Pattern::Bricks: return bricks(u, v);
+    case Pattern::Planks: return planks(u, v);
+    case Pattern::Plates: return plates(u, v);
+    case Pattern::Brushed: return brushed(u, v);
     case Pattern::Image:
         if (mImage) {
             s.color = mImage->sample(u, v);
@@ -285,8 +280,7 @@ Float4 Shader::evaluate(float u, float v, float du, float dv) const
         return out;
     }
     switch (mShading) {
-    case Shading::Color:
-        return color(pattern(u, v), u, v);
+    case Shading::Color: return color(pattern(u, v), u, v);
     case Shading::Gray: {
         const PatternSample s = pattern(u, v);
         const float source = mSource == 1 ? s.tone : mSource == 2 ? s.mask : s.height;

@@ -167,19 +167,14 @@ int componentCount(std::uint32_t type)
 {
     switch (type) {
     case kFloat:
-    case kInteger:
-        return 1;
+    case kInteger: return 1;
     case kFloat2:
-    case kInteger2:
-        return 2;
+    case kInteger2: return 2;
     case kFloat3:
-    case kInteger3:
-        return 3;
+    case kInteger3: return 3;
     case kFloat4:
-    case kInteger4:
-        return 4;
-    default:
-        return 0;
+    case kInteger4: return 4;
+    default: return 0;
     }
 }
 

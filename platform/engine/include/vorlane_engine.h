@@ -29,30 +29,33 @@ typedef struct VorlaneHandle_ VorlaneHandle;
 typedef int VorlaneStatus;
 
 /* Version record (64 bytes). */
-typedef struct VorlaneVersion {
-    uint32_t engineId;        /* handed to the linker */
+typedef struct VorlaneVersion
+{
+    uint32_t engineId; /* handed to the linker */
     uint8_t reserved[48];
-    uint32_t platformId;      /* byte 52 */
-    uint32_t version;         /* byte 56 */
+    uint32_t platformId; /* byte 52 */
+    uint32_t version;    /* byte 56 */
     uint32_t reserved2;
 } VorlaneVersion;
 
 /* A texture (40 bytes): a computed output, or the first 16 bytes of an input image. */
-typedef struct VorlaneTexture {
+typedef struct VorlaneTexture
+{
     void* buffer;
     uint16_t width;
     uint16_t height;
-    uint8_t format;           /* pixel format code */
+    uint8_t format; /* pixel format code */
     uint8_t channelOrder;
     uint8_t mipmaps;
     uint8_t reserved0;
     uint8_t reserved1[16];
-    uint32_t platform;        /* byte 32: 0 = pixels in main memory */
+    uint32_t platform; /* byte 32: 0 = pixels in main memory */
     uint32_t reserved2;
 } VorlaneTexture;
 
 /* An input image (56 bytes) as pushed through vorlaneHandlePushSetInput. */
-typedef struct VorlaneInputImage {
+typedef struct VorlaneInputImage
+{
     void* buffer;
     uint16_t width16;
     uint16_t height16;
@@ -67,19 +70,22 @@ typedef struct VorlaneInputImage {
     uint8_t reserved1[30];
 } VorlaneInputImage;
 
-typedef struct VorlaneHandleDesc {
+typedef struct VorlaneHandleDesc
+{
     uint32_t inputCount;
     uint32_t outputCount;
     uint32_t reserved[6];
 } VorlaneHandleDesc;
 
-typedef struct VorlaneInputDesc {
+typedef struct VorlaneInputDesc
+{
     uint32_t uid;
-    uint32_t type;            /* input type code */
+    uint32_t type; /* input type code */
     uint32_t reserved[6];
 } VorlaneInputDesc;
 
-typedef struct VorlaneOutputDesc {
+typedef struct VorlaneOutputDesc
+{
     uint32_t uid;
     uint32_t format;
     uint32_t mipmaps;
@@ -113,11 +119,11 @@ typedef void* (*VorlaneMallocCallback)(size_t size, size_t alignment);
 typedef void (*VorlaneFreeCallback)(void* pointer);
 /* An engine thread is about to read an input image: the callback locks it. The
  * record pointer is in/out: the engine reads the record the callback leaves there. */
-typedef void (*VorlaneInputLockCallback)(VorlaneHandle* handle, unsigned int reserved1, unsigned int reserved2,
-                                         VorlaneInputImage** image);
+typedef void (*VorlaneInputLockCallback)(VorlaneHandle* handle, unsigned int reserved1,
+                                         unsigned int reserved2, VorlaneInputImage** image);
 /* The same engine thread is done reading: the callback unlocks the image it locked. */
-typedef void (*VorlaneInputUnlockCallback)(VorlaneHandle* handle, unsigned int reserved1, unsigned int reserved2,
-                                           VorlaneInputImage* image);
+typedef void (*VorlaneInputUnlockCallback)(VorlaneHandle* handle, unsigned int reserved1,
+                                           unsigned int reserved2, VorlaneInputImage* image);
 typedef void (*VorlaneCacheDataCallback)(VorlaneHandle* handle, unsigned int flags, unsigned int id,
                                          void* buffer, size_t size);
 typedef void (*VorlaneCallback)(void);
@@ -139,7 +145,8 @@ VORLANE_ENGINE_API VorlaneStatus vorlaneHandleInit(VorlaneHandle** handle, Vorla
                                                    const void* bytes, size_t count, const void* hardware);
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleRelease(VorlaneHandle* handle);
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandlePushOutputs(VorlaneHandle* handle, unsigned int flags,
-                                                          const unsigned int* indices, size_t count, void* job);
+                                                          const unsigned int* indices, size_t count,
+                                                          void* job);
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleFlush(VorlaneHandle* handle);
 /* Computes the queued work; 0 when all of it is done, non-zero when stopped (the
  * rest stays queued for the next start). */

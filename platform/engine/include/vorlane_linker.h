@@ -36,33 +36,36 @@ enum {
 
 /* Delivers the package description: NUL-terminated XML text. */
 typedef void (*VorlaneLinkerDescriptionCallback)(VorlaneLinkerHandle* handle, unsigned int reserved,
-                                                  const char* text);
+                                                 const char* text);
 /* Delivers the package assembly bytes. */
 typedef void (*VorlaneLinkerAssemblyCallback)(VorlaneLinkerHandle* handle, unsigned int reserved,
-                                               const void* bytes, size_t count);
+                                              const void* bytes, size_t count);
 /* An output (kind 0) or input (other kinds) uid of a pushed assembly was renumbered. */
 typedef void (*VorlaneLinkerUidChangedCallback)(VorlaneLinkerHandle* handle, unsigned int kind,
-                                                 unsigned int oldUid, unsigned int newUid);
+                                                unsigned int oldUid, unsigned int newUid);
 typedef void (*VorlaneLinkerCallback)(void);
 
 /* One assembly pushed for linking. */
-typedef struct VorlaneLinkerAssembly {
-    uint32_t kind;       /* 0: an assembly from a package */
+typedef struct VorlaneLinkerAssembly
+{
+    uint32_t kind; /* 0: an assembly from a package */
     const void* bytes;
     size_t count;
-    uint32_t stateUid;   /* the caller's id of the graph this assembly renders */
+    uint32_t stateUid; /* the caller's id of the graph this assembly renders */
 } VorlaneLinkerAssembly;
 
 /* A derived output (96 bytes): a format override, optionally with its channels
  * taken from other outputs and remapped. */
-typedef struct VorlaneLinkerOutputComponent {
-    int32_t sourceUid;   /* 0: none */
+typedef struct VorlaneLinkerOutputComponent
+{
+    int32_t sourceUid; /* 0: none */
     int32_t shuffleIndex;
     float levelMin;
     float levelMax;
 } VorlaneLinkerOutputComponent;
 
-typedef struct VorlaneLinkerOutputCreate {
+typedef struct VorlaneLinkerOutputCreate
+{
     int32_t format;
     int32_t mipmaps;
     int32_t option;
@@ -100,9 +103,8 @@ VORLANE_LINKER_API VorlaneLinkerStatus vorlaneLinkerHandlePushAssemblyMemory(Vor
                                                                              const void* bytes, size_t count);
 /* Adds an assembly to the link in progress; uids that clash with earlier pushes of
  * the same link are renumbered and reported through the uid callback. */
-VORLANE_LINKER_API VorlaneLinkerStatus vorlaneLinkerHandlePushAssemblyEx(VorlaneLinkerHandle* handle,
-                                                                         const VorlaneLinkerAssembly* assembly,
-                                                                         void* linkTable);
+VORLANE_LINKER_API VorlaneLinkerStatus vorlaneLinkerHandlePushAssemblyEx(
+    VorlaneLinkerHandle* handle, const VorlaneLinkerAssembly* assembly, void* linkTable);
 VORLANE_LINKER_API VorlaneLinkerStatus vorlaneLinkerConnectOutputToInput(VorlaneLinkerHandle* handle,
                                                                          unsigned int inputUid,
                                                                          unsigned int outputUid);

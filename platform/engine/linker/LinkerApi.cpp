@@ -82,8 +82,7 @@ VorlaneLinkerStatus vorlaneLinkerContextSetCallback(VorlaneLinkerContext* contex
     case VORLANE_LINKER_CALLBACK_UID_CHANGED:
         state.onUidChanged = reinterpret_cast<VorlaneLinkerUidChangedCallback>(callback);
         return Vrl::kLinkerOk;
-    default:
-        return Vrl::kLinkerBadArgument;
+    default: return Vrl::kLinkerBadArgument;
     }
 }
 
@@ -167,12 +166,9 @@ VorlaneLinkerStatus vorlaneLinkerHandleSelectOutputs(VorlaneLinkerHandle* handle
     if (!handle)
         return Vrl::kLinkerBadArgument;
     switch (mode) {
-    case VORLANE_LINKER_SELECT_CLEAR:
-        return handle->handle.clearSelection();
-    case VORLANE_LINKER_SELECT_ONE:
-        return handle->handle.selectOutput(uid);
-    default:
-        return Vrl::kLinkerBadArgument;
+    case VORLANE_LINKER_SELECT_CLEAR: return handle->handle.clearSelection();
+    case VORLANE_LINKER_SELECT_ONE: return handle->handle.selectOutput(uid);
+    default: return Vrl::kLinkerBadArgument;
     }
 }
 

@@ -55,27 +55,22 @@ bool ParseArgument(const std::string& word, ParamType2 type, FPValue& value)
         value.Load(type, f);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
 std::string ResultText(const FPValue& value, ParamType2 type)
 {
     switch (type & ~TYPE_BR) {
-    case TYPE_VOID:
-        return "OK";
-    case TYPE_INT:
-        return std::to_string(value.i);
-    case TYPE_BOOL:
-        return value.i ? "true" : "false";
+    case TYPE_VOID: return "OK";
+    case TYPE_INT: return std::to_string(value.i);
+    case TYPE_BOOL: return value.i ? "true" : "false";
     case TYPE_FLOAT: {
         char text[32];
         const auto [end, ec] = std::to_chars(text, text + sizeof text, value.f);
         return ec == std::errc() ? std::string(text, end) : std::string("?");
     }
-    default:
-        return "(a value of type " + std::to_string(type) + ")";
+    default: return "(a value of type " + std::to_string(type) + ")";
     }
 }
 
