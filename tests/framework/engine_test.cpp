@@ -4,10 +4,10 @@
 #include "enginemodules.h"
 #include "samplepackages.h"
 
-#include <vorlane/framework/engine.h>
+#include <vorlane/framework/engine/engine.h>
 #include <vorlane/framework/globalcallbacks.h>
-#include <vorlane/framework/graphstate.h>
 #include <vorlane/framework/rendercallbacks.h>
+#include <vorlane/framework/state/graphstate.h>
 
 #include <gtest/gtest.h>
 

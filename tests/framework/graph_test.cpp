@@ -1,9 +1,9 @@
 #include "descriptionfixtures.h"
 
 #include <vorlane/framework/graphinstance.h>
-#include <vorlane/framework/graphstates.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/outputinstance.h>
+#include <vorlane/framework/state/graphstates.h>
 
 #include <gtest/gtest.h>
 

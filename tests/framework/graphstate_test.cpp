@@ -4,12 +4,12 @@
 #include "testimages.h"
 
 #include <vorlane/framework/graphinstance.h>
-#include <vorlane/framework/graphstate.h>
-#include <vorlane/framework/graphstates.h>
 #include <vorlane/framework/inputimage.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/outputinstance.h>
-#include <vorlane/framework/statedelta.h>
+#include <vorlane/framework/state/graphstate.h>
+#include <vorlane/framework/state/graphstates.h>
+#include <vorlane/framework/state/statedelta.h>
 
 #include <gtest/gtest.h>
 

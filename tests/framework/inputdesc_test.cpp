@@ -1,4 +1,4 @@
-#include <vorlane/framework/descriptionreader.h>
+#include <vorlane/framework/description/descriptionreader.h>
 #include <vorlane/framework/graphdesc.h>
 
 #include <tinyxml.h>

@@ -2,9 +2,9 @@
 // linker's renumbering into a render state's uid tables.
 #include "samplepackages.h"
 
-#include <vorlane/framework/graphuidtables.h>
-#include <vorlane/framework/linkdata.h>
-#include <vorlane/framework/linkuidstack.h>
+#include <vorlane/framework/engine/linkdata.h>
+#include <vorlane/framework/engine/linkuidstack.h>
+#include <vorlane/framework/state/graphuidtables.h>
 
 #include <vorlane_linker.h>
 

@@ -1,4 +1,4 @@
-#include <vorlane/framework/numbers.h>
+#include <vorlane/framework/core/numbers.h>
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "countingcallbacks.h"
 #include "descriptionfixtures.h"
 
+#include <vorlane/framework/engine/linkdata.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputdesc.h>
-#include <vorlane/framework/linkdata.h>
 
 #include <gtest/gtest.h>
 

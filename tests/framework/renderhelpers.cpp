@@ -1,6 +1,6 @@
 #include "renderhelpers.h"
 
-#include <vorlane/framework/linkdata.h>
+#include <vorlane/framework/engine/linkdata.h>
 
 namespace QuendraTest {
 

@@ -3,11 +3,11 @@
 #include "descriptionfixtures.h"
 
 #include <vorlane/framework/graphinstance.h>
-#include <vorlane/framework/graphstate.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/outputinstance.h>
-#include <vorlane/framework/renderjob.h>
-#include <vorlane/framework/rendertoken.h>
+#include <vorlane/framework/render/renderjob.h>
+#include <vorlane/framework/render/rendertoken.h>
+#include <vorlane/framework/state/graphstate.h>
 
 #include <gtest/gtest.h>
 

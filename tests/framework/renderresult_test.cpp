@@ -2,10 +2,10 @@
 // output instance's queue of pending results.
 #include "descriptionfixtures.h"
 
+#include <vorlane/framework/engine/texturereleasequeue.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>
-#include <vorlane/framework/rendertoken.h>
-#include <vorlane/framework/texturereleasequeue.h>
+#include <vorlane/framework/render/rendertoken.h>
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A result crossing from an engine thread to the caller through a render token.
+#include <vorlane/framework/engine/texturereleasequeue.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>
-#include <vorlane/framework/rendertoken.h>
-#include <vorlane/framework/texturereleasequeue.h>
+#include <vorlane/framework/render/rendertoken.h>
 
 #include "descriptionfixtures.h"
 

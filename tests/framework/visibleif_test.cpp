@@ -5,9 +5,9 @@
 #include "descriptionfixtures.h"
 #include "samplepackages.h"
 
+#include <vorlane/framework/description/visibleif.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
-#include <vorlane/framework/visibleif.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <vorlane/framework/xmldocument.h>
+#include <vorlane/framework/core/xmldocument.h>
 
 #include <tinyxml.h>
 

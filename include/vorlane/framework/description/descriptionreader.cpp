@@ -1,10 +1,10 @@
 // The package description ("vrldescription") read into graph descriptions.
-#include <vorlane/framework/descriptionreader.h>
+#include <vorlane/framework/description/descriptionreader.h>
 
+#include <vorlane/framework/core/numbers.h>
+#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphdesc.h>
-#include <vorlane/framework/numbers.h>
 #include <vorlane/framework/packagedesc.h>
-#include <vorlane/framework/xmldocument.h>
 
 #include <tinyxml.h>
 

@@ -1,8 +1,8 @@
 // The "input" element of the package description read into an input description.
-#include <vorlane/framework/descriptionreader.h>
+#include <vorlane/framework/description/descriptionreader.h>
 
+#include <vorlane/framework/core/numbers.h>
 #include <vorlane/framework/graphdesc.h>
-#include <vorlane/framework/numbers.h>
 
 #include <tinyxml.h>
 

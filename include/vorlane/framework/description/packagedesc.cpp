@@ -1,7 +1,7 @@
 #include <vorlane/framework/packagedesc.h>
 
+#include <vorlane/framework/engine/linkdata.h>
 #include <vorlane/framework/graphinstance.h>
-#include <vorlane/framework/linkdata.h>
 
 #include <vorlane_linker.h>
 

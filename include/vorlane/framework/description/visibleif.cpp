@@ -1,6 +1,6 @@
 // Visibility expressions: reading tokens, the shunting-yard into postfix, and the
 // evaluation over current input values.
-#include <vorlane/framework/visibleif.h>
+#include <vorlane/framework/description/visibleif.h>
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>

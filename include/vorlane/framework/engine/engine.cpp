@@ -1,13 +1,13 @@
-#include <vorlane/framework/engine.h>
+#include <vorlane/framework/engine/engine.h>
 
+#include <vorlane/framework/engine/linkdata.h>
+#include <vorlane/framework/engine/linkuidstack.h>
+#include <vorlane/framework/engine/texturereleasequeue.h>
 #include <vorlane/framework/globalcallbacks.h>
-#include <vorlane/framework/graphjob.h>
 #include <vorlane/framework/inputimage.h>
-#include <vorlane/framework/linkdata.h>
-#include <vorlane/framework/linkuidstack.h>
+#include <vorlane/framework/render/graphjob.h>
+#include <vorlane/framework/render/renderjob.h>
 #include <vorlane/framework/rendercallbacks.h>
-#include <vorlane/framework/renderjob.h>
-#include <vorlane/framework/texturereleasequeue.h>
 
 #include <algorithm>
 #include <array>

@@ -15,11 +15,11 @@
 // handle or one that computes nothing); mutex errors throw std::system_error.
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/engineapi.h>
-#include <vorlane/framework/graphstate.h>
+#include <vorlane/framework/engine/engineapi.h>
 #include <vorlane/framework/memory.h>
 #include <vorlane/framework/renderresult.h>
 #include <vorlane/framework/resourcelimits.h>
+#include <vorlane/framework/state/graphstate.h>
 
 #include <vorlane_engine.h>
 #include <vorlane_linker.h>

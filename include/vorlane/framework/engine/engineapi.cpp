@@ -1,4 +1,4 @@
-#include <vorlane/framework/engineapi.h>
+#include <vorlane/framework/engine/engineapi.h>
 
 namespace Quendra {
 namespace Details {

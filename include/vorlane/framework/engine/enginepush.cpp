@@ -1,6 +1,6 @@
-#include <vorlane/framework/enginepush.h>
+#include <vorlane/framework/engine/enginepush.h>
 
-#include <vorlane/framework/engine.h>
+#include <vorlane/framework/engine/engine.h>
 #include <vorlane/framework/inputimage.h>
 
 #include <algorithm>

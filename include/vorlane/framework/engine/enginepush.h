@@ -6,8 +6,8 @@
 // must have a handle.
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/graphstate.h>
-#include <vorlane/framework/statevalue.h>
+#include <vorlane/framework/state/graphstate.h>
+#include <vorlane/framework/state/statevalue.h>
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include <vorlane/framework/linkdata.h>
+#include <vorlane/framework/engine/linkdata.h>
 
-#include <vorlane/framework/linkuidstack.h>
+#include <vorlane/framework/engine/linkuidstack.h>
 
 #include <vorlane_linker.h>
 

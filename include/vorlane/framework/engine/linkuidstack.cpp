@@ -1,7 +1,7 @@
-#include <vorlane/framework/linkuidstack.h>
+#include <vorlane/framework/engine/linkuidstack.h>
 
-#include <vorlane/framework/graphuidtables.h>
-#include <vorlane/framework/linkdata.h>
+#include <vorlane/framework/engine/linkdata.h>
+#include <vorlane/framework/state/graphuidtables.h>
 
 #include <algorithm>
 

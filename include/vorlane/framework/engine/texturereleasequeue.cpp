@@ -1,4 +1,4 @@
-#include <vorlane/framework/texturereleasequeue.h>
+#include <vorlane/framework/engine/texturereleasequeue.h>
 
 namespace Quendra {
 namespace Details {

@@ -1,14 +1,14 @@
-#include <vorlane/framework/graphjob.h>
+#include <vorlane/framework/render/graphjob.h>
 
-#include <vorlane/framework/enginepush.h>
+#include <vorlane/framework/engine/enginepush.h>
 #include <vorlane/framework/graphinstance.h>
-#include <vorlane/framework/graphstate.h>
 #include <vorlane/framework/inputimage.h>
 #include <vorlane/framework/outputinstance.h>
+#include <vorlane/framework/render/renderjob.h>
+#include <vorlane/framework/render/rendertoken.h>
 #include <vorlane/framework/rendercallbacks.h>
-#include <vorlane/framework/renderjob.h>
-#include <vorlane/framework/rendertoken.h>
-#include <vorlane/framework/statedeltamap.h>
+#include <vorlane/framework/state/graphstate.h>
+#include <vorlane/framework/state/statedeltamap.h>
 
 #include <algorithm>
 

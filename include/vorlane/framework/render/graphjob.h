@@ -11,9 +11,9 @@
 
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/memory.h>
-#include <vorlane/framework/renderentry.h>
+#include <vorlane/framework/render/renderentry.h>
 #include <vorlane/framework/renderresult.h>
-#include <vorlane/framework/statedelta.h>
+#include <vorlane/framework/state/statedelta.h>
 
 #include <atomic>
 #include <cstdint>

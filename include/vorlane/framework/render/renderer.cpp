@@ -1,7 +1,7 @@
 #include <vorlane/framework/renderer.h>
 
 #include <vorlane/framework/graphinstance.h>
-#include <vorlane/framework/rendererimpl.h>
+#include <vorlane/framework/render/rendererimpl.h>
 
 namespace Quendra {
 

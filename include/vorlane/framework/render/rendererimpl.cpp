@@ -1,6 +1,6 @@
-#include <vorlane/framework/rendererimpl.h>
+#include <vorlane/framework/render/rendererimpl.h>
 
-#include <vorlane/framework/enginepush.h>
+#include <vorlane/framework/engine/enginepush.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/rendercallbacks.h>
 #include <vorlane/framework/renderer.h>

@@ -13,11 +13,11 @@
 // Failures: mutex, condition and thread errors throw std::system_error.
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/engine.h>
-#include <vorlane/framework/graphstates.h>
+#include <vorlane/framework/engine/engine.h>
 #include <vorlane/framework/memory.h>
-#include <vorlane/framework/renderjob.h>
+#include <vorlane/framework/render/renderjob.h>
 #include <vorlane/framework/resourcelimits.h>
+#include <vorlane/framework/state/graphstates.h>
 
 #include <atomic>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include <vorlane/framework/renderjob.h>
+#include <vorlane/framework/render/renderjob.h>
 
-#include <vorlane/framework/enginepush.h>
+#include <vorlane/framework/engine/enginepush.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>
 

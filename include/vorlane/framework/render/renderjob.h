@@ -9,10 +9,10 @@
 // State, cancelled mark, next pointer and engine are atomic.
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/graphjob.h>
-#include <vorlane/framework/graphstate.h>
 #include <vorlane/framework/memory.h>
-#include <vorlane/framework/statedeltamap.h>
+#include <vorlane/framework/render/graphjob.h>
+#include <vorlane/framework/state/graphstate.h>
+#include <vorlane/framework/state/statedeltamap.h>
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include <vorlane/framework/renderresult.h>
 
-#include <vorlane/framework/texturereleasequeue.h>
+#include <vorlane/framework/engine/texturereleasequeue.h>
 
 namespace Quendra {
 

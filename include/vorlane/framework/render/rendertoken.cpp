@@ -1,4 +1,4 @@
-#include <vorlane/framework/rendertoken.h>
+#include <vorlane/framework/render/rendertoken.h>
 
 namespace Quendra {
 namespace Details {

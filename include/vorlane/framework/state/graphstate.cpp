@@ -1,13 +1,13 @@
-#include <vorlane/framework/graphstate.h>
+#include <vorlane/framework/state/graphstate.h>
 
+#include <vorlane/framework/engine/linkdata.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputimage.h>
 #include <vorlane/framework/inputinstance.h>
-#include <vorlane/framework/linkdata.h>
 #include <vorlane/framework/outputinstance.h>
 #include <vorlane/framework/packagedesc.h>
-#include <vorlane/framework/statedelta.h>
+#include <vorlane/framework/state/statedelta.h>
 
 #include <atomic>
 #include <cstring>

@@ -9,10 +9,10 @@
 // (construction, apply); the render worker touches only the uid tables.
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/graphuidtables.h>
 #include <vorlane/framework/memory.h>
-#include <vorlane/framework/stateformat.h>
-#include <vorlane/framework/statevalue.h>
+#include <vorlane/framework/state/graphuidtables.h>
+#include <vorlane/framework/state/stateformat.h>
+#include <vorlane/framework/state/statevalue.h>
 
 #include <cstdint>
 #include <memory>

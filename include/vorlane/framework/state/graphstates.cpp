@@ -1,4 +1,4 @@
-#include <vorlane/framework/graphstates.h>
+#include <vorlane/framework/state/graphstates.h>
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>

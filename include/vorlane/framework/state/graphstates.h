@@ -8,7 +8,7 @@
 // destroying the registry detaches it from every instance it still knows.
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/graphstate.h>
+#include <vorlane/framework/state/graphstate.h>
 
 #include <cstdint>
 #include <memory>

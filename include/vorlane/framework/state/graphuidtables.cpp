@@ -1,4 +1,4 @@
-#include <vorlane/framework/graphuidtables.h>
+#include <vorlane/framework/state/graphuidtables.h>
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>

@@ -8,8 +8,8 @@
 // does not hold.
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/stateformat.h>
-#include <vorlane/framework/statevalue.h>
+#include <vorlane/framework/state/stateformat.h>
+#include <vorlane/framework/state/statevalue.h>
 
 #include <cstdint>
 #include <memory>

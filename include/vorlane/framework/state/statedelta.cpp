@@ -1,10 +1,10 @@
-#include <vorlane/framework/statedelta.h>
+#include <vorlane/framework/state/statedelta.h>
 
 #include <vorlane/framework/graphinstance.h>
-#include <vorlane/framework/graphstate.h>
 #include <vorlane/framework/inputimage.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/outputinstance.h>
+#include <vorlane/framework/state/graphstate.h>
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 // (by the render worker).
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/stateformat.h>
-#include <vorlane/framework/statevalue.h>
+#include <vorlane/framework/state/stateformat.h>
+#include <vorlane/framework/state/statevalue.h>
 
 #include <cstdint>
 #include <memory>

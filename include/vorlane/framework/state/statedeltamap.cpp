@@ -1,6 +1,6 @@
-#include <vorlane/framework/statedeltamap.h>
+#include <vorlane/framework/state/statedeltamap.h>
 
-#include <vorlane/framework/graphstates.h>
+#include <vorlane/framework/state/graphstates.h>
 
 namespace Quendra {
 namespace Details {

@@ -7,8 +7,8 @@
 // Contract: lives on the caller thread's stack for one cancelling run.
 
 #include <vorlane/framework/containers.h>
-#include <vorlane/framework/graphstate.h>
-#include <vorlane/framework/statedelta.h>
+#include <vorlane/framework/state/graphstate.h>
+#include <vorlane/framework/state/statedelta.h>
 
 #include <cstdint>
 

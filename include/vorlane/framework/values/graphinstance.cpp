@@ -1,10 +1,10 @@
 #include <vorlane/framework/graphinstance.h>
 
 #include <vorlane/framework/graphdesc.h>
-#include <vorlane/framework/graphstates.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/outputinstance.h>
 #include <vorlane/framework/packagedesc.h>
+#include <vorlane/framework/state/graphstates.h>
 
 #include <algorithm>
 #include <atomic>

@@ -1,8 +1,8 @@
 #include <vorlane/framework/inputinstance.h>
 
+#include <vorlane/framework/core/numbers.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputimage.h>
-#include <vorlane/framework/numbers.h>
 #include <vorlane/framework/outputinstance.h>
 
 #include <cstring>

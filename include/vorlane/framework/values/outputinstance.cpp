@@ -1,7 +1,7 @@
 #include <vorlane/framework/outputinstance.h>
 
 #include <vorlane/framework/graphinstance.h>
-#include <vorlane/framework/rendertoken.h>
+#include <vorlane/framework/render/rendertoken.h>
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 // package descriptions, scene files and preset files.
 #include <vorlane/framework/preset.h>
 
+#include <vorlane/framework/core/numbers.h>
+#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/inputtype.h>
-#include <vorlane/framework/numbers.h>
-#include <vorlane/framework/xmldocument.h>
 
 #include <tinyxml.h>
 
