@@ -2,6 +2,7 @@
 
 #include <vorlane/framework/inputimage.h>
 #include <vorlane/framework/pixelformat.h>
+#include <vorlane/framework/values/inputimagetoken.h>
 
 #include <gtest/gtest.h>
 

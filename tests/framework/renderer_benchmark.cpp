@@ -4,6 +4,7 @@
 // ratio), and a loop of queued edits (time per edit, and the framework memory it
 // keeps). Every render changes the random seed, so that no result comes from the
 // engine's cache. Run: build/release/bin/framework_benchmark
+#include <vorlane/framework/engine/hardwareresources.h>
 #include <vorlane/framework/globalcallbacks.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>

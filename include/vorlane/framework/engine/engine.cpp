@@ -8,6 +8,7 @@
 #include <vorlane/framework/render/graphjob.h>
 #include <vorlane/framework/render/renderjob.h>
 #include <vorlane/framework/rendercallbacks.h>
+#include <vorlane/framework/values/inputimagetoken.h>
 
 #include <algorithm>
 #include <array>

@@ -16,9 +16,9 @@
 
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/engine/engineapi.h>
+#include <vorlane/framework/engine/hardwareresources.h>
 #include <vorlane/framework/memory.h>
 #include <vorlane/framework/renderresult.h>
-#include <vorlane/framework/resourcelimits.h>
 #include <vorlane/framework/state/graphstate.h>
 
 #include <vorlane_engine.h>

@@ -2,6 +2,7 @@
 
 #include <vorlane/framework/engine/engine.h>
 #include <vorlane/framework/inputimage.h>
+#include <vorlane/framework/values/inputimagetoken.h>
 
 #include <algorithm>
 

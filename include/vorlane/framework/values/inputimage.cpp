@@ -1,6 +1,7 @@
 #include <vorlane/framework/inputimage.h>
 
 #include <vorlane/framework/pixelformat.h>
+#include <vorlane/framework/values/inputimagetoken.h>
 
 #include <cstring>
 
@@ -73,6 +74,11 @@ InputImage::ScopedAccess::ScopedAccess(SPtr image) : mImage(std::move(image))
 InputImage::ScopedAccess::~ScopedAccess()
 {
     mImage->mToken->unlock();
+}
+
+VorlaneInputImage& InputImage::ScopedAccess::getTexture() const
+{
+    return mImage->mToken->getRecord();
 }
 
 std::size_t InputImage::ScopedAccess::getBufferSize() const

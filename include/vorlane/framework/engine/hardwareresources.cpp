@@ -1,4 +1,4 @@
-#include <vorlane/framework/resourcelimits.h>
+#include <vorlane/framework/engine/hardwareresources.h>
 
 #include <cstring>
 
