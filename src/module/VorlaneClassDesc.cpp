@@ -1,7 +1,7 @@
-#include "VorlaneClassDesc.h"
+#include "module/VorlaneClassDesc.h"
 
-#include "VorlaneModule.h"
-#include "VorlaneStrings.h"
+#include "module/VorlaneModule.h"
+#include "module/VorlaneStrings.h"
 
 const MCHAR* VorlaneClassDesc::Category()
 {

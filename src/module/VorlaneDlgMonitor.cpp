@@ -1,4 +1,4 @@
-#include "VorlaneDlgMonitor.h"
+#include "module/VorlaneDlgMonitor.h"
 
 VorlaneDlgMonitor gVorlaneDlgMonitor;
 

@@ -1,13 +1,13 @@
 // The module's entry: DllMain and the six exports the host calls. Main thread only.
-#include "VorlaneDlgMonitor.h"
-#include "VorlaneMenuManagerClassDesc.h"
-#include "VorlaneModule.h"
-#include "VorlaneOutputClassDesc.h"
-#include "VorlaneRenderer.h"
-#include "VorlaneSettingsManager.h"
-#include "VorlaneShutdown.h"
-#include "VorlaneStrings.h"
-#include "VorlaneTexMapClassDesc.h"
+#include "module/VorlaneDlgMonitor.h"
+#include "module/VorlaneMenuManagerClassDesc.h"
+#include "module/VorlaneModule.h"
+#include "module/VorlaneOutputClassDesc.h"
+#include "module/VorlaneShutdown.h"
+#include "module/VorlaneStrings.h"
+#include "module/VorlaneTexMapClassDesc.h"
+#include "render/VorlaneRenderer.h"
+#include "settings/VorlaneSettingsManager.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>

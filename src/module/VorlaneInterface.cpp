@@ -1,6 +1,6 @@
-#include "VorlaneInterface.h"
+#include "module/VorlaneInterface.h"
 
-#include "VorlaneSettingsManager.h"
+#include "settings/VorlaneSettingsManager.h"
 
 #include <hostsdk/MaxException.h>
 

@@ -1,7 +1,7 @@
-#include "VorlaneMenuManagerClassDesc.h"
+#include "module/VorlaneMenuManagerClassDesc.h"
 
-#include "VorlaneDlgMonitor.h"
-#include "VorlaneStrings.h"
+#include "module/VorlaneDlgMonitor.h"
+#include "module/VorlaneStrings.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>

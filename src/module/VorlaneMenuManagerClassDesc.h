@@ -1,7 +1,7 @@
 #pragma once
 // Class descriptor of the menu manager, the global utility plug-in that owns the "Vorlane" menu. One
 // instance, built on first use, destroyed when the module unloads.
-#include "VorlaneClassDesc.h"
+#include "module/VorlaneClassDesc.h"
 
 constexpr Class_ID VORLANE_MENU_MANAGER_CLASS_ID(0x18f74f53, 0x51d0461a);
 

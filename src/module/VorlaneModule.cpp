@@ -1,3 +1,3 @@
-#include "VorlaneModule.h"
+#include "module/VorlaneModule.h"
 
 HINSTANCE gModuleInstance = nullptr;

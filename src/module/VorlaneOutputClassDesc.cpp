@@ -1,6 +1,6 @@
-#include "VorlaneOutputClassDesc.h"
+#include "module/VorlaneOutputClassDesc.h"
 
-#include "VorlaneStrings.h"
+#include "module/VorlaneStrings.h"
 
 VorlaneOutputClassDesc::VorlaneOutputClassDesc()
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Class descriptor of the output sub-map "Vorlane Output". One instance, built on first use, destroyed
 // when the module unloads.
-#include "VorlaneClassDesc.h"
+#include "module/VorlaneClassDesc.h"
 
 #include <hostsdk/IMtlRenderCompatibility.h>
 

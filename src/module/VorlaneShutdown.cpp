@@ -1,4 +1,4 @@
-#include "VorlaneShutdown.h"
+#include "module/VorlaneShutdown.h"
 
 namespace Vorlane {
 namespace {

@@ -1,6 +1,6 @@
-#include "VorlaneStrings.h"
+#include "module/VorlaneStrings.h"
 
-#include "VorlaneModule.h"
+#include "module/VorlaneModule.h"
 
 #include <string>
 #include <unordered_map>

@@ -1,7 +1,7 @@
-#include "VorlaneTexMapClassDesc.h"
+#include "module/VorlaneTexMapClassDesc.h"
 
-#include "VorlaneInterface.h"
-#include "VorlaneStrings.h"
+#include "module/VorlaneInterface.h"
+#include "module/VorlaneStrings.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/ILoad.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Class descriptor of the "Vorlane2" texture map. It also keeps the unique-id counter of IVorlane in the
 // scene (class data, chunk 2510). One instance, built on first use, destroyed when the module unloads.
-#include "VorlaneClassDesc.h"
+#include "module/VorlaneClassDesc.h"
 
 #include <hostsdk/IMtlRenderCompatibility.h>
 

@@ -1,4 +1,4 @@
-#include "VorlaneRenderer.h"
+#include "render/VorlaneRenderer.h"
 
 namespace Vorlane {
 HMODULE VorlaneRenderer::smVorlaneEngineDLLHandle = nullptr;

@@ -1,4 +1,4 @@
-#include "VorlaneSettings.h"
+#include "settings/VorlaneSettings.h"
 
 #include <hostsdk/Assert.h>
 

@@ -1,6 +1,6 @@
-#include "VorlaneSettingsManager.h"
+#include "settings/VorlaneSettingsManager.h"
 
-#include "VorlaneShutdown.h"
+#include "module/VorlaneShutdown.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>

@@ -2,7 +2,7 @@
 // Owner of the current settings record, from the first use of the settings (in practice LibInitialize)
 // to LibShutdown, which writes the ini file "Vorlane2.ini" in the host's plug-in configuration folder.
 // Main thread only.
-#include "VorlaneSettings.h"
+#include "settings/VorlaneSettings.h"
 
 #include <memory>
 

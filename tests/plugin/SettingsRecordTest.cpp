@@ -1,6 +1,6 @@
 // The settings record and the map descriptor's interface list, tested inside the test process.
-#include "VorlaneSettings.h"
-#include "VorlaneTexMapClassDesc.h"
+#include "module/VorlaneTexMapClassDesc.h"
+#include "settings/VorlaneSettings.h"
 
 #include <gtest/gtest.h>
 #include <hostcore/AssertionLog.h>
