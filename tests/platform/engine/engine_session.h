@@ -2,7 +2,7 @@
 // every callback recorded: which thread made it, and what it delivered.
 #pragma once
 
-#include "LinkerSession.h"
+#include "linker_session.h"
 
 #include "Assembly.h"
 #include "PixelFormat.h"

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <hostcore/ChunkFile.h>

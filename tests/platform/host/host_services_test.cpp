@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <hostcore/AssertionLog.h>
@@ -119,7 +119,7 @@ TEST(Assertions, AreRecordedAndExecutionGoesOn)
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].expression, "1 + 1 == 3");
     EXPECT_NE(reports[0].function.find("AreRecordedAndExecutionGoesOn"), std::string::npos);
-    EXPECT_NE(reports[0].file.find("HostServicesTest.cpp"), std::string::npos);
+    EXPECT_NE(reports[0].file.find("host_services_test.cpp"), std::string::npos);
     EXPECT_EQ(after, 1);
 }
 

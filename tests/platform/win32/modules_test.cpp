@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <win32/Paths.h>

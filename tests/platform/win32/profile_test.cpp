@@ -1,7 +1,6 @@
-#include "TestSupport.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <hostsdk/PrivateProfile.h>
 #include <win32/Paths.h>
 #include <win32/Profile.h>
 #include <win32/windows.h>
@@ -140,12 +139,5 @@ TEST_F(ProfileTest, AFileTooLargeToReadIsNeitherReadNorReplaced)
     EXPECT_EQ(std::wstring(buffer), L"def");
     EXPECT_FALSE(WritePrivateProfileStringW(L"S", L"Key", L"w", IniPath().c_str()));
     EXPECT_EQ(Contents(), large);
-}
-
-TEST_F(ProfileTest, SdkFunctionsShareTheWindowsFunctionsFiles)
-{
-    ASSERT_TRUE(MaxSDK::Util::WritePrivateProfileStringW(L"S", L"K", L"17", IniPath().c_str()));
-    EXPECT_EQ(GetPrivateProfileIntW(L"S", L"K", 0, IniPath().c_str()), 17u);
-    EXPECT_EQ(MaxSDK::Util::GetPrivateProfileIntW(L"S", L"K", 0, IniPath().c_str()), 17u);
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "PluginFixture.h"
+#include "plugin_fixture.h"
 
 #include <hostsdk/DropTypes.h>
 #include <hostsdk/IMtlRenderCompatibility.h>

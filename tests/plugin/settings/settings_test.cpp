@@ -1,5 +1,5 @@
-#include "HostProcess.h"
-#include "PluginFixture.h"
+#include "host_process.h"
+#include "plugin_fixture.h"
 
 #include <filesystem>
 #include <thread>

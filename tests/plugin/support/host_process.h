@@ -1,6 +1,6 @@
 #pragma once
 // Runs the host application vorlane-host as a process of its own and collects what it printed.
-#include "TestSupport.h"
+#include "test_support.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -2,7 +2,7 @@
 // The plug-in modules as the host sees them: loaded through LoadLibraryW, asked through their exports,
 // with the host folder in a temporary folder. Each test runs in a process of its own, so every test starts
 // with a freshly loaded module.
-#include "TestSupport.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 #include <hostcore/AssertionLog.h>
