@@ -12,7 +12,7 @@
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/PluginApi.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 #include <unordered_map>
-#include <win32/windows.h>
+#include <windows.h>
 
 const MCHAR* GetString(int id)
 {

@@ -2,7 +2,7 @@
 // The renderer wrapper: the one framework renderer of the process. For now it holds what the plug-in's
 // entry needs of it: the engine library's handle, written once by LibInitialize, and the teardown
 // LibShutdown calls. Main thread only.
-#include <win32/WinTypes.h>
+#include <windows.h>
 
 namespace Vorlane {
 class VorlaneRenderer

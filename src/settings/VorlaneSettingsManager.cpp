@@ -5,7 +5,7 @@
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/PrivateProfile.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <charconv>
 #include <cwchar>

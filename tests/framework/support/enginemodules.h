@@ -6,7 +6,7 @@
 #include <vorlane/framework/enginemodule.h>
 
 #include <win32/Paths.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 

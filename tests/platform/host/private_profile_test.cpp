@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <hostsdk/PrivateProfile.h>
 #include <win32/Paths.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 namespace {
 TEST(SdkPrivateProfile, SharesTheWindowsFunctionsFiles)

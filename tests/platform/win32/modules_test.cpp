@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <win32/Paths.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <cstring>
 

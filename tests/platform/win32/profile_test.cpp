@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <win32/Paths.h>
 #include <win32/Profile.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // A module for the loader tests: it tells whether its static initialisers ran before DllMain, counts its
 // DllMain calls and tells an observer when it is detached.
-#include <win32/windows.h>
+#include <windows.h>
 
 namespace {
 bool gStaticsRan = false;

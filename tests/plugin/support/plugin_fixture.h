@@ -11,7 +11,7 @@
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/PluginApi.h>
 #include <win32/Paths.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <memory>
 #include <ostream>

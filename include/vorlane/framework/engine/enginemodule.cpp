@@ -1,6 +1,6 @@
 #include <vorlane/framework/enginemodule.h>
 
-#include <win32/windows.h>
+#include <windows.h>
 
 namespace Quendra {
 namespace Details {
