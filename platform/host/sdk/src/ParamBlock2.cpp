@@ -2,7 +2,7 @@
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MtlBase.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <map>
 

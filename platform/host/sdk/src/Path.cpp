@@ -1,6 +1,6 @@
 #include <hostsdk/Assets.h>
 #include <hostsdk/Path.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 namespace MaxSDK {
 namespace Util {
