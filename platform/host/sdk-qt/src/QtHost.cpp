@@ -1,3 +1,5 @@
+#include <hostcore/EventPump.h>
+#include <hostcore/Host.h>
 #include <hostqt/QtHost.h>
 #include <hostsdk/Accelerators.h>
 
@@ -6,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdlib>
 #include <utility>
 
@@ -55,6 +58,42 @@ private:
     std::vector<std::pair<QKeySequence, std::function<void()>>> mShortcuts;
 };
 
+// Qt's event loop as the host's event pump: a posted task posts one event (however many tasks come before
+// it is handled), and handling it runs the tasks.
+class QtHost::Pump final : public QObject, public HostCore::EventPump
+{
+public:
+    Pump() : mPrevious(HostCore::SetEventPump(this)) {}
+    ~Pump() override { HostCore::SetEventPump(mPrevious); }
+
+    void Wake() override
+    {
+        if (!mWoken.exchange(true))
+            QCoreApplication::postEvent(this, new QEvent(kRunTasks));
+    }
+
+    void ProcessEvents() override
+    {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kRunTasks)
+            return QObject::event(event);
+        mWoken = false;
+        HostCore::RunMainThreadTasks();
+        return true;
+    }
+
+private:
+    static inline const QEvent::Type kRunTasks = static_cast<QEvent::Type>(QEvent::registerEventType());
+    HostCore::EventPump* mPrevious;
+    std::atomic<bool> mWoken{false};
+};
+
 QtHost::QtHost() : mShortcuts(std::make_unique<ShortcutFilter>())
 {
     if (!QApplication::instance()) {
@@ -63,14 +102,26 @@ QtHost::QtHost() : mShortcuts(std::make_unique<ShortcutFilter>())
         mOwnApplication = std::make_unique<QApplication>(gArgc, gArgv);
     }
     QApplication::instance()->installEventFilter(mShortcuts.get());
+    mPump = std::make_unique<Pump>();
 }
 
 QtHost::~QtHost()
 {
     CloseWindows();
+    mPump.reset();
     if (QCoreApplication* app = QApplication::instance())
         app->removeEventFilter(mShortcuts.get());
     mOwnApplication.reset();
+}
+
+int QtHost::Run()
+{
+    return QApplication::exec();
+}
+
+void QtHost::ProcessEvents()
+{
+    mPump->ProcessEvents();
 }
 
 bool QtHost::HasDisplay() const
