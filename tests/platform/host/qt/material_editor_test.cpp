@@ -1,5 +1,7 @@
 // The material editor's panel: its pages, the panel of an object made through its class's master dialog, the
 // host's own "Coordinates" page, and the screenshot of the whole panel.
+#include "panel_map.h"
+
 #include <hostqt/MaterialEditor.h>
 #include <hostqt/WidgetDriver.h>
 #include <hostsdk/ClassDesc.h>
@@ -79,11 +81,6 @@ TEST(MaterialEditor, TheScreenshotHoldsEveryPageOpened)
     EXPECT_EQ(shot.width(), editor.width());
 }
 
-// A map whose class makes the Qt rollup of one block, and which adds the host's coordinates dialog to its
-// master dialog, as texture maps do.
-class PanelClassDesc;
-PanelClassDesc& PanelClass();
-
 class ShowsBlock final : public MaxSDK::QMaxParamBlockWidget
 {
 public:
@@ -97,46 +94,12 @@ public:
     QLabel* mLabel;
 };
 
-class PanelMap final : public Texmap
-{
-public:
-    PanelMap();
-    ~PanelMap() override { --sLive; }
-    Class_ID ClassID() override;
-    int NumRefs() override { return 2; }
-    RefTargetHandle GetReference(int i) override
-    {
-        return i == 0 ? static_cast<ReferenceTarget*>(mUV) : i == 1 ? mBlock : nullptr;
-    }
-    void Update(TimeValue, Interval&) override {}
-    void Reset() override {}
-    Interval Validity(TimeValue) override { return FOREVER; }
-    ParamDlg* CreateParamDlg(HWND window, IMtlParams* editor) override;
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override
-    {
-        return REF_SUCCEED;
-    }
-    static inline int sLive = 0;
-
-protected:
-    void SetReference(int i, RefTargetHandle target) override
-    {
-        if (i == 0)
-            mUV = dynamic_cast<UVGen*>(target);
-        else if (i == 1)
-            mBlock = dynamic_cast<IParamBlock2*>(target);
-    }
-
-private:
-    UVGen* mUV = nullptr;
-    IParamBlock2* mBlock = nullptr;
-};
-
+// A map class that makes the Qt rollup of its block, closed.
 class PanelClassDesc final : public ClassDesc2
 {
 public:
     int IsPublic() override { return 0; }
-    void* Create(BOOL) override { return static_cast<Animatable*>(new PanelMap); }
+    void* Create(BOOL) override;
     const MCHAR* ClassName() override { return L"Panel Map"; }
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
     Class_ID ClassID() override { return Class_ID(0x7E57, 0x9A9E1); }
@@ -160,24 +123,17 @@ PanelClassDesc& PanelClass()
     return desc;
 }
 
-PanelMap::PanelMap()
+class CountedPanelMap final : public PanelMap
 {
-    ++sLive;
-    PanelClass().MakeAutoParamBlocks(this);
-    ReplaceReference(0, GetNewDefaultUVGen());
-}
+public:
+    CountedPanelMap() : PanelMap(PanelClass()) { ++sLive; }
+    ~CountedPanelMap() override { --sLive; }
+    static inline int sLive = 0;
+};
 
-Class_ID PanelMap::ClassID()
+void* PanelClassDesc::Create(BOOL)
 {
-    return PanelClass().ClassID();
-}
-
-ParamDlg* PanelMap::CreateParamDlg(HWND window, IMtlParams* editor)
-{
-    IAutoMParamDlg* master = PanelClass().CreateParamDlgs(window, editor, this);
-    if (ParamDlg* coordinates = mUV->CreateParamDlg(window, editor))
-        master->AddDlg(coordinates);
-    return master;
+    return static_cast<Animatable*>(new CountedPanelMap);
 }
 
 TEST(MaterialEditor, ShowsAnObjectsRollupsUntilClosedAndHoldsTheObjectMeanwhile)
@@ -202,7 +158,7 @@ TEST(MaterialEditor, ShowsAnObjectsRollupsUntilClosedAndHoldsTheObjectMeanwhile)
     EXPECT_FALSE(map->MaybeAutoDelete());
     editor.Close();
     EXPECT_EQ(editor.GetNumPanels(), 0);
-    EXPECT_EQ(PanelMap::sLive, 0) << "closing the panel let the unreferenced map go";
+    EXPECT_EQ(CountedPanelMap::sLive, 0) << "closing the panel let the unreferenced map go";
 }
 
 TEST(MaterialEditor, AnObjectDeletedWhileShownClosesItsPanelFirst)
@@ -212,7 +168,7 @@ TEST(MaterialEditor, AnObjectDeletedWhileShownClosesItsPanelFirst)
     ASSERT_TRUE(editor.Open(map));
     QPointer<QWidget> page = editor.PanelWidget(0);
     map->DeleteMe();
-    EXPECT_EQ(PanelMap::sLive, 0);
+    EXPECT_EQ(CountedPanelMap::sLive, 0);
     EXPECT_TRUE(page.isNull());
     EXPECT_EQ(editor.Object(), nullptr);
     EXPECT_EQ(editor.GetNumPanels(), 0);

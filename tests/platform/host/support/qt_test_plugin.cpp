@@ -3,10 +3,8 @@
 // spin box, and the host's "Coordinates" page for its UV generator. Opening a panel also makes a floating
 // palette, a top-level widget of the module's own that no one closes: the host must delete it before it
 // unloads the module. TestPluginWatchWidgets counts the module's widgets as they go.
-#include <hostsdk/ClassDesc.h>
-#include <hostsdk/IParamBlock2.h>
-#include <hostsdk/MtlBase.h>
-#include <hostsdk/ParamDlg.h>
+#include "panel_map.h"
+
 #include <hostsdk/PluginApi.h>
 #include <hostsdk/qt/QMaxParamBlockWidget.h>
 #include <windows.h>
@@ -102,60 +100,24 @@ ParamBlockDesc2 gSettings(0, L"settings", 0, &MapClassDesc(), P_AUTO_CONSTRUCT |
     p_end);
 // clang-format on
 
-class PanelMap : public Texmap
+// Opening its panel also opens the palette.
+class PaletteMap final : public PanelMap
 {
 public:
-    PanelMap()
-    {
-        MapClassDesc().MakeAutoParamBlocks(this);
-        ReplaceReference(0, GetNewDefaultUVGen());
-    }
-
-    Class_ID ClassID() override { return kPanelMapClassId; }
-    void GetClassName(MSTR& s) override { s = MSTR(L"Panel Test Map"); }
-    int NumRefs() override { return 2; }
-    RefTargetHandle GetReference(int i) override
-    {
-        return i == 0 ? static_cast<ReferenceTarget*>(mUV) : i == 1 ? mBlock : nullptr;
-    }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override
-    {
-        return REF_SUCCEED;
-    }
-    int NumParamBlocks() override { return 1; }
-    IParamBlock2* GetParamBlock(int i) override { return i == 0 ? mBlock : nullptr; }
-    void Update(TimeValue, Interval&) override {}
-    void Reset() override {}
-    Interval Validity(TimeValue) override { return FOREVER; }
+    PaletteMap() : PanelMap(MapClassDesc()) {}
     ParamDlg* CreateParamDlg(HWND window, IMtlParams* editor) override
     {
-        IAutoMParamDlg* master = MapClassDesc().CreateParamDlgs(window, editor, this);
-        if (ParamDlg* coordinates = mUV ? mUV->CreateParamDlg(window, editor) : nullptr)
-            master->AddDlg(coordinates);
         if (!gPalette) {
             gPalette = new Palette;
             gPalette->show();
         }
-        return master;
+        return PanelMap::CreateParamDlg(window, editor);
     }
-
-protected:
-    void SetReference(int i, RefTargetHandle target) override
-    {
-        if (i == 0)
-            mUV = dynamic_cast<UVGen*>(target);
-        else if (i == 1)
-            mBlock = dynamic_cast<IParamBlock2*>(target);
-    }
-
-private:
-    UVGen* mUV = nullptr;
-    IParamBlock2* mBlock = nullptr;
 };
 
 void* PanelMapClassDesc::Create(BOOL)
 {
-    return static_cast<Animatable*>(new PanelMap);
+    return static_cast<Animatable*>(new PaletteMap);
 }
 } // namespace
 
