@@ -3,12 +3,14 @@
 //
 // Contract: owned by its GraphInstance (made by the description's instantiate),
 // non-copyable. Belongs to the main thread: the renderer reads values into its
-// states when a render is pushed, never while they are written. Every change marks
-// the outputs the input alters dirty, once per real change.
+// states when a render is pushed, never while they are written, and isVisible keeps
+// its parsed expression in the value. Every change marks the outputs the input alters
+// dirty, once per real change.
 
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/inputdesc.h>
 #include <vorlane/framework/mathvector.h>
+#include <vorlane/framework/visibleif.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +48,9 @@ public:
 
     // Whether the description's visibility expression holds for the current values
     // of the graph instance's inputs; true without an expression or for a malformed
-    // one.
+    // one. The expression is parsed at the first call and kept, its names resolved to
+    // the graph instance's values: neither the description nor the instance's inputs
+    // change afterwards.
     bool isVisible() const;
 
 protected:
@@ -60,6 +64,8 @@ private:
     GraphInstance* mGraphInstance;
     bool mAlwaysCaptured = false;
     bool mIsSystem;
+    mutable bool mVisibilityParsed = false;
+    mutable VisibleIf::Expression mVisibility;
 };
 
 class InputInstanceNumericalBase : public InputInstanceBase

@@ -95,7 +95,8 @@ public:
 
 namespace VisibleIf {
 
-// Answers for the inputs of the graph instance that holds one input value.
+// Answers for the inputs of the graph instance that holds one input value, found by
+// identifier through the graph description's table.
 class DefaultFunctor : public VisibleIfFunctor
 {
 public:
