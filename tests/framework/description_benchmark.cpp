@@ -3,10 +3,11 @@
 //
 // PackageLoad reads a generated description in the samples' format (graphs of 100
 // inputs of every type, with GUI elements, combo-box items, visibility expressions
-// and presets; 5, 50 and 500 graphs make about 0.16, 1.6 and 16 MB) into a package,
-// beside TinyXML's own parse of the same text. VisibleIf asks every input of a graph
-// of 100 or 1,600 inputs whether it is visible, beside evaluating the same
-// expressions parsed beforehand.
+// and presets; 5, 50 and 500 graphs make about 0.18, 1.8 and 18 MB) into a package,
+// beside TinyXML's own parse of the same text; both destroy what they made. VisibleIf
+// asks every input of a graph of 100 or 1,600 inputs whether it is visible (half of
+// them have an expression over three others), beside evaluating the same expressions
+// parsed beforehand, and times the first pass over a new instance.
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/packagedesc.h>
@@ -203,10 +204,13 @@ struct VisibleIfGraph
     GraphInstances mInstances;
 };
 
+// isVisible for every input of an instance whose inputs were asked before.
 void visibleIfPass(benchmark::State& state)
 {
     const VisibleIfGraph graph(int(state.range(0)));
     int visible = 0;
+    for (const auto& input : graph.inputs())
+        visible += input->isVisible();
     for (auto _ : state) {
         for (const auto& input : graph.inputs())
             visible += input->isVisible();
@@ -215,6 +219,26 @@ void visibleIfPass(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(graph.inputs().size()));
 }
 
+// The first pass over a new instance, which parses every expression.
+void visibleIfFirstPass(benchmark::State& state)
+{
+    const VisibleIfGraph graph(int(state.range(0)));
+    int visible = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto instance = make_shared_aligned<GraphInstance>(graph.mPackage->getGraphs().at(0));
+        state.ResumeTiming();
+        for (const auto& input : instance->getInputs())
+            visible += input->isVisible();
+        state.PauseTiming();
+        instance.reset();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(visible);
+    state.SetItemsProcessed(state.iterations() * std::int64_t(graph.inputs().size()));
+}
+
+// The same work with the expressions parsed beforehand: the reference for a call.
 void visibleIfEvaluateParsed(benchmark::State& state)
 {
     const VisibleIfGraph graph(int(state.range(0)));
@@ -224,8 +248,8 @@ void visibleIfEvaluateParsed(benchmark::State& state)
             VisibleIf::parse(input->getDesc().mVisibleIf.c_str(), VisibleIf::DefaultFunctor(*input)));
     int visible = 0;
     for (auto _ : state) {
-        for (const auto& expression : expressions)
-            visible += VisibleIf::evaluate(expression);
+        for (std::size_t i = 0; i < expressions.size(); ++i)
+            visible += graph.inputs()[i]->getDesc().mVisibleIf.empty() || VisibleIf::evaluate(expressions[i]);
     }
     benchmark::DoNotOptimize(visible);
     state.SetItemsProcessed(state.iterations() * std::int64_t(expressions.size()));
@@ -246,6 +270,11 @@ BENCHMARK_TEMPLATE(readWhole, timedTinyXmlParse)
     ->Arg(500)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(visibleIfPass)->Name("VisibleIf/IsVisible")->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(visibleIfFirstPass)
+    ->Name("VisibleIf/FirstPass")
+    ->Arg(100)
+    ->Arg(1600)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(visibleIfEvaluateParsed)
     ->Name("VisibleIf/EvaluateParsed")
     ->Arg(100)
