@@ -10,7 +10,7 @@
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/inputdesc.h>
 #include <vorlane/framework/mathvector.h>
-#include <vorlane/framework/visibleif.h>
+#include <vorlane/framework/memory.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +20,9 @@ namespace Quendra {
 
 class GraphInstance;
 class InputImage;
+namespace Details {
+struct ParsedVisibility;
+}
 
 class InputInstanceBase
 {
@@ -29,7 +32,7 @@ public:
 
     virtual void restoreDefault() = 0;
     virtual bool differsFromDefault() const = 0;
-    virtual ~InputInstanceBase() = default;
+    virtual ~InputInstanceBase();
     // Whether the value changed since the render state it was last captured into:
     // numerical values compare their raw bytes with previous; images and texts
     // report and clear their modified mark and ignore previous.
@@ -54,18 +57,15 @@ public:
     bool isVisible() const;
 
 protected:
-    InputInstanceBase(const InputDescBase& desc, GraphInstance& graph)
-        : mDesc(&desc), mGraphInstance(&graph), mIsSystem(desc.mIsSystem)
-    {
-    }
+    InputInstanceBase(const InputDescBase& desc, GraphInstance& graph);
 
 private:
     const InputDescBase* mDesc;
     GraphInstance* mGraphInstance;
     bool mAlwaysCaptured = false;
     bool mIsSystem;
-    mutable bool mVisibilityParsed = false;
-    mutable VisibleIf::Expression mVisibility;
+    // Made by the first isVisible on a value whose description has an expression.
+    mutable unique_aligned_ptr<Details::ParsedVisibility> mVisibility;
 };
 
 class InputInstanceNumericalBase : public InputInstanceBase
