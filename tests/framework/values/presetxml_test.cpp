@@ -285,6 +285,12 @@ TEST(PresetReader, TakesAnEndForACutSequenceOnlyWhereTheTextIsReadAsUtf8)
             EXPECT_EQ(preset.mLabel, "caf\xE9") << c.prefix;
         }
     }
+    // Reading UTF-8, TinyXML takes C0, C1 and F5 to FF as single bytes.
+    for (const char* tail : {"\xC0", "\xC1", "\xF5\xFF"}) {
+        Preset preset;
+        EXPECT_TRUE(readPreset(preset, GuardedText(std::string("\xEF\xBB\xBF<vrlpreset/>") + tail).get()))
+            << tail;
+    }
 }
 
 TEST(PresetReader, RefusesUtf8TextCutShortWithoutReadingPastIt)
