@@ -3,10 +3,10 @@
 //
 // PackageLoad reads a generated description in the samples' format (graphs of 100
 // inputs of every type, with GUI elements, combo-box items, visibility expressions
-// and presets; 5, 50 and 500 graphs make about 0.18, 1.8 and 18 MB) into a package,
+// and presets; 5, 50 and 500 graphs make about 0.16, 1.6 and 16 MB) into a package,
 // beside TinyXML's own parse of the same text; both destroy what they made. VisibleIf
-// asks every input of a graph of 100 or 1,600 inputs whether it is visible (half of
-// them have an expression over three others), beside evaluating the same expressions
+// asks every input of a graph of 100 or 1,600 inputs whether it is visible (a third
+// of them have an expression over three others), beside evaluating the same expressions
 // parsed beforehand, and times the first pass over a new instance.
 #include <vorlane/framework/description/visibleif.h>
 #include <vorlane/framework/graphinstance.h>
@@ -64,10 +64,10 @@ const InputKind gKinds[] = {
 };
 constexpr int gKindCount = sizeof gKinds / sizeof gKinds[0];
 
-// A visibility expression over the inputs before input i: half of the inputs have one.
+// A visibility expression over the inputs before input i: a third of the inputs have one.
 std::string visibleIf(int i)
 {
-    if (i < gKindCount || i % 2)
+    if (i < gKindCount || i % 3)
         return "";
     const int toggle = i - i % gKindCount - gKindCount + 4;
     const int number = i - i % gKindCount - gKindCount;
@@ -89,11 +89,11 @@ std::string inputElement(int i)
     if (*kind.mWidget)
         text += std::string(" widget=\"") + kind.mWidget + "\"";
     text += " group=\"group" + std::to_string(i % 4) + "\"";
-    if (i % 5 == 0)
+    if (i % 10 == 0)
         text += " description=\"What input " + std::to_string(i) + " changes.\"";
     const std::string expression = visibleIf(i);
     if (!expression.empty())
-        text += "\n                    visibleif=\"" + expression + "\"";
+        text += " visibleif=\"" + expression + "\"";
     if (*kind.mGui)
         text += std::string(">\n              ") + kind.mGui + "\n          </inputgui>\n";
     else
@@ -190,7 +190,7 @@ template <bool (*Read)(const std::string&)> void readWhole(benchmark::State& sta
     state.counters["MB"] = double(text.size()) / 1e6;
 }
 
-// One graph of range(0) inputs, half of them with an expression over three others.
+// One graph of range(0) inputs, a third of them with an expression over three others.
 struct VisibleIfGraph
 {
     explicit VisibleIfGraph(int inputs)
