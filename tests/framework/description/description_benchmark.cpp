@@ -4,10 +4,12 @@
 // PackageLoad reads a generated description in the samples' format (graphs of 100
 // inputs of every type, with GUI elements, combo-box items, visibility expressions
 // and presets; 5, 50 and 500 graphs make about 0.16, 1.6 and 16 MB) into a package,
-// beside TinyXML's own parse of the same text; both destroy what they made. VisibleIf
-// asks every input of a graph of 100 or 1,600 inputs whether it is visible (a third
-// of them have an expression over three others), beside evaluating the same expressions
-// parsed beforehand, and times the first pass over a new instance.
+// beside TinyXML's own parse of the same text, and beside that parse without the
+// rows and columns that the load turns off; each destroys what it made.
+//
+// VisibleIf asks every input of a graph of 100 or 1,600 inputs whether it is visible
+// (a third of them have an expression over three others), beside evaluating the same
+// expressions parsed beforehand, and times the first pass over a new instance.
 #include <vorlane/framework/description/visibleif.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
@@ -179,6 +181,15 @@ const std::string& description(int graphs, int inputs = 100)
     return !document.Error();
 }
 
+// The parse as the package load makes it, without rows and columns.
+[[gnu::noinline]] bool timedTinyXmlParseTabSize0(const std::string& text)
+{
+    TiXmlDocument document;
+    document.SetTabSize(0);
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !document.Error();
+}
+
 template <bool (*Read)(const std::string&)> void readWhole(benchmark::State& state)
 {
     const std::string& text = description(int(state.range(0)));
@@ -265,6 +276,12 @@ BENCHMARK_TEMPLATE(readWhole, timedPackageLoad)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(readWhole, timedTinyXmlParse)
     ->Name("PackageLoad/TinyXmlParse")
+    ->Arg(5)
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(readWhole, timedTinyXmlParseTabSize0)
+    ->Name("PackageLoad/TinyXmlParseTabSize0")
     ->Arg(5)
     ->Arg(50)
     ->Arg(500)

@@ -332,6 +332,9 @@ bool parseXml(TiXmlDocument& document, const char* text)
     const Scan found = scan(text, end);
     if (found.mDeepest > MaxXmlNesting || (found.mUtf8 && endsInsideSequence(text, end)))
         return false;
+    // Nothing reads the row and column TinyXML would note for every node, and the
+    // noting is a fifth of its parse: a tab size of 0 turns it off.
+    document.SetTabSize(0);
     document.Parse(text, nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();
 }

@@ -20,7 +20,7 @@ constexpr int MaxXmlNesting = 256;
 // Parses text (TinyXML's default encoding) into document; false when the text is not
 // well-formed, nests deeper than MaxXmlNesting, or ends inside a UTF-8 sequence where
 // TinyXML reads it as UTF-8. The last two are refused before parsing, in one pass
-// over the text.
+// over the text. The nodes carry no row and column.
 bool parseXml(TiXmlDocument& document, const char* text);
 
 // Appends text as TinyXML encodes attribute values and text: "&", "<", ">", quotes
