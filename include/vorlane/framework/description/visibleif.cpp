@@ -425,11 +425,12 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
 
 bool evaluate(const Expression& expression)
 {
-    // Values never outnumber tokens; those of short expressions stay on the stack.
+    // Values never outnumber tokens; those of short expressions stay on the stack, in
+    // storage that only pushing constructs.
     constexpr std::size_t InlineValues = 32;
-    Token inlineValues[InlineValues];
+    alignas(Token) unsigned char inlineValues[InlineValues * sizeof(Token)];
     vector<Token> heapValues;
-    Token* values = inlineValues;
+    Token* values = reinterpret_cast<Token*>(inlineValues);
     if (expression.size() > InlineValues) {
         heapValues.resize(expression.size());
         values = heapValues.data();
@@ -438,8 +439,8 @@ bool evaluate(const Expression& expression)
     for (const Token& token : expression) {
         switch (token.mKind) {
         case TokenKind_Boolean:
-        case TokenKind_Number: values[count++] = token; continue;
-        case TokenKind_Input: values[count++] = currentValue(token); continue;
+        case TokenKind_Number: ::new (values + count++) Token(token); continue;
+        case TokenKind_Input: ::new (values + count++) Token(currentValue(token)); continue;
         case TokenKind_Operator: break;
         }
         const auto code = Operator(token.mCode);
