@@ -5,7 +5,7 @@
 // inputs of every type, with GUI elements, combo-box items, visibility expressions
 // and presets; 5, 50 and 500 graphs make about 0.16, 1.6 and 16 MB) into a package,
 // beside TinyXML's own parse of the same text, and beside that parse without the
-// rows and columns that the load turns off; each destroys what it made.
+// rows and columns that the load turns off.
 //
 // VisibleIf asks every input of a graph of 100 or 1,600 inputs whether it is visible
 // (a third of them have an expression over three others), beside evaluating the same
@@ -167,11 +167,10 @@ const std::string& description(int graphs, int inputs = 100)
 }
 
 // Apart, so that instruction counts can be collected for the timed work alone
-// (valgrind --tool=callgrind --toggle-collect='*timedPackageLoad*').
-[[gnu::noinline]] bool timedPackageLoad(const std::string& text)
+// (valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::timedPackageLoad(*').
+[[gnu::noinline]] unique_aligned_ptr<PackageDesc> timedPackageLoad(const std::string& text)
 {
-    const auto package = make_unique_aligned<PackageDesc>("asm", 3, text.c_str());
-    return package && package->isValid();
+    return make_unique_aligned<PackageDesc>("asm", 3, text.c_str());
 }
 
 [[gnu::noinline]] bool timedTinyXmlParse(const std::string& text)
@@ -190,15 +189,36 @@ const std::string& description(int graphs, int inputs = 100)
     return !document.Error();
 }
 
-template <bool (*Read)(const std::string&)> void readWhole(benchmark::State& state)
+void countBytes(benchmark::State& state, const std::string& text)
+{
+    state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
+    state.counters["MB"] = double(text.size()) / 1e6;
+}
+
+// The load, and the document it reads, end inside the timing; the package itself is
+// destroyed with the clock stopped, unloading being no part of loading.
+void loadPackage(benchmark::State& state)
 {
     const std::string& text = description(int(state.range(0)));
     for (auto _ : state) {
-        if (!Read(text))
-            state.SkipWithError("the description did not read");
+        auto package = timedPackageLoad(text);
+        if (!package || !package->isValid())
+            state.SkipWithError("the description did not load");
+        state.PauseTiming();
+        package.reset();
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(text.size()));
-    state.counters["MB"] = double(text.size()) / 1e6;
+    countBytes(state, text);
+}
+
+template <bool (*Parse)(const std::string&)> void parseDocument(benchmark::State& state)
+{
+    const std::string& text = description(int(state.range(0)));
+    for (auto _ : state) {
+        if (!Parse(text))
+            state.SkipWithError("the description did not parse");
+    }
+    countBytes(state, text);
 }
 
 // One graph of range(0) inputs, a third of them with an expression over three others.
@@ -268,19 +288,14 @@ void visibleIfEvaluateParsed(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK_TEMPLATE(readWhole, timedPackageLoad)
-    ->Name("PackageLoad/Package")
-    ->Arg(5)
-    ->Arg(50)
-    ->Arg(500)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(readWhole, timedTinyXmlParse)
+BENCHMARK(loadPackage)->Name("PackageLoad/Package")->Arg(5)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(parseDocument, timedTinyXmlParse)
     ->Name("PackageLoad/TinyXmlParse")
     ->Arg(5)
     ->Arg(50)
     ->Arg(500)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(readWhole, timedTinyXmlParseTabSize0)
+BENCHMARK_TEMPLATE(parseDocument, timedTinyXmlParseTabSize0)
     ->Name("PackageLoad/TinyXmlParseTabSize0")
     ->Arg(5)
     ->Arg(50)
