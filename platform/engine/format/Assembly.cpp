@@ -15,10 +15,12 @@ namespace {
 
 constexpr char kMagic[4] = {'V', 'A', 'S', 'M'};
 constexpr std::uint32_t kVersion = 1;
-// Smallest encodings, used to bound counts by the bytes present.
+// Smallest encodings, used to bound counts by the bytes present: an input of type
+// image with an empty identifier; an output with an empty identifier and a generator
+// without bindings.
 constexpr std::size_t kMinGraph = 8;
 constexpr std::size_t kMinInput = 12;
-constexpr std::size_t kMinOutput = 21;
+constexpr std::size_t kMinOutput = 20;
 constexpr std::size_t kBindingSize = 28;
 
 bool fail(std::string* error, const std::string& reason)
@@ -89,7 +91,7 @@ bool validateGenerator(const OutputsByUid& outputs, const InputsByUid& inputs, c
             continue;
         const auto source = outputs.find(c.sourceUid);
         if (source == outputs.end())
-            return fail(error, where + ": channel taken from unknown output");
+            return fail(error, where + ": channel taken from an output not in its graph");
         if (source->second->generator.pattern == Pattern::Derived)
             return fail(error, where + ": channel taken from a derived output");
     }
@@ -200,6 +202,7 @@ bool validateAssembly(const Assembly& assembly, std::string* error)
     if (assembly.graphs.size() > kMaxGraphs)
         return fail(error, "too many graphs");
     std::vector<InputsByUid> graphInputs(assembly.graphs.size());
+    std::vector<OutputsByUid> graphOutputs(assembly.graphs.size());
     OutputsByUid outputs;
     for (std::size_t g = 0; g < assembly.graphs.size(); ++g) {
         const AssemblyGraph& graph = assembly.graphs[g];
@@ -226,11 +229,12 @@ bool validateAssembly(const Assembly& assembly, std::string* error)
                 return fail(error, where + ": identifier too long");
             if (!outputs.emplace(output.uid, &output).second)
                 return fail(error, "duplicate output uid " + std::to_string(output.uid));
+            graphOutputs[g].emplace(output.uid, &output);
         }
     }
     for (std::size_t g = 0; g < assembly.graphs.size(); ++g)
         for (const AssemblyOutput& output : assembly.graphs[g].outputs)
-            if (!validateGenerator(outputs, graphInputs[g], output, error))
+            if (!validateGenerator(graphOutputs[g], graphInputs[g], output, error))
                 return false;
     return true;
 }

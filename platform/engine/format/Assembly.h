@@ -6,8 +6,8 @@
 // assemblies: counts bounded by the bytes present, known type, pattern, shading,
 // parameter and format codes, finite constants, non-zero uids (output uids unique
 // in the assembly; input uids unique in their graph, since a global input such as
-// "$normalformat" appears in every graph it alters), and
-// bindings that name an input of the right kind in the same graph. An assembly
+// "$normalformat" appears in every graph it alters), bindings that name an input
+// of the right kind in the same graph, and channel sources in the same graph. An assembly
 // may hold no graph (the linked data of a link without selected outputs).
 #pragma once
 

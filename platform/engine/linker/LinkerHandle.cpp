@@ -80,7 +80,8 @@ int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std
     }
     for (AssemblyGraph& graph : incoming.graphs) {
         for (AssemblyInput& input : graph.inputs) {
-            if (mInputUids.count(input.uid)) {
+            // A global input appears in every graph it alters, under one uid: renumbered once.
+            if (mInputUids.count(input.uid) && !inputUids.count(input.uid)) {
                 const std::uint32_t to = freshUid(mInputUids, incomingInputs);
                 renumberings.push_back({kInputKind, input.uid, to});
                 inputUids[input.uid] = to;
@@ -183,7 +184,11 @@ int LinkerHandle::createOutput(std::uint32_t& uid, const VorlaneLinkerOutputCrea
             DerivedComponent& out = created.generator.components[c];
             if (in.shuffleIndex < 0 || in.shuffleIndex > 3)
                 return kLinkerBadArgument;
-            if (in.sourceUid != 0 && !isCreatable(findOutput(std::uint32_t(in.sourceUid))))
+            // A source in another graph would not be in the linked data when its graph has
+            // no selected output.
+            std::size_t sourceGraph = graphIndex;
+            if (in.sourceUid != 0 && (!isCreatable(findOutput(std::uint32_t(in.sourceUid), &sourceGraph)) ||
+                                      sourceGraph != graphIndex))
                 return kLinkerNotFound;
             out.sourceUid = std::uint32_t(in.sourceUid);
             out.shuffle = in.shuffleIndex;
