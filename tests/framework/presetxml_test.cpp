@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -149,6 +150,19 @@ TEST(PresetWriter, AwkwardTextsReadBackAsThemselves)
         EXPECT_EQ(read.mInputValues[0].mValue, text);
         EXPECT_EQ(read.mInputValues[1].mValue, text);
     }
+}
+
+TEST(PresetWriter, EveryTypeReadsBackAsWritten)
+{
+    // Types are written unsigned; a type no input has, negative or large, comes back
+    // unchanged all the same.
+    Preset preset;
+    for (const std::int32_t type : {-3, -1, 0, 10, 0xffff, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()})
+        preset.mInputValues.push_back({1, "x", type, "1"});
+    Preset read;
+    ASSERT_TRUE(readPreset(read, written(preset).c_str()));
+    EXPECT_EQ(read.mInputValues, preset.mInputValues);
 }
 
 TEST(PresetReader, ReadsEveryAttributeWithoutAGraph)

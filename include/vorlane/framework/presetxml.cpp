@@ -47,12 +47,13 @@ void writeEscaped(std::ostream& stream, const string& text)
     }
 }
 
+// Read as it is written, unsigned 32-bit: a negative type comes back as itself.
 std::int32_t typeAttribute(const TiXmlElement& element)
 {
-    int type = Preset::UnknownType;
+    unsigned type = static_cast<std::uint32_t>(Preset::UnknownType);
     if (const char* text = element.Attribute("type"))
         Details::readNumber(text, text + std::strlen(text), type);
-    return type;
+    return static_cast<std::int32_t>(type);
 }
 
 string textAttribute(const TiXmlElement& element, const char* name)
