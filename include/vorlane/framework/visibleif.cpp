@@ -369,12 +369,21 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
             return Expression();
         if (result == Reader::Ended)
             break;
-        if (token.mKind == TokenKind_Operator && previous.isOperatorExceptClose()) {
+        // An operand (a value, an open or a prefix operator) is expected at the start
+        // and after any operator but close; a value or a close ends an operand, after
+        // which only a binary operator or a close may come. Text that breaks this
+        // alternation (2!, 0 0 ||, 1[0]) is malformed.
+        const bool operandExpected = previous.isOperatorExceptClose();
+        if (token.mKind == TokenKind_Operator && operandExpected) {
             if (token.mCode == Operator_Add)
                 token.mCode = Operator_Plus;
             else if (token.mCode == Operator_Subtract)
                 token.mCode = Operator_Negate;
         }
+        const bool startsOperand = token.mKind != TokenKind_Operator || token.mCode == Operator_Open ||
+                                   isPrefix(Operator(token.mCode));
+        if (startsOperand != operandExpected)
+            return Expression();
         previous = token;
 
         if (token.mKind != TokenKind_Operator) {
@@ -403,6 +412,8 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
         }
         stack.push_back(code);
     }
+    if (previous.isOperatorExceptClose()) // the text ends where an operand is expected
+        return Expression();
     while (!stack.empty()) {
         if (stack.back() == Operator_Open) // unmatched: as malformed as an unmatched close
             return Expression();
