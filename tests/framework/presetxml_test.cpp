@@ -288,3 +288,31 @@ TEST(PresetReader, RefusesUtf8TextCutShortWithoutReadingPastIt)
     ASSERT_TRUE(readPreset(preset, whole.get()));
     EXPECT_EQ(preset.mLabel, "\xE2\x82\xAC");
 }
+
+TEST(PresetReader, ReadsTextsEndingInBytesTinyXmlTakesOneByOne)
+{
+    // Only a text TinyXML reads as UTF-8 has sequences that can be cut: without a
+    // byte-order mark or a declaration saying UTF-8, every byte is one character. And
+    // reading UTF-8, TinyXML takes C0, C1 and F5 to FF as single bytes.
+    const char* const accepted[] = {
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n",
+        "<vrlpreset label=\"x\"/>\ncaf\xE9\n",
+        "<vrlpreset label=\"x\"/>\xF0",
+        "\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xC0",
+        "\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xF5\xFF",
+    };
+    for (const char* text : accepted) {
+        Preset preset;
+        EXPECT_TRUE(readPreset(preset, GuardedText(text).get())) << text;
+        EXPECT_EQ(preset.mLabel, "x");
+    }
+    const char* const refused[] = {
+        "<?xml version=\"1.0\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n",
+        "<?XML version=\"1.0\" ENCODING = 'Utf8'?><vrlpreset label=\"x\"/>\xE9\n",
+        "<?xml version=\"1.0\" encoding=\"\"?><vrlpreset label=\"x\"/>\xF4\x80",
+    };
+    for (const char* text : refused) {
+        Preset preset;
+        EXPECT_FALSE(readPreset(preset, GuardedText(text).get())) << text;
+    }
+}

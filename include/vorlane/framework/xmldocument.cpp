@@ -68,21 +68,72 @@ int maxNesting(const char* text)
     return deepest;
 }
 
-// Whether the text ends inside a UTF-8 sequence. In UTF-8 documents TinyXML steps
-// over a whole sequence from its lead byte without looking for the terminator, so
-// a sequence cut short at the end would make it read past the text.
+bool startsWithIgnoringCase(const char* text, const char* prefix)
+{
+    for (; *prefix; ++text, ++prefix) {
+        const char c = *text >= 'A' && *text <= 'Z' ? char(*text - 'A' + 'a') : *text;
+        if (c != *prefix)
+            return false;
+    }
+    return true;
+}
+
+// Whether the declaration at text (after "<?xml", up to its ">") may switch TinyXML to
+// UTF-8: its encoding is missing, empty, or begins with "UTF-8" or "UTF8". Anything
+// this does not recognise counts as UTF-8.
+bool declaresUtf8(const char* text)
+{
+    const char* end = std::strchr(text, '>');
+    const std::size_t length = end ? std::size_t(end - text) : std::strlen(text);
+    const char* position = text;
+    while (position < text + length && !startsWithIgnoringCase(position, "encoding"))
+        ++position;
+    if (position >= text + length)
+        return true;
+    position += 8;
+    while (isSpace(*position))
+        ++position;
+    if (*position++ != '=')
+        return true;
+    while (isSpace(*position))
+        ++position;
+    const char quote = *position;
+    if (quote != '"' && quote != '\'')
+        return true;
+    ++position;
+    return *position == quote || startsWithIgnoringCase(position, "utf-8") ||
+           startsWithIgnoringCase(position, "utf8");
+}
+
+// Whether TinyXML may read the text as UTF-8. It does after a byte-order mark at the
+// start, or after a top-level declaration ("<?xml" in any case) that declares UTF-8;
+// otherwise every byte is one character. Any declaration counts, wherever it stands.
+bool mayReadAsUtf8(const char* text)
+{
+    if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
+        return true;
+    for (const char* position = std::strchr(text, '<'); position; position = std::strchr(position + 1, '<')) {
+        if (startsWithIgnoringCase(position, "<?xml") && declaresUtf8(position + 5))
+            return true;
+    }
+    return false;
+}
+
+// The length of the UTF-8 sequence a byte starts, as TinyXML counts it.
+std::size_t sequenceLength(unsigned char lead)
+{
+    return lead >= 0xf5 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 1;
+}
+
+// Whether TinyXML would read past the text. Reading UTF-8, it steps over a whole
+// sequence from its lead byte without looking for the terminator, so a sequence that
+// runs past the end takes it past the text; continuation bytes are not checked.
 bool endsInsideSequence(const char* text)
 {
     const std::size_t size = std::strlen(text);
     for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-        const auto lead = static_cast<unsigned char>(text[size - back]);
-        const std::size_t length = lead >= 0xf8   ? 1
-                                   : lead >= 0xf0 ? 4
-                                   : lead >= 0xe0 ? 3
-                                   : lead >= 0xc0 ? 2
-                                                  : 1;
-        if (length > back)
-            return true;
+        if (sequenceLength(static_cast<unsigned char>(text[size - back])) > back)
+            return mayReadAsUtf8(text);
     }
     return false;
 }

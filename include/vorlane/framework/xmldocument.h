@@ -12,8 +12,8 @@ namespace Details {
 constexpr int MaxXmlNesting = 256;
 
 // Parses text (TinyXML's default encoding) into document; false when the text is not
-// well-formed, nests deeper than MaxXmlNesting or ends inside a UTF-8 sequence; the
-// last two are refused before parsing.
+// well-formed, nests deeper than MaxXmlNesting, or is read as UTF-8 and ends inside a
+// sequence; the last two are refused before parsing.
 bool parseXml(TiXmlDocument& document, const char* text);
 
 } // namespace Details
