@@ -71,19 +71,23 @@ GraphJob::GraphJob(RenderJob& job, const GraphJob& source, StateDeltaMap& deltas
         }
         const auto& outputs = instance->getOutputs();
         for (const RenderEntry& entry : piece->getEntries()) {
-            if (entry.mToken->isFilled()) {
-                // Delivered while the cancel was under way: the output was told.
-                entry.mToken->keepDelivered();
-                continue;
-            }
+            if (entry.mToken->isDelivered())
+                continue; // before the cancel: the output takes that result
             if (entry.mOutputIndex >= outputs.size())
                 continue;
             if (rendered && std::binary_search(rendered->begin(), rendered->end(), entry.mOutputIndex))
                 continue;
             OutputInstance* output = outputs[entry.mOutputIndex].get();
-            copy->getEntries().push_back({entry.mOutputIndex, entry.mToken, instance, output});
-            entry.mToken->requeue();
-            output->pushToken(entry.mToken);
+            std::shared_ptr<RenderToken> token = entry.mToken;
+            if (token->isFilled()) {
+                // Filled after the cancel: that result is never taken, and the output is
+                // computed again under a token of its own.
+                token = make_shared_aligned<RenderToken>();
+            } else {
+                token->requeue();
+            }
+            copy->getEntries().push_back({entry.mOutputIndex, token, instance, output});
+            output->pushToken(std::move(token));
         }
 
         if (copy->getEntries().empty()) {
