@@ -203,7 +203,9 @@ bool GraphJob::pushToEngine(EnginePush& push, bool jobCancelled)
         return true;
 
     // The engine's pending work was flushed before this push: the flags start afresh
-    // and describe this push alone.
+    // and describe this push alone. Kept bits would say outputs were pushed when every
+    // token was filled meanwhile and none is pushed again, and the layer would wait
+    // for a report of an output push that never comes.
     push.setUserData(this);
     std::fill(mOutputSlots.begin(), mOutputSlots.end(), nullptr);
     mPendingCount.store(0, std::memory_order_relaxed);
