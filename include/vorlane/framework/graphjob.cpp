@@ -244,23 +244,6 @@ bool GraphJob::pushToEngine(EnginePush& push, bool jobCancelled)
     return true;
 }
 
-void GraphJob::recordApplied()
-{
-    if (mRecorded)
-        return;
-    mRecorded = true;
-    for (const auto& piece : mPieces) {
-        GraphUidTables& tables = piece->getState().getUidTables();
-        const StateDelta& delta = piece->getDelta();
-        for (const auto& change : delta.getInputs()) {
-            InputUidEntry* input = tables.inputAt(change.mIndex);
-            if (!input || (change.mTo.mType & StateValue::Flag_Unchanged))
-                continue;
-            input->mApplied = {true, change.mTo, delta.getImage(change.mTo), delta.getString(change.mTo)};
-        }
-    }
-}
-
 void GraphJob::onOutputComputed(std::uint32_t engineOutputIndex, unique_aligned_ptr<RenderResult> result)
 {
     RenderEntry* entry = engineOutputIndex < mOutputSlots.size() ? mOutputSlots[engineOutputIndex] : nullptr;

@@ -44,8 +44,9 @@ template <typename T> using Vector4 = Vector<T, 4>;
 // instantiations of the templates over them.
 #define QUENDRA_FOR_EACH_NUMERICAL_TYPE(X)                                                                   \
     X(int)                                                                                                   \
-    X(float) X(::Quendra::Math::Vector2<int>) X(::Quendra::Math::Vector2<float>)                             \
-        X(::Quendra::Math::Vector3<int>) X(::Quendra::Math::Vector3<float>) X(::Quendra::Math::Vector4<int>) \
+    X(float)                                                                                                 \
+    X(::Quendra::Math::Vector2<int>) X(::Quendra::Math::Vector2<float>) X(::Quendra::Math::Vector3<int>)     \
+        X(::Quendra::Math::Vector3<float>) X(::Quendra::Math::Vector4<int>)                                  \
             X(::Quendra::Math::Vector4<float>)
 
 // Each component with the stream's own formatting.

@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kMagic[4] = {'V', 'A', 'S', 'M'};
 constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kLinkedVersion = 2; // each graph followed by where its inputs came from
 // Smallest encodings, used to bound counts by the bytes present: an input of type
 // image with an empty identifier; an output with an empty identifier and a generator
 // without bindings.
@@ -245,10 +246,12 @@ bool readAssembly(const void* bytes, std::size_t count, Assembly& out, std::stri
     const std::uint8_t* magic = r.bytes(4);
     if (!magic || std::memcmp(magic, kMagic, 4) != 0)
         return fail(error, "not an assembly");
-    if (r.u32() != kVersion)
+    const std::uint32_t version = r.u32();
+    if (version != kVersion && version != kLinkedVersion)
         return fail(error, "unknown assembly version");
 
     Assembly assembly;
+    assembly.linked = version == kLinkedVersion;
     assembly.graphs.resize(r.count(kMinGraph, kMaxGraphs));
     for (AssemblyGraph& graph : assembly.graphs) {
         graph.inputs.resize(r.count(kMinInput, kMaxInputsPerGraph));
@@ -278,6 +281,11 @@ bool readAssembly(const void* bytes, std::size_t count, Assembly& out, std::stri
             if (!r.ok())
                 break;
         }
+        if (assembly.linked) {
+            graph.stateUid = r.u32();
+            for (AssemblyInput& input : graph.inputs)
+                input.pushedUid = r.u32();
+        }
         if (!r.ok())
             break;
     }
@@ -295,7 +303,7 @@ std::string writeAssembly(const Assembly& assembly)
 {
     ByteWriter w;
     w.bytes(kMagic, 4);
-    w.u32(kVersion);
+    w.u32(assembly.linked ? kLinkedVersion : kVersion);
     w.u32(std::uint32_t(assembly.graphs.size()));
     for (const AssemblyGraph& graph : assembly.graphs) {
         w.u32(std::uint32_t(graph.inputs.size()));
@@ -316,6 +324,11 @@ std::string writeAssembly(const Assembly& assembly)
             w.u32(output.mipmaps);
             w.u8(output.flags);
             writeGenerator(w, output.generator);
+        }
+        if (assembly.linked) {
+            w.u32(graph.stateUid);
+            for (const AssemblyInput& input : graph.inputs)
+                w.u32(input.pushedUid);
         }
     }
     return w.take();

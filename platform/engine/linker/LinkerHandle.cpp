@@ -56,7 +56,8 @@ std::uint32_t LinkerHandle::freshUid(const std::unordered_set<std::uint32_t>& ta
     return mNextUid++;
 }
 
-int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std::size_t count)
+int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std::size_t count,
+                               std::uint32_t stateUid)
 {
     Assembly incoming;
     if (!bytes || !readAssembly(bytes, count, incoming))
@@ -101,7 +102,9 @@ int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std
             uid = found->second;
     };
     for (AssemblyGraph& graph : incoming.graphs) {
+        graph.stateUid = stateUid;
         for (AssemblyInput& input : graph.inputs) {
+            input.pushedUid = input.uid;
             renumber(inputUids, input.uid);
             mInputUids.insert(input.uid);
         }
@@ -221,6 +224,7 @@ int LinkerHandle::setOutputFormat(std::uint32_t uid, std::int32_t format, std::i
 int LinkerHandle::link(const void*& bytes, std::size_t& count)
 {
     Assembly linked;
+    linked.linked = true;
     for (const AssemblyGraph& graph : mPushed.graphs)
         for (const AssemblyOutput& output : graph.outputs)
             if (output.flags & kOutputSelected) {
