@@ -82,6 +82,13 @@ std::vector<T> parseList(const std::string& text, std::size_t maxCount, const st
     return values;
 }
 
+// A numerical default's components, little-endian as written; none without a default.
+template <typename T> void storeDefault(AssemblyInput& input, const std::vector<T>& components)
+{
+    if (!components.empty())
+        std::memcpy(input.defaultValue.data(), components.data(), components.size() * 4);
+}
+
 AssemblyInput readInput(const TiXmlElement& element)
 {
     AssemblyInput input;
@@ -96,11 +103,9 @@ AssemblyInput readInput(const TiXmlElement& element)
     if (input.type == kString) {
         input.defaultText = defaultText;
     } else if (isIntegerType(input.type)) {
-        const auto values = parseList<std::int32_t>(defaultText, std::size_t(components), what + " default");
-        std::memcpy(input.defaultValue.data(), values.data(), values.size() * 4);
+        storeDefault(input, parseList<std::int32_t>(defaultText, std::size_t(components), what + " default"));
     } else if (components > 0) {
-        const auto values = parseList<float>(defaultText, std::size_t(components), what + " default");
-        std::memcpy(input.defaultValue.data(), values.data(), values.size() * 4);
+        storeDefault(input, parseList<float>(defaultText, std::size_t(components), what + " default"));
     }
     return input;
 }

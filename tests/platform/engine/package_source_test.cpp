@@ -54,6 +54,21 @@ TEST(PackageSource, BuildsTheAssemblyFromTheDescription)
     EXPECT_EQ(bindings[1].inputUid, 1u);
 }
 
+TEST(PackageSource, NumericalInputsWithoutADefaultStartAtZero)
+{
+    Vrl::PackageArchive archive;
+    std::string error;
+    ASSERT_TRUE(Vrl::buildPackage(source(R"(<input identifier="a" uid="4" type="3"/>)"
+                                         R"(<input identifier="b" uid="5" type="10" default=" "/>)",
+                                         R"(<program output="10" pattern="noise" shading="color"/>)"),
+                                  archive, error))
+        << error;
+    Vrl::Assembly assembly;
+    ASSERT_TRUE(Vrl::readAssembly(archive.assembly.data(), archive.assembly.size(), assembly));
+    for (const auto& input : assembly.graphs.at(0).inputs)
+        EXPECT_EQ(input.defaultValue, (std::array<std::uint8_t, 16>{})) << input.identifier;
+}
+
 TEST(PackageSource, NamesTheFaultOfAnIncompleteSource)
 {
     const struct
