@@ -1,0 +1,130 @@
+// The host's scene file: the input is a file's bytes. The reader never passes a
+// chunk's end and answers damage with IO_ERROR; a file it reads whole writes back
+// through the writer to a file that reads the same, byte for byte where no chunk is
+// an empty container (which the writer stores as an empty data chunk).
+#include "fuzzcheck.h"
+
+#include <hostcore/ChunkFile.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Chunk
+{
+    USHORT id = 0;
+    bool holdsChunks = false;
+    std::string data;
+    std::vector<Chunk> children;
+};
+
+const std::string& folder()
+{
+    static const std::string made = [] {
+        char name[] = "/tmp/vorlane-fuzz-scene-XXXXXX";
+        if (!mkdtemp(name))
+            std::abort();
+        return std::string(name);
+    }();
+    return made;
+}
+
+// The chunks of the level open in the reader; false when the reader reports damage.
+bool readLevel(ILoad& load, std::vector<Chunk>& level, bool& emptyContainer)
+{
+    for (;;) {
+        const IOResult opened = load.OpenChunk();
+        if (opened == IO_END)
+            return true;
+        if (opened != IO_OK)
+            return false;
+        Chunk chunk;
+        chunk.id = load.CurChunkID();
+        const ULONGLONG length = load.CurChunkLength();
+        // A chunk that holds chunks answers reads with IO_ERROR; one that holds data
+        // answers the next level with IO_ERROR unless it is empty.
+        std::string data(std::size_t(length), '\0');
+        ULONG read = 0;
+        const IOResult result = load.Read(length ? &data[0] : nullptr, ULONG(length), &read);
+        if (result == IO_OK) {
+            FUZZ_CHECK(read == length);
+            chunk.data = data;
+            if (length == 0)
+                FUZZ_CHECK(load.OpenChunk() == IO_END);
+        } else {
+            FUZZ_CHECK(read == 0);
+            chunk.holdsChunks = true;
+            emptyContainer = emptyContainer || length == 0;
+            if (!readLevel(load, chunk.children, emptyContainer))
+                return false;
+        }
+        FUZZ_CHECK(load.CloseChunk() == IO_OK);
+        level.push_back(std::move(chunk));
+    }
+}
+
+void writeLevel(ISave& save, const std::vector<Chunk>& level)
+{
+    for (const Chunk& chunk : level) {
+        save.BeginChunk(chunk.id);
+        if (chunk.holdsChunks) {
+            writeLevel(save, chunk.children);
+        } else if (!chunk.data.empty()) {
+            ULONG written = 0;
+            FUZZ_CHECK(save.Write(chunk.data.data(), ULONG(chunk.data.size()), &written) == IO_OK);
+        }
+        save.EndChunk();
+    }
+}
+
+bool sameLevel(const std::vector<Chunk>& a, const std::vector<Chunk>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].id != b[i].id || a[i].data != b[i].data || !sameLevel(a[i].children, b[i].children))
+            return false;
+    }
+    return true;
+}
+
+bool readFile(const std::string& path, std::vector<Chunk>& chunks, bool& emptyContainer)
+{
+    HostCore::ChunkFileReader reader;
+    std::string error;
+    return reader.Open(path, error) && readLevel(reader, chunks, emptyContainer);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string original = folder() + "/in.scene";
+    const std::string copy = folder() + "/out.scene";
+    std::ofstream(original, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+
+    std::vector<Chunk> chunks;
+    bool emptyContainer = false;
+    if (!readFile(original, chunks, emptyContainer))
+        return 0;
+    HostCore::ChunkFileWriter writer;
+    writeLevel(writer, chunks);
+    std::string error;
+    FUZZ_CHECK(writer.SaveTo(copy, error), "%s", error.c_str());
+    std::vector<Chunk> again;
+    bool ignored = false;
+    FUZZ_CHECK(readFile(copy, again, ignored));
+    FUZZ_CHECK(sameLevel(chunks, again));
+    if (!emptyContainer) {
+        std::ifstream in(copy, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        FUZZ_CHECK(written == std::string(reinterpret_cast<const char*>(data), size));
+    }
+    return 0;
+}
