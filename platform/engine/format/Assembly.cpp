@@ -135,7 +135,10 @@ void readGenerator(ByteReader& r, Generator& g)
     for (Binding& b : g.bindings) {
         b.parameter = Parameter(r.u8());
         b.component = r.u8();
-        r.bytes(2);
+        // Reserved, always 0: bytes a reader skipped would not survive a rewrite.
+        const std::uint8_t* reserved = r.bytes(2);
+        if (reserved && (reserved[0] || reserved[1]))
+            return r.fail();
         for (float& c : b.constant)
             c = r.f32();
         b.inputUid = r.u32();
