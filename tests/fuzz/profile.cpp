@@ -4,7 +4,6 @@
 // are not UTF-8 and other line ends stay.
 #include "fuzzcheck.h"
 
-#include <win32/Paths.h>
 #include <win32/Profile.h>
 
 #include <cstdio>
@@ -17,18 +16,22 @@
 
 namespace {
 
-const wchar_t* const kSections[] = {L"S", L"Vorlane Renderer Settings", L"s"};
-const wchar_t* const kKeys[] = {L"K", L"Engine", L"A", L"k"};
+const wchar_t* const kSections[] = {L"S", L"Vorlane Renderer Settings"};
+const wchar_t* const kKeys[] = {L"K", L"Engine"};
 const wchar_t* const kValues[] = {L"1", L"two words", L"\u00e9t\u00e9", L""};
+
+// A folder in memory where there is one: the run writes a file per input.
+std::string temporaryFolder(const char* name)
+{
+    std::string pattern = (access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/") + std::string(name);
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
 
 const std::string& path()
 {
-    static const std::string file = [] {
-        char folder[] = "/tmp/vorlane-fuzz-profile-XXXXXX";
-        if (!mkdtemp(folder))
-            std::abort();
-        return std::string(folder) + "/fuzz.ini";
-    }();
+    static const std::string file = temporaryFolder("vorlane-fuzz-profile-XXXXXX") + "/fuzz.ini";
     return file;
 }
 
@@ -50,28 +53,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const wchar_t* section = kSections[data[0] % 3];
-    const wchar_t* key = kKeys[(data[0] >> 2) % 4];
+    // Names compare without regard to ASCII case: the write names them in either case.
+    const int s = data[0] & 1, k = (data[0] >> 1) & 1;
+    std::wstring section = kSections[s], key = kKeys[k];
+    if (data[0] & 4)
+        section[0] = wchar_t(section[0] | 0x20);
+    if (data[0] & 8)
+        key[0] = wchar_t(key[0] | 0x20);
     const wchar_t* value = kValues[(data[0] >> 4) % 4];
     const std::string before(reinterpret_cast<const char*>(data + 1), size - 1);
     write(before);
 
-    std::optional<std::wstring> reads[3][4];
-    for (int s = 0; s < 3; ++s)
-        for (int k = 0; k < 4; ++k)
-            reads[s][k] = Win32::ReadProfileValue(path(), kSections[s], kKeys[k]);
-    FUZZ_CHECK(Win32::WriteProfileValue(path(), section, key, value));
+    std::optional<std::wstring> reads[2][2];
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j)
+            reads[i][j] = Win32::ReadProfileValue(path(), kSections[i], kKeys[j]);
+    FUZZ_CHECK(Win32::WriteProfileValue(path(), section, key.c_str(), value));
     const std::string after = read();
-
-    // Names compare without regard to ASCII case: "s" is "S", "k" is "K".
-    auto same = [](const wchar_t* a, const wchar_t* b) { return Win32::EqualIgnoringAsciiCase(a, b); };
-    for (int s = 0; s < 3; ++s)
-        for (int k = 0; k < 4; ++k) {
-            const std::optional<std::wstring> now = Win32::ReadProfileValue(path(), kSections[s], kKeys[k]);
-            if (same(kSections[s], section) && same(kKeys[k], key))
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const std::optional<std::wstring> now = Win32::ReadProfileValue(path(), kSections[i], kKeys[j]);
+            if (i == s && j == k)
                 FUZZ_CHECK(now && *now == value);
             else
-                FUZZ_CHECK(now == reads[s][k]);
+                FUZZ_CHECK(now == reads[i][j]);
         }
 
     // Outside one stretch the bytes are the same, and that stretch of the old file lies

@@ -26,10 +26,12 @@ struct Chunk
 const std::string& folder()
 {
     static const std::string made = [] {
-        char name[] = "/tmp/vorlane-fuzz-scene-XXXXXX";
-        if (!mkdtemp(name))
+        // In memory where it can: the run writes two files per input.
+        std::string name = (access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/") +
+                           std::string("vorlane-fuzz-scene-XXXXXX");
+        if (!mkdtemp(name.data()))
             std::abort();
-        return std::string(name);
+        return name;
     }();
     return made;
 }

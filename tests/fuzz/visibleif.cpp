@@ -1,6 +1,8 @@
 // Visibility expressions, evaluated on a small graph: malformed text reads as true.
-// Raw text is checked against itself: an expression, the same in parentheses and its
-// double negation agree. Text built from tokens is checked against a reference
+// Raw text is checked against itself: an expression, the same followed by "|| false"
+// and the same after "true &&" agree (each is malformed when the expression is, and
+// the lowest operators keep its truth otherwise; parentheses would not do: they can
+// pair with a stray close and open in the text). Text built from tokens is checked against a reference
 // reader of the grammar (recursive descent, where the framework uses a shunting-yard).
 #include "fuzzcheck.h"
 
@@ -54,8 +56,8 @@ std::string input(const char* identifier, unsigned uid, int type, const std::str
            "\" type=\"" + std::to_string(type) + "\" default=\"" + defaultText + "\">" + gui + "</input>";
 }
 
-// The graph, with x1, x2 and x3 visible if the expression, the expression in
-// parentheses, and its double negation.
+// The graph, with x1, x2 and x3 visible if the expression, the expression followed by
+// "|| false", and the expression after "true &&".
 unique_aligned_ptr<PackageDesc> package(const Values& v, const std::string& expression)
 {
     const std::string inputs =
@@ -67,9 +69,9 @@ unique_aligned_ptr<PackageDesc> package(const Values& v, const std::string& expr
         input("img", 7, 5, "") +
         input("x1", 11, 0, "0", "<inputgui visibleif=\"" + FuzzSupport::xmlAttribute(expression) + "\"/>") +
         input("x2", 12, 0, "0",
-              "<inputgui visibleif=\"" + FuzzSupport::xmlAttribute("(" + expression + ")") + "\"/>") +
+              "<inputgui visibleif=\"" + FuzzSupport::xmlAttribute(expression + " || false") + "\"/>") +
         input("x3", 13, 0, "0",
-              "<inputgui visibleif=\"" + FuzzSupport::xmlAttribute("!!(" + expression + ")") + "\"/>");
+              "<inputgui visibleif=\"" + FuzzSupport::xmlAttribute("true && " + expression) + "\"/>");
     const std::string xml =
         "<vrldescription asmuid=\"1\"><graphs><graph><outputs><output uid=\"100\"/></outputs><inputs>" +
         inputs + "</inputs></graph></graphs></vrldescription>";
@@ -305,8 +307,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool visible = x1.isVisible();
     // The texts as the description holds them, so that the comparison stands on what was read.
     const std::string text = x1.getDesc().mVisibleIf.c_str();
-    if (x2.getDesc().mVisibleIf.c_str() == "(" + text + ")" &&
-        x3.getDesc().mVisibleIf.c_str() == "!!(" + text + ")") {
+    if (x2.getDesc().mVisibleIf.c_str() == text + " || false" &&
+        x3.getDesc().mVisibleIf.c_str() == "true && " + text) {
         FUZZ_CHECK(x2.isVisible() == visible, "\"%s\"", text.c_str());
         FUZZ_CHECK(x3.isVisible() == visible, "\"%s\"", text.c_str());
     }
