@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite: the normal build, then again under
-# AddressSanitizer + UndefinedBehaviorSanitizer, then the tests labelled
-# `concurrency` under ThreadSanitizer. Fails when anything fails.
+# Builds and runs the whole test suite: the format check, the normal build (its
+# tests include the layering check), then again under AddressSanitizer +
+# UndefinedBehaviorSanitizer, then the tests labelled `concurrency` under
+# ThreadSanitizer. Fails when anything fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
@@ -33,6 +34,9 @@ run_suite() {
   failed=$((failed + fails))
   if [ "$status" -ne 0 ] && [ "$fails" -eq 0 ]; then failed=$((failed + 1)); fi
 }
+
+echo "== format"
+if bash "$root/scripts/check_format.sh" "$root"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
 run_suite "$root/build/release" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

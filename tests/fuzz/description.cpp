@@ -5,10 +5,10 @@
 // itself.
 #include "fuzzcheck.h"
 
+#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/packagedesc.h>
-#include <vorlane/framework/xmldocument.h>
 
 #include <tinyxml.h>
 

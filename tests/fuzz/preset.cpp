@@ -3,10 +3,10 @@
 // of its uid; applied and captured, a preset settles after one round.
 #include "fuzzcheck.h"
 
+#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/packagedesc.h>
 #include <vorlane/framework/preset.h>
-#include <vorlane/framework/xmldocument.h>
 
 #include <tinyxml.h>
 

@@ -3,7 +3,7 @@
 // piece, and every number it writes is what a default stream writes.
 #include "fuzzcheck.h"
 
-#include <vorlane/framework/numbers.h>
+#include <vorlane/framework/core/numbers.h>
 
 #include <cmath>
 #include <locale>

@@ -2,7 +2,7 @@
 // A loaded engine library, as the host hands it over, and the look-up of its
 // functions by name through the Windows module calls.
 
-#include <win32/WinTypes.h>
+#include <windows.h>
 
 namespace Quendra {
 

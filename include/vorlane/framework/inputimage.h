@@ -16,59 +16,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace Quendra {
 
 namespace Details {
-class InputImageTokenBlend;
-
-// The engine's 56-byte image record, followed by the token's own address so that
-// the lock callbacks, which get the record back, find the token.
-class InputImageToken
-{
-public:
-    explicit InputImageToken(const VorlaneInputImage& record);
-    InputImageToken(const InputImageToken&) = delete;
-    InputImageToken& operator=(const InputImageToken&) = delete;
-    virtual ~InputImageToken() = default;
-    virtual InputImageTokenBlend* asBlend() { return nullptr; }
-
-    VorlaneInputImage& getRecord() { return mRecord.mImage; }
-    const VorlaneInputImage& getRecord() const { return mRecord.mImage; }
-    // The token whose record this is; record must come from getRecord.
-    static InputImageToken* fromRecord(const VorlaneInputImage* record);
-
-    void lock() { mMutex.lock(); }
-    void unlock() { mMutex.unlock(); }
-
-private:
-    struct Record
-    {
-        VorlaneInputImage mImage;
-        InputImageToken* mOwner;
-    };
-    static_assert(offsetof(Record, mOwner) == 56, "the owner must follow the engine's record");
-
-    Record mRecord;
-    std::mutex mMutex;
-};
-
-// A token that owns its pixels: the record points at the first 16-byte aligned
-// address of the storage.
-class InputImageTokenBlend : public InputImageToken
-{
-public:
-    // Storage for size bytes, copied from pixels when it is not null.
-    InputImageTokenBlend(const VorlaneInputImage& record, const void* pixels, std::size_t size);
-    InputImageTokenBlend* asBlend() override { return this; }
-    std::size_t getBufferSize() const { return mSize; }
-
-private:
-    vector<std::uint8_t> mStorage;
-    std::size_t mSize;
-};
-} // namespace Details
+class InputImageToken;
+}
 
 class InputImage
 {
@@ -107,7 +60,7 @@ public:
         ScopedAccess& operator=(const ScopedAccess&) = delete;
         ~ScopedAccess();
 
-        VorlaneInputImage& getTexture() const { return mImage->mToken->getRecord(); }
+        VorlaneInputImage& getTexture() const;
         Details::InputImageToken* getToken() const { return mImage->mToken.get(); }
         // The owned storage's size; 0 for a wrapped record.
         std::size_t getBufferSize() const;

@@ -41,13 +41,15 @@ template <typename T> using Vector3 = Vector<T, 3>;
 template <typename T> using Vector4 = Vector<T, 4>;
 
 // Applies X to each of the eight value types of numerical inputs, for the explicit
-// instantiations of the templates over them.
+// instantiations of the templates over them. Kept out of clang-format, which lays
+// this list out differently on every run.
+// clang-format off
 #define QUENDRA_FOR_EACH_NUMERICAL_TYPE(X)                                                                   \
-    X(int)                                                                                                   \
-    X(float)                                                                                                 \
-    X(::Quendra::Math::Vector2<int>) X(::Quendra::Math::Vector2<float>) X(::Quendra::Math::Vector3<int>)     \
-        X(::Quendra::Math::Vector3<float>) X(::Quendra::Math::Vector4<int>)                                  \
-            X(::Quendra::Math::Vector4<float>)
+    X(int) X(float)                                                                                          \
+    X(::Quendra::Math::Vector2<int>) X(::Quendra::Math::Vector2<float>)                                      \
+    X(::Quendra::Math::Vector3<int>) X(::Quendra::Math::Vector3<float>)                                      \
+    X(::Quendra::Math::Vector4<int>) X(::Quendra::Math::Vector4<float>)
+// clang-format on
 
 // Each component with the stream's own formatting.
 template <typename T, std::size_t N, typename Traits>

@@ -1,7 +1,7 @@
 #include "PluginModule.h"
 
 #include <win32/Paths.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <cstdio>
 

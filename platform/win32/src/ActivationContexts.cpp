@@ -1,4 +1,4 @@
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <vector>

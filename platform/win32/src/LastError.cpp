@@ -1,4 +1,4 @@
-#include <win32/windows.h>
+#include <windows.h>
 
 namespace {
 thread_local DWORD tLastError = ERROR_SUCCESS;

@@ -1,6 +1,6 @@
 #include <win32/Paths.h>
 #include <win32/StringResources.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 // The engine under threads: stop from another thread, flush, the resource switch
 // while computing, cache transfer between handles, and handles computing side by side.
-#include "EngineSession.h"
+#include "engine_session.h"
 
 #include "Hash.h"
 

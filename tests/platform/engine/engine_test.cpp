@@ -1,7 +1,7 @@
 // The engine alone, through its C functions: results of every format, pixels
 // that follow the inputs and nothing else, callbacks from engine threads in push
 // order, image inputs read under their lock, memory through the hooks.
-#include "EngineSession.h"
+#include "engine_session.h"
 
 #include "Hash.h"
 #include "Program.h"

@@ -1,6 +1,6 @@
 // The linker unpacks package archives: it delivers each sample's description
 // and assembly exactly as stored, and refuses anything else without a callback.
-#include "LinkerSession.h"
+#include "linker_session.h"
 
 #include "Assembly.h"
 

@@ -1,6 +1,6 @@
 // The linker's link: renumbering of clashing uids, output selection and
 // creation, the linked data, and the cache mapping.
-#include "LinkerSession.h"
+#include "linker_session.h"
 
 #include "Assembly.h"
 #include "Hash.h"

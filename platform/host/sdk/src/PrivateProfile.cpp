@@ -1,5 +1,5 @@
 #include <hostsdk/PrivateProfile.h>
-#include <win32/windows.h>
+#include <windows.h>
 
 // The same files and semantics as the Windows functions.
 namespace MaxSDK::Util {

@@ -1,0 +1,195 @@
+#include <vorlane/framework/render/renderjob.h>
+
+#include <vorlane/framework/engine/enginepush.h>
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/outputinstance.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace Quendra {
+namespace Details {
+
+namespace {
+
+unique_aligned_ptr<GraphJob> makeLayer(RenderJob& job)
+{
+    auto layer = make_unique_aligned<GraphJob>(job);
+    if (!layer)
+        throw std::bad_alloc();
+    return layer;
+}
+
+} // namespace
+
+RenderJob::RenderJob(std::uint32_t number, RenderCallbacks* callbacks)
+    : mId(number | 0x80000000u), mCallbacks(callbacks)
+{
+}
+
+RenderJob::RenderJob(const RenderJob& source, StateDeltaMap& deltas, RenderCallbacks* callbacks)
+    : mId(source.mId), mUserData(source.mUserData), mGraphStates(deltas.getGraphStates()),
+      mCallbacks(callbacks)
+{
+    for (const auto& layer : source.mLayers) {
+        auto continued = make_unique_aligned<GraphJob>(*this, *layer, deltas);
+        if (!continued)
+            throw std::bad_alloc();
+        if (continued->hasUnfilledOutputs())
+            mLayers.push_back(std::move(continued));
+    }
+}
+
+bool RenderJob::add(const std::shared_ptr<GraphState>& state, GraphInstance& instance)
+{
+    std::uint32_t& count = mLayerCounts[state->getId()];
+    const std::uint32_t k = count++;
+    const bool appended = k == mLayers.size();
+    if (appended)
+        mLayers.push_back(makeLayer(*this));
+    if (mLayers[k]->add(state, instance))
+        return true;
+    if (appended) {
+        mLayers.pop_back();
+        --count;
+    }
+    return false;
+}
+
+bool RenderJob::cancel(bool following)
+{
+    // The rest of the chain first, from its tail back, without recursion.
+    if (following) {
+        vector<RenderJob*> rest;
+        for (RenderJob* job = getNext(); job; job = job->getNext())
+            rest.push_back(job);
+        for (auto job = rest.rbegin(); job != rest.rend(); ++job)
+            (*job)->cancel(false);
+    }
+    if (mCancelled.exchange(true))
+        return false;
+    for (auto layer = mLayers.rbegin(); layer != mLayers.rend(); ++layer)
+        (*layer)->cancel();
+    return true;
+}
+
+void RenderJob::queueAfter(RenderJob* previous)
+{
+    setState(State_Queued);
+    if (previous)
+        previous->mNext.exchange(this, std::memory_order_acq_rel);
+}
+
+void RenderJob::collectDeltas(StateDeltaMap& deltas) const
+{
+    for (const auto& layer : mLayers) {
+        for (const auto& piece : layer->getPieces())
+            deltas.mergeUndo(piece->getInstanceId(), piece->getDelta());
+    }
+}
+
+void RenderJob::collectRenderedOutputs(RenderedOutputs& rendered) const
+{
+    for (const auto& layer : mLayers) {
+        for (const auto& piece : layer->getPieces()) {
+            vector<std::uint32_t>& indices = rendered[piece->getInstanceId()];
+            vector<std::uint32_t> added;
+            for (const RenderEntry& entry : piece->getEntries())
+                added.push_back(entry.mOutputIndex);
+            std::sort(added.begin(), added.end());
+            vector<std::uint32_t> merged;
+            std::set_union(indices.begin(), indices.end(), added.begin(), added.end(),
+                           std::back_inserter(merged));
+            indices = std::move(merged);
+        }
+    }
+}
+
+bool RenderJob::hasGraphJobs() const
+{
+    return std::any_of(mLayers.begin(), mLayers.end(),
+                       [](const auto& layer) { return !layer->getPieces().empty(); });
+}
+
+bool RenderJob::holdsInstance(std::uint32_t instanceId) const
+{
+    return std::any_of(mLayers.begin(), mLayers.end(),
+                       [instanceId](const auto& layer) { return layer->holdsInstance(instanceId); });
+}
+
+void RenderJob::removeInstance(std::uint32_t instanceId)
+{
+    // Emptied layers stay: the layer counts of other states index past them.
+    for (const auto& layer : mLayers)
+        layer->removeInstance(instanceId);
+}
+
+void RenderJob::restoreDirtyMarks() const
+{
+    for (const auto& layer : mLayers) {
+        for (const auto& piece : layer->getPieces()) {
+            for (const RenderEntry& entry : piece->getEntries())
+                entry.mOutputInstance->markDirty();
+        }
+    }
+}
+
+bool RenderJob::isFinished() const
+{
+    const bool cancelled = isCancelled();
+    for (auto layer = mLayers.rbegin(); layer != mLayers.rend(); ++layer) {
+        const GraphJob::Status status = (*layer)->status(cancelled);
+        if (status != GraphJob::Status_NothingPushed)
+            return status == GraphJob::Status_Done;
+    }
+    return true;
+}
+
+bool RenderJob::collectRange(JobRange& range)
+{
+    for (RenderJob* job = range.mFirst; job; job = job->getNext()) {
+        range.mLast = job;
+        if (job->isCancelled() || job->mLayers.empty())
+            goto prepare;
+        const auto pending = std::find_if(job->mLayers.begin(), job->mLayers.end(), [](const auto& layer) {
+            return layer->status(false) == GraphJob::Status_Pending;
+        });
+        if (pending == job->mLayers.end() || !((*pending)->getFlags() & GraphJob::Prepared))
+            goto prepare;
+    }
+    return false;
+
+prepare:
+    range.mLast = range.mFirst;
+    for (RenderJob* job = range.mFirst; job; job = job->getNext()) {
+        auto layer = job->mLayers.begin();
+        while (layer != job->mLayers.end() && (*layer)->status(false) != GraphJob::Status_Pending)
+            ++layer;
+        for (; layer != job->mLayers.end(); ++layer) {
+            switch ((*layer)->prepareLink()) {
+            case 1: range.mLinkNeeded = true; [[fallthrough]];
+            case 0: range.mLast = job; break;
+            default: range.mRelinkNeeded = true; return true;
+            }
+        }
+    }
+    return true;
+}
+
+void RenderJob::pushRange(const JobRange& range, EnginePush& push)
+{
+    for (RenderJob* job = range.mFirst; job; job = job->getNext()) {
+        job->setState(State_Rendering);
+        job->mEngine.store(&push.getEngine(), std::memory_order_release);
+        for (const auto& layer : job->mLayers) {
+            const bool cancelled = job->isCancelled();
+            if (!layer->pushToEngine(push, cancelled) && !cancelled)
+                break;
+        }
+        if (job == range.mLast)
+            break;
+    }
+}
+
+} // namespace Details
+} // namespace Quendra

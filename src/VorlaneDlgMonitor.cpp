@@ -1,8 +1,0 @@
-#include "VorlaneDlgMonitor.h"
-
-VorlaneDlgMonitor gVorlaneDlgMonitor;
-
-bool VorlaneDlgMonitor::WindowActivated(HWND)
-{
-    return true;
-}

@@ -1,3 +1,0 @@
-#include "VorlaneModule.h"
-
-HINSTANCE gModuleInstance = nullptr;

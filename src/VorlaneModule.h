@@ -1,6 +1,0 @@
-#pragma once
-// The module handle received at process attach: class descriptors answer it, string lookups and dialogs
-// use it. Null until DllMain ran.
-#include <win32/WinTypes.h>
-
-extern HINSTANCE gModuleInstance;

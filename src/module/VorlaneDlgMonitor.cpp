@@ -1,0 +1,8 @@
+#include "module/VorlaneDlgMonitor.h"
+
+VorlaneDlgMonitor gVorlaneDlgMonitor;
+
+bool VorlaneDlgMonitor::WindowActivated(HWND)
+{
+    return true;
+}

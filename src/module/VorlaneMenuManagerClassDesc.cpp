@@ -1,0 +1,39 @@
+#include "module/VorlaneMenuManagerClassDesc.h"
+
+#include "module/VorlaneDlgMonitor.h"
+#include "module/VorlaneStrings.h"
+
+#include <hostsdk/Assert.h>
+#include <hostsdk/CoreInterface.h>
+#include <hostsdk/DropTypes.h>
+
+void* VorlaneMenuManagerClassDesc::Create(BOOL)
+{
+    if (auto* dlgMonitor = static_cast<IDialogMonitor*>(GetCOREInterface(IDIALOGMONITOR_INTERFACE_ID))) {
+        DbgAssert(dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor));
+        dlgMonitor->EnableDialogMonitor(true);
+    }
+    FileDropType::drag_setting = L"";
+    FileDropType::current_package.removeAll();
+    DropType::current_dataobject = nullptr;
+    DropType::loaded = false;
+    // The menu utility (VorlaneMenu) comes with the main menu's issue; Create then returns it.
+    return nullptr;
+}
+
+const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
+{
+    return GetString(22);
+}
+
+ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int)
+{
+    // Table 0 (VorlaneMenuActionTable, made on the first request and owned here) comes with the main menu.
+    return nullptr;
+}
+
+VorlaneMenuManagerClassDesc* GetVorlaneMenuManagerClassDesc()
+{
+    static VorlaneMenuManagerClassDesc desc;
+    return &desc;
+}

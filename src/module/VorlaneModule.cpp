@@ -1,0 +1,3 @@
+#include "module/VorlaneModule.h"
+
+HINSTANCE gModuleInstance = nullptr;
