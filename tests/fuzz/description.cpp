@@ -5,12 +5,12 @@
 // itself.
 #include "fuzzcheck.h"
 
-#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/packagedesc.h>
 
 #include <tinyxml.h>
+#include <xmlguard/xmlguard.h>
 
 #include <algorithm>
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         // The entry itself, on the exact buffer: a parse that reads past the text is caught.
         TiXmlDocument document;
-        Details::parseXml(document, text.c_str());
+        XmlGuard::parseXml(document, text.c_str());
     }
     const auto package = make_unique_aligned<PackageDesc>("", 0, text.c_str());
     FUZZ_CHECK(package);

@@ -3,12 +3,12 @@
 // of its uid; applied and captured, a preset settles after one round.
 #include "fuzzcheck.h"
 
-#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/packagedesc.h>
 #include <vorlane/framework/preset.h>
 
 #include <tinyxml.h>
+#include <xmlguard/xmlguard.h>
 
 #include <sstream>
 
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkRoundTrip(preset);
 
     TiXmlDocument document;
-    if (!Details::parseXml(document, text.c_str()))
+    if (!XmlGuard::parseXml(document, text.c_str()))
         return 0;
     Presets withGraph;
     readPresetElements(withGraph, document.FirstChildElement("vrlpresets"), &package().getGraphs().at(0));

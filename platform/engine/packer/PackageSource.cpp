@@ -4,6 +4,7 @@
 #include "Generator.h"
 
 #include <tinyxml.h>
+#include <xmlguard/xmlguard.h>
 
 #include <charconv>
 #include <cstring>
@@ -180,9 +181,9 @@ void bindSystemInputs(const AssemblyGraph& graph, Generator& generator)
 void build(const std::string& sourceXml, PackageArchive& out)
 {
     TiXmlDocument document;
-    document.Parse(sourceXml.c_str());
-    if (document.Error())
-        fault(std::string("not XML: ") + document.ErrorDesc());
+    if (!XmlGuard::parseXml(document, sourceXml.c_str()))
+        fault(std::string("not XML: ") +
+              (document.Error() ? document.ErrorDesc() : "nested too deep, or cut inside a UTF-8 sequence"));
     const TiXmlElement* root = document.FirstChildElement("vrlpackage");
     if (!root)
         fault("no vrlpackage element");

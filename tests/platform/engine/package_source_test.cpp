@@ -69,6 +69,28 @@ TEST(PackageSource, NumericalInputsWithoutADefaultStartAtZero)
         EXPECT_EQ(input.defaultValue, (std::array<std::uint8_t, 16>{})) << input.identifier;
 }
 
+TEST(PackageSource, RefusesTextsTinyXmlCannotParseSafely)
+{
+    // Deep nesting would exhaust the stack, unclosed levels cost time growing with their
+    // square, and a UTF-8 sequence cut at the end would be read past.
+    std::string deep = "<vrlpackage>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    deep += "</vrlpackage>";
+    std::string unclosed;
+    for (int i = 0; i < 20000; ++i)
+        unclosed += "<a>";
+    for (const std::string& text :
+         {deep, unclosed, "\xEF\xBB\xBF" + source(kInputs, kProgram) + "\xE2\x82"}) {
+        Vrl::PackageArchive archive;
+        std::string error;
+        EXPECT_FALSE(Vrl::buildPackage(text, archive, error));
+        EXPECT_NE(error.find("not XML"), std::string::npos) << error;
+    }
+}
+
 TEST(PackageSource, NamesTheFaultOfAnIncompleteSource)
 {
     const struct

@@ -3,11 +3,11 @@
 #include <vorlane/framework/preset.h>
 
 #include <vorlane/framework/core/numbers.h>
-#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/inputtype.h>
 
 #include <tinyxml.h>
+#include <xmlguard/xmlguard.h>
 
 #include <charconv>
 #include <cstring>
@@ -146,7 +146,7 @@ void readPresetElements(Presets& presets, const TiXmlElement* list, const GraphD
 bool readPreset(Preset& preset, const char* text)
 {
     TiXmlDocument document;
-    if (!Details::parseXml(document, text))
+    if (!XmlGuard::parseXml(document, text))
         return false;
     const TiXmlElement* element = document.FirstChildElement("vrlpreset");
     if (!element)
@@ -158,7 +158,7 @@ bool readPreset(Preset& preset, const char* text)
 bool readPresets(Presets& presets, const char* text)
 {
     TiXmlDocument document;
-    if (!Details::parseXml(document, text))
+    if (!XmlGuard::parseXml(document, text))
         return false;
     const std::size_t before = presets.size();
     readPresetElements(presets, document.FirstChildElement("vrlpresets"), nullptr);

@@ -1,10 +1,11 @@
 #pragma once
-// XML parsing for the framework's readers (package descriptions, presets).
+// The one entry through which the project parses XML from outside (package
+// descriptions, presets, package sources): TinyXML behind a guard against the texts
+// it cannot parse safely. Keeps no state; any thread.
 
 class TiXmlDocument;
 
-namespace Quendra {
-namespace Details {
+namespace XmlGuard {
 
 // Deepest element nesting the readers accept. TinyXML parses, prints and destroys
 // elements recursively, so a corrupt text with deep nesting would exhaust the
@@ -16,5 +17,4 @@ constexpr int MaxXmlNesting = 256;
 // sequence; the last two are refused before parsing.
 bool parseXml(TiXmlDocument& document, const char* text);
 
-} // namespace Details
-} // namespace Quendra
+} // namespace XmlGuard

@@ -1,11 +1,10 @@
-#include <vorlane/framework/core/xmldocument.h>
+#include <xmlguard/xmlguard.h>
 
 #include <tinyxml.h>
 
 #include <cstring>
 
-namespace Quendra {
-namespace Details {
+namespace XmlGuard {
 
 namespace {
 
@@ -148,5 +147,4 @@ bool parseXml(TiXmlDocument& document, const char* text)
     return !document.Error();
 }
 
-} // namespace Details
-} // namespace Quendra
+} // namespace XmlGuard
