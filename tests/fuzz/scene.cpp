@@ -1,8 +1,14 @@
-// The host's scene file: the input is a file's bytes. The reader never passes a
-// chunk's end and answers damage with IO_ERROR; a file it reads whole writes back
-// through the writer to a file that reads the same, byte for byte where no chunk is
-// an empty container (which the writer stores as an empty data chunk).
+// The host's scene file and the plug-in's class data in it: the input is a file's
+// bytes. The reader never passes a chunk's end and answers damage with IO_ERROR; a
+// file it reads whole writes back through the writer to a file that reads the same,
+// byte for byte where no chunk is an empty container (which the writer stores as an
+// empty data chunk). The map's class descriptor loads the counter from the last chunk
+// 2510 of the top level, answers IO_ERROR for one too short to hold it or for damage,
+// and what it saves it loads again.
 #include "fuzzcheck.h"
+
+#include "module/VorlaneInterface.h"
+#include "module/VorlaneTexMapClassDesc.h"
 
 #include <hostcore/ChunkFile.h>
 
@@ -102,6 +108,70 @@ bool readFile(const std::string& path, std::vector<Chunk>& chunks, bool& emptyCo
     return reader.Open(path, error) && readLevel(reader, chunks, emptyContainer);
 }
 
+// What loading the class data must do, read from the bytes by the documented layout:
+// the counter of the last whole chunk 2510 at the top level (unchanged without one),
+// and whether loading fails.
+struct ClassData
+{
+    bool found = false;
+    std::int32_t counter = 0;
+    bool fails = false;
+};
+
+ClassData expectedClassData(const std::uint8_t* data, std::size_t size)
+{
+    ClassData expected;
+    auto le = [data](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | data[at + std::size_t(i)];
+        return value;
+    };
+    for (std::size_t at = 8; at < size;) {
+        if (size - at < 6 || (le(at + 2, 4) & 0x7FFFFFFFu) > size - at - 6) {
+            expected.fails = true; // damage
+            break;
+        }
+        const std::uint32_t word = le(at + 2, 4);
+        const std::size_t length = word & 0x7FFFFFFFu;
+        if (le(at, 2) == VorlaneTexMapClassDesc::kUniqueIdChunk) {
+            if ((word & 0x80000000u) || length < 4) {
+                expected.fails = true;
+            } else {
+                expected.found = true;
+                expected.counter = std::int32_t(le(at + 6, 4));
+            }
+        }
+        at += 6 + length;
+    }
+    return expected;
+}
+
+void checkClassData(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    HostCore::ChunkFileReader reader;
+    std::string error;
+    if (!reader.Open(path, error))
+        return;
+    constexpr std::int32_t kBefore = 0x5A5A5A5A;
+    gUniqueVorlaneID = kBefore;
+    const IOResult result = GetVorlaneTexMapClassDesc()->Load(&reader);
+    const ClassData expected = expectedClassData(data, size);
+    FUZZ_CHECK((result == IO_ERROR) == expected.fails, "result %d", int(result));
+    FUZZ_CHECK(gUniqueVorlaneID == (expected.found ? expected.counter : kBefore), "counter %d",
+               gUniqueVorlaneID);
+
+    const std::string saved = folder() + "/class.scene";
+    HostCore::ChunkFileWriter writer;
+    FUZZ_CHECK(GetVorlaneTexMapClassDesc()->Save(&writer) == IO_OK);
+    FUZZ_CHECK(writer.SaveTo(saved, error), "%s", error.c_str());
+    const std::int32_t counter = gUniqueVorlaneID;
+    gUniqueVorlaneID = kBefore;
+    HostCore::ChunkFileReader again;
+    FUZZ_CHECK(again.Open(saved, error) && GetVorlaneTexMapClassDesc()->Load(&again) == IO_OK);
+    FUZZ_CHECK(gUniqueVorlaneID == counter);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -110,6 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string copy = folder() + "/out.scene";
     std::ofstream(original, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
+
+    checkClassData(original, data, size);
 
     std::vector<Chunk> chunks;
     bool emptyContainer = false;
