@@ -6,6 +6,7 @@
 // renumbered and reported once, and the linked data is an assembly the engine takes,
 // holding every selected output.
 #include "fuzzcheck.h"
+#include "linker_session.h"
 
 #include "Assembly.h"
 #include "PackageArchive.h"
@@ -18,73 +19,18 @@
 
 namespace {
 
-struct Session
-{
-    struct Renumbering
-    {
-        unsigned int kind, from, to;
-    };
-
-    Session()
-    {
-        vorlaneLinkerContextInit(&context, VORLANE_LINKER_HEADER_VERSION, 0);
-        vorlaneLinkerContextSetCallback(context, 2, reinterpret_cast<VorlaneLinkerCallback>(&onDescription));
-        vorlaneLinkerContextSetCallback(context, 3, reinterpret_cast<VorlaneLinkerCallback>(&onAssembly));
-        vorlaneLinkerContextSetCallback(context, 4, reinterpret_cast<VorlaneLinkerCallback>(&onUidChanged));
-        vorlaneLinkerHandleInit(&handle, context);
-        vorlaneLinkerHandleSetUserData(handle, this);
-    }
-    ~Session()
-    {
-        vorlaneLinkerHandleRelease(handle);
-        vorlaneLinkerContextRelease(context);
-    }
-
-    int push(const std::string& assembly, std::uint32_t state)
-    {
-        const VorlaneLinkerAssembly record{0, assembly.data(), assembly.size(), state};
-        return vorlaneLinkerHandlePushAssemblyEx(handle, &record, nullptr);
-    }
-
-    static Session& owner(VorlaneLinkerHandle* handle)
-    {
-        void* self = nullptr;
-        vorlaneLinkerHandleGetUserData(handle, &self);
-        return *static_cast<Session*>(self);
-    }
-    static void onDescription(VorlaneLinkerHandle* handle, unsigned int, const char* text)
-    {
-        owner(handle).parts.push_back(text);
-    }
-    static void onAssembly(VorlaneLinkerHandle* handle, unsigned int, const void* bytes, size_t count)
-    {
-        owner(handle).parts.emplace_back(static_cast<const char*>(bytes), count);
-    }
-    static void onUidChanged(VorlaneLinkerHandle* handle, unsigned int kind, unsigned int from,
-                             unsigned int to)
-    {
-        owner(handle).renumberings.push_back({kind, from, to});
-    }
-
-    VorlaneLinkerContext* context = nullptr;
-    VorlaneLinkerHandle* handle = nullptr;
-    std::vector<std::string> parts;
-    std::vector<Renumbering> renumberings;
-};
-
 void checkArchive(const std::string& bytes)
 {
     Vrl::PackageArchive archive;
     const bool read = Vrl::readPackageArchive(bytes.data(), bytes.size(), archive);
-    Session session;
-    const int status = vorlaneLinkerHandlePushAssemblyMemory(session.handle, bytes.data(), bytes.size());
-    FUZZ_CHECK((status == 0) == read);
+    LinkerSession session;
+    FUZZ_CHECK((session.pushArchive(bytes) == 0) == read);
     if (!read) {
-        FUZZ_CHECK(session.parts.empty());
+        FUZZ_CHECK(session.deliveries.empty());
         return;
     }
-    FUZZ_CHECK(session.parts.size() == 2 && session.parts[0] == archive.description &&
-               session.parts[1] == archive.assembly);
+    FUZZ_CHECK(session.deliveries.size() == 2 && session.deliveries[0].bytes == archive.description &&
+               session.deliveries[1].bytes == archive.assembly);
     FUZZ_CHECK(Vrl::writePackageArchive(archive) == bytes);
 }
 
@@ -99,16 +45,16 @@ std::set<std::uint32_t> outputUids(const Vrl::Assembly& assembly)
 
 void checkLink(const std::string& bytes, const Vrl::Assembly& assembly)
 {
-    Session session;
-    FUZZ_CHECK(session.push(bytes, 1) == 0);
-    FUZZ_CHECK(session.renumberings.empty()); // nothing clashes in a fresh link
-    FUZZ_CHECK(session.push(bytes, 2) == 0);
+    LinkerSession session;
+    FUZZ_CHECK(session.pushAssembly(bytes, 1) == 0);
+    FUZZ_CHECK(session.deliveries.empty()); // nothing clashes in a fresh link
+    FUZZ_CHECK(session.pushAssembly(bytes, 2) == 0);
     std::map<std::uint32_t, std::uint32_t> renumbered[2];
     std::set<std::uint32_t> inputUids, newUids[2];
     for (const auto& graph : assembly.graphs)
         for (const auto& input : graph.inputs)
             inputUids.insert(input.uid);
-    for (const auto& r : session.renumberings) {
+    for (const auto& r : session.deliveries) {
         const int kind = r.kind == 0 ? 0 : 1;
         FUZZ_CHECK(renumbered[kind].emplace(r.from, r.to).second, "uid %u renumbered twice", r.from);
         FUZZ_CHECK(newUids[kind].insert(r.to).second, "two uids renumbered to %u", r.to);
@@ -140,12 +86,11 @@ void checkLink(const std::string& bytes, const Vrl::Assembly& assembly)
                 selected += status == 0;
             }
     }
-    const void* linked = nullptr;
-    std::size_t count = 0;
-    FUZZ_CHECK(vorlaneLinkerHandleLink(session.handle, &linked, &count) == 0);
+    const std::string linked = session.link();
     Vrl::Assembly data;
     std::string error;
-    FUZZ_CHECK(Vrl::readAssembly(linked, count, data, &error), "linked data refused: %s", error.c_str());
+    FUZZ_CHECK(Vrl::readAssembly(linked.data(), linked.size(), data, &error), "linked data refused: %s",
+               error.c_str());
     std::size_t found = 0;
     for (const auto& graph : data.graphs)
         for (const auto& output : graph.outputs)
@@ -169,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Vrl::Assembly assembly;
     const bool read = Vrl::readAssembly(data, size, assembly);
-    Session session;
-    FUZZ_CHECK((session.push(bytes, 1) == 0) == read);
+    LinkerSession session;
+    FUZZ_CHECK((session.pushAssembly(bytes, 1) == 0) == read);
     if (!read)
         return 0;
     FUZZ_CHECK(Vrl::writeAssembly(assembly) == bytes);

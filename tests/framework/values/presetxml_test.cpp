@@ -289,30 +289,28 @@ TEST(PresetReader, RefusesUtf8TextCutShortWithoutReadingPastIt)
     EXPECT_EQ(preset.mLabel, "\xE2\x82\xAC");
 }
 
-TEST(PresetReader, ReadsTextsEndingInBytesTinyXmlTakesOneByOne)
+TEST(PresetReader, RefusesOnlyEndingsTinyXmlWouldReadPast)
 {
     // Only a text TinyXML reads as UTF-8 has sequences that can be cut: without a
     // byte-order mark or a declaration saying UTF-8, every byte is one character. And
     // reading UTF-8, TinyXML takes C0, C1 and F5 to FF as single bytes.
-    const char* const accepted[] = {
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n",
-        "<vrlpreset label=\"x\"/>\ncaf\xE9\n",
-        "<vrlpreset label=\"x\"/>\xF0",
-        "\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xC0",
-        "\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xF5\xFF",
+    const struct
+    {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n", true},
+        {"<vrlpreset label=\"x\"/>\ncaf\xE9\n", true},
+        {"<vrlpreset label=\"x\"/>\xF0", true},
+        {"\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xC0", true},
+        {"\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xF5\xFF", true},
+        {"<?xml version=\"1.0\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n", false},
+        {"<?XML version=\"1.0\" ENCODING = 'Utf8'?><vrlpreset label=\"x\"/>\xE9\n", false},
+        {"<?xml version=\"1.0\" encoding=\"\"?><vrlpreset label=\"x\"/>\xF4\x80", false},
     };
-    for (const char* text : accepted) {
+    for (const auto& c : cases) {
         Preset preset;
-        EXPECT_TRUE(readPreset(preset, GuardedText(text).get())) << text;
-        EXPECT_EQ(preset.mLabel, "x");
-    }
-    const char* const refused[] = {
-        "<?xml version=\"1.0\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n",
-        "<?XML version=\"1.0\" ENCODING = 'Utf8'?><vrlpreset label=\"x\"/>\xE9\n",
-        "<?xml version=\"1.0\" encoding=\"\"?><vrlpreset label=\"x\"/>\xF4\x80",
-    };
-    for (const char* text : refused) {
-        Preset preset;
-        EXPECT_FALSE(readPreset(preset, GuardedText(text).get())) << text;
+        EXPECT_EQ(readPreset(preset, GuardedText(c.text).get()), c.read) << c.text;
+        EXPECT_EQ(preset.mLabel, c.read ? "x" : "") << c.text;
     }
 }
