@@ -9,9 +9,6 @@
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/packagedesc.h>
 
-#include <tinyxml.h>
-#include <xmlguard/xmlguard.h>
-
 #include <algorithm>
 
 using namespace Quendra;
@@ -74,12 +71,9 @@ void checkValues(GraphInstance& instance)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The package keeps a copy of the text in storage of its exact size: a parse that
+    // reads past the text is caught there.
     const FuzzSupport::Text text(data, size);
-    {
-        // The entry itself, on the exact buffer: a parse that reads past the text is caught.
-        TiXmlDocument document;
-        XmlGuard::parseXml(document, text.c_str());
-    }
     const auto package = make_unique_aligned<PackageDesc>("", 0, text.c_str());
     FUZZ_CHECK(package);
     FUZZ_CHECK(package->isValid() == !package->getGraphs().empty());
