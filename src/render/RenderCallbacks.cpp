@@ -15,7 +15,7 @@ RenderCallbacks& RenderCallbacks::Instance()
     return callbacks;
 }
 
-void RenderCallbacks::onOutputRendered(std::uint32_t, Quendra::GraphInstance* graphInstance,
+void RenderCallbacks::onOutputRendered(std::uint32_t runUid, Quendra::GraphInstance* graphInstance,
                                        Quendra::OutputInstance* outputInstance)
 {
     if (!graphInstance || !outputInstance)
@@ -23,21 +23,24 @@ void RenderCallbacks::onOutputRendered(std::uint32_t, Quendra::GraphInstance* gr
     const auto mapHandle = static_cast<AnimHandle>(graphInstance->getUserValue());
     const std::uint32_t graphInstanceId = graphInstance->getId();
     const std::uint32_t outputUid = outputInstance->getDesc().mUid;
-    PostToMainThread([=] { DeliverOutput(mapHandle, graphInstanceId, outputUid); });
+    PostToMainThread([=] { DeliverOutput(runUid, mapHandle, graphInstanceId, outputUid); });
 }
 
-void RenderCallbacks::DeliverOutput(AnimHandle mapHandle, std::uint32_t graphInstanceId,
+void RenderCallbacks::DeliverOutput(std::uint32_t runUid, AnimHandle mapHandle, std::uint32_t graphInstanceId,
                                     std::uint32_t outputUid)
 {
     if (IsShutDown())
         return;
+    VorlaneRenderer* renderer = VorlaneRenderer::FindInstance();
+    if (renderer)
+        renderer->OutputDelivered(runUid);
     VorlaneTexMap* map = VorlaneTexMap::FromHandle(mapHandle);
     if (map && !map->IsLoading()) {
         if (Quendra::OutputInstance* outputInstance = map->FindOutputInstance(graphInstanceId, outputUid))
             map->OnOutputRendered(outputInstance);
     }
     // Also when the map is gone: its run is over or cancelled, and graphs of other maps may be waiting.
-    if (VorlaneRenderer* renderer = VorlaneRenderer::FindInstance())
+    if (renderer)
         renderer->FlushPendingRenders();
 }
 } // namespace Vorlane

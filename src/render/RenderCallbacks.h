@@ -24,9 +24,10 @@ public:
     void onOutputRendered(std::uint32_t runUid, Quendra::GraphInstance* graphInstance,
                           Quendra::OutputInstance* outputInstance) override;
 
-    // The main-thread side of one computed output: the map with that handle, when it still holds the graph
-    // instance with that id and is not loading a package, takes the output's result; then the wrapper
-    // starts the next queued run. Nothing once LibShutdown ran.
-    static void DeliverOutput(AnimHandle mapHandle, std::uint32_t graphInstanceId, std::uint32_t outputUid);
+    // The main-thread side of one computed output of a run: the map with that handle, when it still holds
+    // the graph instance with that id and is not loading a package, takes the output's result; then the
+    // wrapper starts the next queued run. Nothing once LibShutdown ran.
+    static void DeliverOutput(std::uint32_t runUid, AnimHandle mapHandle, std::uint32_t graphInstanceId,
+                              std::uint32_t outputUid);
 };
 } // namespace Vorlane

@@ -5,6 +5,7 @@
 #include "settings/VorlaneSettingsManager.h"
 
 #include <vorlane/framework/memory.h>
+#include <vorlane/framework/outputinstance.h>
 #include <vorlane/framework/resourcelimits.h>
 
 #include <hostsdk/Assert.h>
@@ -14,11 +15,25 @@ HMODULE VorlaneRenderer::smVorlaneEngineDLLHandle = nullptr;
 std::unique_ptr<VorlaneRenderer> VorlaneRenderer::mInstance;
 
 namespace {
+// Asynchronous; cancelling and re-queueing work of the chain, leaving the job the engine renders alone.
+constexpr std::uint32_t kQueuedRunFlags =
+    Quendra::Renderer::Run_Asynchronous | Quendra::Renderer::Run_CancelRendered |
+    Quendra::Renderer::Run_RequeueAfter | Quendra::Renderer::Run_KeepRendering;
+
 VorlaneSettings CurrentSettings()
 {
     if (auto* manager = VorlaneSettingsManager::GetInstance())
         return manager->GetSettings();
     return VorlaneSettings();
+}
+
+// The outputs a push of the graph instance asks for: the enabled dirty ones.
+std::size_t OutputsToRender(const Quendra::GraphInstance& graphInstance)
+{
+    std::size_t count = 0;
+    for (const auto& output : graphInstance.getOutputs())
+        count += output->isEnabled() && output->isDirty();
+    return count;
 }
 } // namespace
 
@@ -34,6 +49,7 @@ VorlaneRenderer::VorlaneRenderer() : mSettings(CurrentSettings())
 VorlaneRenderer::~VorlaneRenderer()
 {
     mPendingRenders.clear();
+    mLastRunGraphs.clear();
     mRendererInstance.reset(); // stops the worker
 }
 
@@ -78,35 +94,69 @@ void VorlaneRenderer::FlushPendingRenders()
 {
     Quendra::Renderer& renderer = *mRendererInstance;
     renderer.setRenderCallbacks(&RenderCallbacks::Instance());
-    DropExpired();
-    if (mPendingRenders.empty() || renderer.isPending(mLastRunId))
+    for (auto entry = mPendingRenders.begin(); entry != mPendingRenders.end();) {
+        if (entry->second.expired())
+            entry = mPendingRenders.erase(entry);
+        else
+            ++entry;
+    }
+    if (mPendingRenders.empty() || LastRunInFlight())
         return;
     mLastRunId = 0;
+    mLastRunOutputs = 0;
+    mLastRunDelivered = 0;
     for (const auto& [id, pending] : mPendingRenders) {
-        if (const std::shared_ptr<Quendra::GraphInstance> graphInstance = pending.lock())
-            renderer.push(*graphInstance);
+        const std::shared_ptr<Quendra::GraphInstance> graphInstance = pending.lock();
+        mLastRunOutputs += OutputsToRender(*graphInstance);
+        renderer.push(*graphInstance);
     }
-    mLastRunId = renderer.run(Quendra::Renderer::Run_Asynchronous | Quendra::Renderer::Run_CancelRendered |
-                                  Quendra::Renderer::Run_RequeueAfter | Quendra::Renderer::Run_KeepRendering,
-                              0);
+    mLastRunGraphs = std::move(mPendingRenders);
     mPendingRenders.clear();
+    mLastRunId = renderer.run(kQueuedRunFlags, 0);
 }
 
 void VorlaneRenderer::RemovePendingRenders(const Quendra::GraphInstance* graphInstance)
 {
-    if (graphInstance)
+    if (graphInstance) {
         mPendingRenders.erase(graphInstance->getId());
+        mLastRunGraphs.erase(graphInstance->getId());
+    }
+    const bool cancelsRun = LastRunInFlight();
     mRendererInstance->cancelAll();
     mRendererInstance->flush();
+    if (cancelsRun)
+        RequeueLastRun();
     FlushPendingRenders();
 }
 
 void VorlaneRenderer::ForgetPendingRenders(const Quendra::GraphInstances& graphInstances)
 {
     for (const auto& graphInstance : graphInstances) {
-        if (graphInstance)
+        if (graphInstance) {
             mPendingRenders.erase(graphInstance->getId());
+            mLastRunGraphs.erase(graphInstance->getId());
+        }
     }
+}
+
+void VorlaneRenderer::ReleaseGraphInstances(Quendra::GraphInstances& graphInstances)
+{
+    bool cancelsRun = false;
+    if (LastRunInFlight()) {
+        for (const auto& graphInstance : graphInstances)
+            cancelsRun = cancelsRun || (graphInstance && mLastRunGraphs.count(graphInstance->getId()));
+    }
+    ForgetPendingRenders(graphInstances);
+    graphInstances.clear();
+    if (cancelsRun)
+        RequeueLastRun();
+    FlushPendingRenders();
+}
+
+void VorlaneRenderer::OutputDelivered(std::uint32_t runUid)
+{
+    if (runUid != 0 && runUid == mLastRunId)
+        ++mLastRunDelivered;
 }
 
 bool VorlaneRenderer::IsRenderPending(const Quendra::GraphInstance& graphInstance) const
@@ -115,13 +165,23 @@ bool VorlaneRenderer::IsRenderPending(const Quendra::GraphInstance& graphInstanc
     return found != mPendingRenders.end() && !found->second.expired();
 }
 
-void VorlaneRenderer::DropExpired()
+bool VorlaneRenderer::LastRunInFlight() const
 {
-    for (auto entry = mPendingRenders.begin(); entry != mPendingRenders.end();) {
-        if (entry->second.expired())
-            entry = mPendingRenders.erase(entry);
-        else
-            ++entry;
+    return mRendererInstance->isPending(mLastRunId) && mLastRunDelivered < mLastRunOutputs;
+}
+
+void VorlaneRenderer::RequeueLastRun()
+{
+    for (const auto& [id, graph] : mLastRunGraphs) {
+        const std::shared_ptr<Quendra::GraphInstance> graphInstance = graph.lock();
+        if (!graphInstance)
+            continue;
+        for (const auto& output : graphInstance->getOutputs()) {
+            if (output->isEnabled())
+                output->markDirty();
+        }
+        mPendingRenders.emplace(id, graphInstance);
     }
+    mLastRunGraphs.clear();
 }
 } // namespace Vorlane

@@ -44,29 +44,45 @@ public:
 
     // Adds the graph instance to the pending set (once), then flushes.
     void QueueRender(const std::shared_ptr<Quendra::GraphInstance>& graphInstance);
-    // Starts a run of the pending graph instances when the last run is no longer pending.
+    // Starts a run of the pending graph instances once the last run is over: no longer pending, or every
+    // output it was asked for delivered (the worker marks a run finished only after its last output reached
+    // the main thread's queue, and no task would come afterwards to start the next one).
     void FlushPendingRenders();
     // Removes the graph instance (may be null) from the pending set, cancels every job of the renderer and
-    // waits for it; then starts the graphs other maps queued meanwhile, which would otherwise wait for the
-    // next edit.
+    // waits for it. Graphs of other maps that the cancelled run was rendering are queued again (all their
+    // outputs), and what is pending is started.
     void RemovePendingRenders(const Quendra::GraphInstance* graphInstance);
-    // Removes the graph instances from the pending set without touching the renderer (a map that lets them
-    // go).
+    // Removes the graph instances from the pending set and from the last run, without touching the
+    // renderer.
     void ForgetPendingRenders(const Quendra::GraphInstances& graphInstances);
+    // Releases a map's graph instances: forgets them, destroys them (which cancels a run that holds them),
+    // queues again the graphs of other maps that such a cancelled run was rendering, and flushes.
+    void ReleaseGraphInstances(Quendra::GraphInstances& graphInstances);
+    // The main-thread hand-off received one output of that run.
+    void OutputDelivered(std::uint32_t runUid);
 
     // Whether the graph instance is waiting to be pushed.
     bool IsRenderPending(const Quendra::GraphInstance& graphInstance) const;
     std::uint32_t GetLastRunId() const { return mLastRunId; }
 
 private:
+    using GraphSet = std::unordered_map<std::uint32_t, std::weak_ptr<Quendra::GraphInstance>>;
+
     VorlaneRenderer();
-    void DropExpired();
+    // The last run is queued or rendering and has outputs still to deliver.
+    bool LastRunInFlight() const;
+    // Every live graph of the (cancelled) last run back into the pending set with all its enabled outputs
+    // to render.
+    void RequeueLastRun();
 
     VorlaneSettings mSettings;
     std::shared_ptr<Quendra::Renderer> mRendererInstance;
-    // Graph-instance id to the instance; ids are never reused.
-    std::unordered_map<std::uint32_t, std::weak_ptr<Quendra::GraphInstance>> mPendingRenders;
+    // Graph-instance ids (never reused) to the instances.
+    GraphSet mPendingRenders;
     std::uint32_t mLastRunId = 0;
+    GraphSet mLastRunGraphs;
+    std::size_t mLastRunOutputs = 0; // outputs the last run was asked for
+    std::size_t mLastRunDelivered = 0;
 
     static std::unique_ptr<VorlaneRenderer> mInstance;
 };

@@ -64,11 +64,7 @@ VorlaneTexMap::~VorlaneTexMap()
     DiscardViewportTexture();
     ClearVorlaneOutputs();
     // The graph instances go before their package; destroying one stops the work the renderer does for it.
-    ReleaseGraphInstances();
-    mVorlanePackage.reset();
-    // A run of this map that was cancelled delivers nothing: start what other maps queued meanwhile.
-    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance())
-        renderer->FlushPendingRenders();
+    ReplacePackage(nullptr);
     // The dynamic block goes before its description.
     DeleteAllRefsFromMe();
 }

@@ -218,7 +218,7 @@ protected:
 private:
     // The selected graph instance as the wrapper queues it.
     std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
-    // Forgets the graph instances in the renderer wrapper's pending set and releases them.
+    // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances).
     void ReleaseGraphInstances();
     // "$outputsize" of the graph instance to the settings' default size, when that differs.
     static void ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance);

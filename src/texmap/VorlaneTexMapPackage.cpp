@@ -148,8 +148,9 @@ void VorlaneTexMap::ReleaseGraphInstances()
     if (mGraphInstances.empty())
         return;
     if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance())
-        renderer->ForgetPendingRenders(mGraphInstances);
-    mGraphInstances.clear();
+        renderer->ReleaseGraphInstances(mGraphInstances);
+    else
+        mGraphInstances.clear();
 }
 
 void VorlaneTexMap::ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance)
