@@ -20,13 +20,6 @@ constexpr std::uint32_t kQueuedRunFlags =
     Quendra::Renderer::Run_Asynchronous | Quendra::Renderer::Run_CancelRendered |
     Quendra::Renderer::Run_RequeueAfter | Quendra::Renderer::Run_KeepRendering;
 
-VorlaneSettings CurrentSettings()
-{
-    if (auto* manager = VorlaneSettingsManager::GetInstance())
-        return manager->GetSettings();
-    return VorlaneSettings();
-}
-
 // The outputs a push of the graph instance asks for: the enabled dirty ones.
 std::size_t OutputsToRender(const Quendra::GraphInstance& graphInstance)
 {
@@ -37,7 +30,7 @@ std::size_t OutputsToRender(const Quendra::GraphInstance& graphInstance)
 }
 } // namespace
 
-VorlaneRenderer::VorlaneRenderer() : mSettings(CurrentSettings())
+VorlaneRenderer::VorlaneRenderer() : mSettings(VorlaneSettingsManager::CurrentSettings())
 {
     DbgAssert(smVorlaneEngineDLLHandle);
     Quendra::ResourceLimits limits;

@@ -25,13 +25,6 @@ constexpr DWORD kOwnBitmapFlags = 2;
 // Notification that a bitmap changed, carrying its name.
 constexpr int kBitmapChangedNotification = 19;
 
-Vorlane::VorlaneSettings CurrentSettings()
-{
-    if (auto* manager = Vorlane::VorlaneSettingsManager::GetInstance())
-        return manager->GetSettings();
-    return Vorlane::VorlaneSettings();
-}
-
 std::wstring LabelOf(const Quendra::GraphInstance& graphInstance)
 {
     return HostText::Widen(graphInstance.getDesc().mLabel);
@@ -47,7 +40,7 @@ VorlaneTexMap::VorlaneTexMap()
     ReplaceReference(kUVGenRef, GetNewDefaultUVGen());
     ReplaceReference(kTexOutRef, GetNewDefaultTextureOutput());
 
-    const Vorlane::VorlaneSettings settings = CurrentSettings();
+    const Vorlane::VorlaneSettings settings = Vorlane::VorlaneSettingsManager::CurrentSettings();
     mBitmapInfo.SetType(kOwnBitmapType);
     mBitmapInfo.SetFlags(kOwnBitmapFlags);
     mBitmapInfo.SetWidth(static_cast<WORD>(Vorlane::BitmapSide(settings.mGlobalX)));
@@ -154,7 +147,7 @@ void VorlaneTexMap::GetImageInputSize(int& width, int& height) const
 {
     const auto* size = dynamic_cast<const Quendra::InputInstanceInt2*>(GetInputByIdentifier("$outputsize"));
     if (!size) {
-        const Vorlane::VorlaneSettings settings = CurrentSettings();
+        const Vorlane::VorlaneSettings settings = Vorlane::VorlaneSettingsManager::CurrentSettings();
         width = Vorlane::BitmapSide(settings.mGlobalX);
         height = Vorlane::BitmapSide(settings.mGlobalY);
         return;

@@ -18,19 +18,10 @@
 #include <string>
 #include <vector>
 
-namespace {
-Vorlane::VorlaneSettings CurrentSettings()
-{
-    if (auto* manager = Vorlane::VorlaneSettingsManager::GetInstance())
-        return manager->GetSettings();
-    return Vorlane::VorlaneSettings();
-}
-} // namespace
-
 bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
                                        const Quendra::Preset* preset)
 {
-    mLockResolutionRatio = CurrentSettings().mLockResolution;
+    mLockResolutionRatio = Vorlane::VorlaneSettingsManager::CurrentSettings().mLockResolution;
     if (!keepPresets)
         mInput.ClearAllPresets();
     ClearVorlaneOutputs();
@@ -155,7 +146,7 @@ void VorlaneTexMap::ReleaseGraphInstances()
 
 void VorlaneTexMap::ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance)
 {
-    const Vorlane::VorlaneSettings settings = CurrentSettings();
+    const Vorlane::VorlaneSettings settings = Vorlane::VorlaneSettingsManager::CurrentSettings();
     const std::optional<int> width = Vorlane::OutputSizeLog2(settings.mGlobalX);
     const std::optional<int> height = Vorlane::OutputSizeLog2(settings.mGlobalY);
     for (const auto& input : graphInstance.getInputs()) {
