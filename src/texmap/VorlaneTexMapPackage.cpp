@@ -153,9 +153,11 @@ void VorlaneTexMap::ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance
         auto* size = dynamic_cast<Quendra::InputInstanceInt2*>(input.get());
         if (!size || size->getDesc().mIdentifier != "$outputsize")
             continue;
-        Quendra::Math::Vector2<int> value = size->mValue;
-        value[0] = width.value_or(value[0]);
-        value[1] = height.value_or(value[1]);
+        // A size the settings do not give stays the package's own.
+        const Quendra::Math::Vector2<int>& own = size->getTypedDesc().mDefaultValue;
+        Quendra::Math::Vector2<int> value;
+        value[0] = width.value_or(own[0]);
+        value[1] = height.value_or(own[1]);
         size->setValue(value); // marks the outputs dirty when it differs
     }
 }
