@@ -121,11 +121,14 @@ TEST_F(TexMapTest, BadPackageFilesAreRefusedClearly)
     }
 }
 
-TEST_F(TexMapTest, AnEmptyPathWithoutAPackageLoadsNothing)
+TEST_F(TexMapTest, WithoutAPackageAnEmptyOrMissingPathLoadsNothingAndSaysSo)
 {
     VorlaneTexMap* map = NewMap();
     EXPECT_FALSE(map->LoadVorlanePackage(MaxSDK::Util::Path(L""), false, false, nullptr));
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"mVorlanePackage->isValid()"});
+    EXPECT_FALSE(map->LoadVorlanePackage(MaxSDK::Util::Path(HostPath(mHost.File("missing.vrlar")).c_str()),
+                                         false, false, nullptr));
+    EXPECT_TRUE(Reported(TakeReports(), "does not exist"));
     EXPECT_FALSE(map->HasPackage());
 }
 
