@@ -6,7 +6,8 @@
 #   - the plug-in includes only public framework headers, and none of the Windows stand-in's own headers;
 #     only its Qt UI (src/qt/) includes Qt headers;
 #   - the stand-ins (platform/) include nothing of the system; the host's core (platform/host/sdk/)
-#     includes no Qt header.
+#     includes no Qt header;
+#   - the guarded XML entry (xmlguard/), below both, includes nothing of either.
 # Prints one line per broken rule, naming the file, the line and the include, and fails when there is one.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -106,6 +107,21 @@ while IFS=$'\t' read -r file line include; do
         ;;
     esac
 done < <(includes platform)
+
+while IFS=$'\t' read -r file line include; do
+    name=${include:1:${#include}-2}
+    case $include in
+    \<vorlane/* | \<hostsdk/* | \<hostcore/* | \<win32/* | \<vorlane_*)
+        fail "$file" "$line" "$include" "the guarded XML entry includes nothing of the system or the stand-ins"
+        ;;
+    \"*)
+        case $(resolve_quoted "$file" "$name") in
+        "" | xmlguard/*) ;;
+        *) fail "$file" "$line" "$include" "the guarded XML entry includes nothing of the system or the stand-ins" ;;
+        esac
+        ;;
+    esac
+done < <(if [ -d xmlguard ]; then includes xmlguard; fi)
 
 if [ "$failures" -ne 0 ]; then
     echo "layering: $failures include(s) break the rules between the layers"

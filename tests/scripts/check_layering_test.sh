@@ -6,7 +6,7 @@ check=$(realpath "$1")
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 cd "$tree"
-mkdir -p include/vorlane/framework/render src/module src/qt platform/host/sdk
+mkdir -p include/vorlane/framework/render src/module src/qt platform/host/sdk xmlguard
 
 write() { # FILE LINES...
     local file=$1
@@ -28,6 +28,8 @@ write platform/host/sdk/Core.cpp '#include <hostsdk/Reference.h>' '#include <QtW
 write platform/host/Host.h '#pragma once'
 write platform/host/Host.cpp '#include "Host.h"' '#include <vorlane/framework/renderer.h>' \
     '#include "../../src/module/Entry.h"' '#include "module/Entry.h"'
+write xmlguard/xmlguard.cpp '#include <tinyxml.h>' '#include <vorlane/framework/memory.h>' \
+    '#include "../platform/host/Host.h"' '#include <win32/WinTypes.h>'
 
 expected=(
     "include/vorlane/framework/render/renderer.cpp:2: includes <hostsdk/Assert.h>"
@@ -43,6 +45,9 @@ expected=(
     "platform/host/Host.cpp:2: includes <vorlane/framework/renderer.h>"
     "platform/host/Host.cpp:3: includes \"../../src/module/Entry.h\""
     "platform/host/Host.cpp:4: includes \"module/Entry.h\""
+    "xmlguard/xmlguard.cpp:2: includes <vorlane/framework/memory.h>"
+    "xmlguard/xmlguard.cpp:3: includes \"../platform/host/Host.h\""
+    "xmlguard/xmlguard.cpp:4: includes <win32/WinTypes.h>"
 )
 status=0
 output=$(bash "$check" "$tree") || status=$?
@@ -69,6 +74,7 @@ sed -i '2,5d' include/vorlane/framework/render/renderer.cpp
 sed -i '2,4d' src/module/Entry.cpp
 sed -i '2,4d' platform/host/Host.cpp
 sed -i '2,3d' platform/host/sdk/Core.cpp
+sed -i '2,4d' xmlguard/xmlguard.cpp
 if ! bash "$check" "$tree"; then
     echo "FAIL: the check refused a tree that keeps to its rules"
     failed=1
