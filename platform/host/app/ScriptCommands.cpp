@@ -1,5 +1,5 @@
-// Commands for scripts: the foreach blocks that RunScript runs (listed here for help), and listing the
-// files a script wrote.
+// Commands for scripts: the foreach blocks that RunScript runs (listed here for help), defaults for
+// variables, and making the folders a script writes into and listing the files it wrote.
 #include "HostApplication.h"
 
 #include <win32/Paths.h>
@@ -15,12 +15,36 @@ bool OutsideScript(HostApplication& app, const Arguments&)
     return app.Fail("foreach and end belong in a script file (-f)");
 }
 
+// A host path (backslashes) or a Linux path, as a Linux path.
+std::filesystem::path LinuxPath(const std::string& path)
+{
+    return path.find('\\') != std::string::npos ? Win32::LinuxPathFromWindows(Win32::WideFromUtf8(path))
+                                                : path;
+}
+
+bool Default(HostApplication& app, const Arguments& a)
+{
+    std::string unknown, value = "${" + a[0] + "}";
+    if (!app.ExpandVariables(value, unknown))
+        app.SetVariable(a[0], a[1]);
+    return true;
+}
+
+bool MakeFolder(HostApplication& app, const Arguments& a)
+{
+    std::error_code error;
+    std::filesystem::create_directories(LinuxPath(a[0]), error);
+    if (error)
+        return app.Fail("cannot make the folder " + a[0] + ": " + error.message());
+    app.Out() << "folder " << a[0] << "\n";
+    return true;
+}
+
 // Every regular file under the folder, by path, with its size in bytes.
 bool ListFiles(HostApplication& app, const Arguments& a)
 {
     namespace fs = std::filesystem;
-    const fs::path folder =
-        a[0][0] == '\\' ? fs::path(Win32::LinuxPathFromWindows(Win32::WideFromUtf8(a[0]))) : fs::path(a[0]);
+    const fs::path folder = LinuxPath(a[0]);
     std::error_code error;
     if (!fs::is_directory(folder, error))
         return app.Fail("not a folder: " + a[0]);
@@ -46,6 +70,9 @@ void AddScriptCommands(CommandTable& table)
                "with ${NAME} standing for it",
                0, Command::kAny, OutsideScript});
     table.Add({"end", "", "ends a foreach block", 0, 0, OutsideScript});
+    table.Add({"default", "NAME VALUE", "set a variable unless it is set (as by -D)", 2, 2, Default});
+    table.Add(
+        {"mkdir", "FOLDER", "make a folder and the folders above it that are missing", 1, 1, MakeFolder});
     table.Add(
         {"files", "FOLDER", "list the files under a folder with their sizes in bytes", 1, 1, ListFiles});
 }

@@ -246,6 +246,12 @@ TEST_F(HostAppTest, ScriptVariablesAndForeachBlocksRepeatLinesPerTextOfATable)
     }
     EXPECT_NE(out.find("error: no variable named usage\n"), std::string::npos) << out;
 
+    mApp.SetVariable("SEED", "3");
+    ASSERT_TRUE(Run("default SEED 7"));
+    ASSERT_TRUE(Run("default OTHER 8"));
+    ASSERT_TRUE(Run("call m.ITestEcho.echoText ${SEED}${OTHER}"));
+    EXPECT_EQ(Output(), "m.ITestEcho.echoText = \"38\"\n") << "a default never replaces a value";
+
     std::istringstream unfinished("foreach x m.ITestEcho.names\ncall m.ITestEcho.echoInt 1\n");
     EXPECT_FALSE(mApp.RunScript(unfinished));
     std::istringstream notTable("foreach x m.ITestEcho.echoInt 1\nend\n");
@@ -257,12 +263,14 @@ TEST_F(HostAppTest, ScriptVariablesAndForeachBlocksRepeatLinesPerTextOfATable)
     EXPECT_EQ(Output(), "m.ITestEcho.echoText = \"${not a variable} $HOME\"\n");
 }
 
-TEST_F(HostAppTest, FilesUnderAFolderAreListedWithTheirSizes)
+TEST_F(HostAppTest, FoldersAreMadeAndTheFilesUnderThemListedWithTheirSizes)
 {
     TempFolder folder;
     WriteFile(folder.File("b.png"), "12345");
-    std::filesystem::create_directory(folder.File("sub"));
+    ASSERT_TRUE(Run("mkdir " + folder.File("sub/deeper")));
+    ASSERT_TRUE(Run("mkdir " + folder.File("sub"))) << "a folder that exists is fine";
     WriteFile(folder.File("sub/a.vrlprs"), "");
+    EXPECT_FALSE(Run("mkdir " + folder.File("b.png/x")));
     ASSERT_TRUE(Run("files " + folder.Path()));
     EXPECT_EQ(Output(), "file b.png 5 bytes\nfile sub/a.vrlprs 0 bytes\n2 files in " + folder.Path() + "\n");
     EXPECT_FALSE(Run("files " + folder.File("b.png")));
