@@ -93,7 +93,8 @@ void VorlaneInput::UpdateRollouts()
         const std::shared_ptr<AutoQTParamDlg> dialog = mParentVorlane->GetQtParameterDialogs().front();
         if (mMasterParamDlg)
             mMasterParamDlg->DeleteDlg(dialog.get());
-        dialog->DeleteThis();
+        // Called as a ParamDlg: the dialog's class lives in the Qt UI, which this library does not link.
+        static_cast<ParamDlg*>(dialog.get())->DeleteThis();
         mParentVorlane->AutoQTParameterDialogRemoved(dialog.get()); // gone already, unless it failed to
     }
     mInputControllers.clear();
