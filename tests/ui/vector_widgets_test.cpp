@@ -81,6 +81,14 @@ TEST_F(PanelTest, Float2RowsClampEachComponentToItsRange)
     scale->SetInputValue(&plain);
     EXPECT_EQ(HostCore::TakeListenerText(), L"Mismatch Type - Expected ParamType2::TYPE_POINT2_BR");
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"0"});
+
+    // Resetting Y leaves x exactly as the script gave it, not as its two-decimal spin box shows it.
+    const Point2 fine(desc.mMinValue[0] + 0.555f, desc.mMinValue[1]);
+    FPValue byScript;
+    byScript.LoadPtr(TYPE_POINT2_BR, const_cast<Point2*>(&fine));
+    scale->SetInputValue(&byScript);
+    QTest::mouseClick(scale->findChild<QToolButton*>("ResetY"), Qt::LeftButton);
+    EXPECT_EQ(Value<Float2>("scale"), (Float2{{fine.x, desc.mDefaultValue[1]}}));
 }
 
 TEST_F(PanelTest, IntegerVectorsShownAsFloatsStoreTruncatedIntegers)
