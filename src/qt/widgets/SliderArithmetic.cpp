@@ -1,25 +1,14 @@
 #include "qt/widgets/SliderArithmetic.h"
 
+#include "module/VorlaneNumbers.h"
+
 #include <limits>
 
 namespace Vorlane {
-int TruncateToInt(float value)
-{
-    // 2^31 is exact in single precision; every float below it and above -2^31 truncates into the range.
-    constexpr float kLimit = 2147483648.0f;
-    if (!(value == value))
-        return 0;
-    if (value >= kLimit)
-        return std::numeric_limits<int>::max();
-    if (value <= -kLimit)
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
-
 int SliderPosition(float value)
 {
     const float scaled = value * 100.0f;
-    return TruncateToInt(scaled);
+    return TruncateToInt(scaled).value_or(0);
 }
 
 float SliderValue(int position)

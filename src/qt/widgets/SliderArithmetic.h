@@ -3,10 +3,8 @@
 // trunc(v x 100), the product taken in single precision and truncated toward zero (0.555 at 55, -0.255 at
 // -25), and position n stands for n x 0.01 in single precision.
 namespace Vorlane {
-// A float truncated toward zero to an int. A value beyond the int range gives the nearest end of it, and
-// a NaN gives 0: no float is ever converted with undefined behaviour.
-int TruncateToInt(float value);
-// The slider position of a value.
+// The slider position of a value: beyond the int range the nearest end of it, 0 for a NaN (no float is
+// ever converted with undefined behaviour).
 int SliderPosition(float value);
 // The value of a slider position.
 float SliderValue(int position);

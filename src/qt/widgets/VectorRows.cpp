@@ -1,6 +1,7 @@
 #include "qt/widgets/VectorRows.h"
 
 #include "inputs/VorlaneInput.h"
+#include "module/VorlaneNumbers.h"
 #include "qt/widgets/InputWidgetSupport.h"
 #include "qt/widgets/SliderArithmetic.h"
 #include "qt/widgets/VorlaneSliderInput.h"
@@ -13,6 +14,7 @@
 #include <QSpinBox>
 
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -62,9 +64,11 @@ template <class V> bool Write(Quendra::InputInstanceBase* input, const Component
     bool differs = false;
     for (int i = 0; i < static_cast<int>(V::Size); ++i) {
         if constexpr (std::is_integral_v<typename V::value_type>) {
-            const int component = TruncateToInt(components[i]);
-            differs = differs || component != next[i];
-            next[i] = component;
+            // A NaN leaves the component, as it never counts as a change of a float.
+            if (const std::optional<int> component = TruncateToInt(components[i])) {
+                differs = differs || *component != next[i];
+                next[i] = *component;
+            }
         } else {
             differs = differs || Differs(components[i], next[i]);
             next[i] = components[i];
@@ -111,15 +115,15 @@ void VectorRows::Show(const Quendra::InputInstanceBase* input)
             SetQuietly(slider, [&](VorlaneSliderInput* s) {
                 s->setSingleStep(1);
                 if (known) {
-                    s->setMaximum(TruncateToInt(view.maximum[r]));
-                    s->setMinimum(TruncateToInt(view.minimum[r]));
+                    s->setMaximum(TruncateToInt(view.maximum[r]).value_or(0));
+                    s->setMinimum(TruncateToInt(view.minimum[r]).value_or(0));
                 }
             });
             SetQuietly(ints, [&](QSpinBox* s) {
                 s->setSingleStep(1);
                 if (known) {
-                    s->setMaximum(TruncateToInt(view.maximum[r]));
-                    s->setMinimum(TruncateToInt(view.minimum[r]));
+                    s->setMaximum(TruncateToInt(view.maximum[r]).value_or(0));
+                    s->setMinimum(TruncateToInt(view.minimum[r]).value_or(0));
                 }
             });
         } else if (auto* floats = qobject_cast<QDoubleSpinBox*>(spinner)) {
@@ -147,7 +151,7 @@ void VectorRows::ShowRow(int row, float value)
     if (r >= mSliders.size() || r >= mSpinners.size())
         return;
     if (auto* ints = qobject_cast<QSpinBox*>(mSpinners[r])) {
-        const int v = TruncateToInt(value);
+        const int v = TruncateToInt(value).value_or(0);
         SetQuietly(mSliders[r], [v](VorlaneSliderInput* s) { s->setValue(v); });
         SetQuietly(ints, [v](QSpinBox* s) { s->setValue(v); });
     } else if (auto* floats = qobject_cast<QDoubleSpinBox*>(mSpinners[r])) {
