@@ -10,7 +10,10 @@
 void* VorlaneMenuManagerClassDesc::Create(BOOL)
 {
     if (auto* dlgMonitor = static_cast<IDialogMonitor*>(GetCOREInterface(IDIALOGMONITOR_INTERFACE_ID))) {
-        DbgAssert(dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor));
+        // Not inside DbgAssert, which release builds compile out together with the registration.
+        if (!dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor))
+            assert1(__LINE__, __FILE__, "VorlaneMenuManagerClassDesc::Create",
+                    "dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor)");
         dlgMonitor->EnableDialogMonitor(true);
     }
     FileDropType::drag_setting = L"";
