@@ -120,28 +120,27 @@ bool HostApplication::LoadPlugin(const std::string& path)
     }
     mOut << "loaded plug-in " << absolute << " version=" << Hex(plugin->Version()) << "\n";
     mPlugins.push_back(std::move(plugin));
-    bool ok = true;
     for (ClassDesc* desc : mPlugins.back()->Classes())
         if (desc->SuperClassID() == GUP_CLASS_ID)
-            ok = CreateUtility(desc) && ok;
-    return ok;
+            CreateUtility(desc);
+    return true;
 }
 
-bool HostApplication::CreateUtility(ClassDesc* desc)
+void HostApplication::CreateUtility(ClassDesc* desc)
 {
+    // A class that makes no object and a utility that declines to stay are both the plug-in's choice.
     auto* utility = static_cast<GUP*>(desc->Create(FALSE));
     if (!utility) {
         mOut << "utility " << Utf8(desc->ClassName()) << " was not created\n";
-        return true; // the class offers no object yet: nothing failed in the host
+        return;
     }
     if (utility->Start() != GUPRESULT_KEEP) {
         utility->DeleteThis();
         mOut << "utility " << Utf8(desc->ClassName()) << " declined to stay\n";
-        return true;
+        return;
     }
     mUtilities.push_back(utility);
     mOut << "utility " << Utf8(desc->ClassName()) << " started\n";
-    return true;
 }
 
 std::vector<ClassDesc*> HostApplication::Classes() const
@@ -256,8 +255,10 @@ bool HostApplication::Create(const std::string& className)
     for (ClassDesc* desc : Classes()) {
         if (Utf8(desc->ClassName()) != className)
             continue;
-        if (desc->SuperClassID() == GUP_CLASS_ID)
-            return CreateUtility(desc);
+        if (desc->SuperClassID() == GUP_CLASS_ID) {
+            CreateUtility(desc);
+            return true;
+        }
         if (!desc->OkToCreate(GetCOREInterface())) {
             mOut << "error: " << className << " may not be created now\n";
             return false;

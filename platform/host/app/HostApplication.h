@@ -37,7 +37,7 @@ public:
 private:
     bool CallFunction(const std::string& target, const std::vector<std::string>& arguments);
     bool Create(const std::string& className);
-    bool CreateUtility(ClassDesc* desc);
+    void CreateUtility(ClassDesc* desc);
     void ListClasses();
     void ListInterfaces();
     void ListPlugins();
