@@ -71,7 +71,6 @@ VorlaneSettingsManager* VorlaneSettingsManager::GetInstance()
         mInstance.reset(new VorlaneSettingsManager);
     if (!mInstance->mSettings)
         mInstance->mSettings = LoadSettings();
-    DbgAssert(mInstance.get());
     return mInstance.get();
 }
 
