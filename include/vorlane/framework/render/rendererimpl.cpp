@@ -47,10 +47,7 @@ void RendererImpl::hostedWorkerEntry(void* renderer)
 
 unique_aligned_ptr<RenderJob> RendererImpl::makeJob()
 {
-    auto job = make_unique_aligned<RenderJob>(++mJobCounter, mCallbacks);
-    if (!job)
-        throw std::bad_alloc();
-    return job;
+    return allocatedOrThrow(make_unique_aligned<RenderJob>(++mJobCounter, mCallbacks));
 }
 
 bool RendererImpl::push(GraphInstance& instance)
@@ -107,9 +104,8 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
         RenderJob* previous = requeueAfter ? job : nullptr;
         RenderJob* firstContinuation = nullptr;
         for (RenderJob* cancelled = first; cancelled; cancelled = cancelled->getNext()) {
-            auto continuation = make_unique_aligned<RenderJob>(*cancelled, deltas, mCallbacks);
-            if (!continuation)
-                throw std::bad_alloc();
+            auto continuation =
+                allocatedOrThrow(make_unique_aligned<RenderJob>(*cancelled, deltas, mCallbacks));
             if (!continuation->hasLayers())
                 continue;
             continuation->queueAfter(previous);

@@ -10,18 +10,6 @@
 namespace Quendra {
 namespace Details {
 
-namespace {
-
-unique_aligned_ptr<GraphJob> makeLayer(RenderJob& job)
-{
-    auto layer = make_unique_aligned<GraphJob>(job);
-    if (!layer)
-        throw std::bad_alloc();
-    return layer;
-}
-
-} // namespace
-
 RenderJob::RenderJob(std::uint32_t number, RenderCallbacks* callbacks)
     : mId(number | 0x80000000u), mCallbacks(callbacks)
 {
@@ -32,9 +20,7 @@ RenderJob::RenderJob(const RenderJob& source, StateDeltaMap& deltas, RenderCallb
       mCallbacks(callbacks)
 {
     for (const auto& layer : source.mLayers) {
-        auto continued = make_unique_aligned<GraphJob>(*this, *layer, deltas);
-        if (!continued)
-            throw std::bad_alloc();
+        auto continued = allocatedOrThrow(make_unique_aligned<GraphJob>(*this, *layer, deltas));
         if (continued->hasUnfilledOutputs())
             mLayers.push_back(std::move(continued));
     }
@@ -46,7 +32,7 @@ bool RenderJob::add(const std::shared_ptr<GraphState>& state, GraphInstance& ins
     const std::uint32_t k = count++;
     const bool appended = k == mLayers.size();
     if (appended)
-        mLayers.push_back(makeLayer(*this));
+        mLayers.push_back(allocatedOrThrow(make_unique_aligned<GraphJob>(*this)));
     if (mLayers[k]->add(state, instance))
         return true;
     if (appended) {
