@@ -92,7 +92,8 @@ std::unique_ptr<VorlaneSettings> VorlaneSettingsManager::LoadSettings()
     const std::wstring path = IniPath();
     wchar_t engine[4] = {}; // three characters: "CPUX" reads as "CPU"
     ReadString(L"Engine", L"GPU", engine, 4, path);
-    auto settings = std::make_unique<VorlaneSettings>(std::wcscmp(engine, L"CPU") == 0 ? 0 : 1);
+    auto settings =
+        std::make_unique<VorlaneSettings>(std::wcscmp(engine, L"CPU") == 0 ? kEngineCPU : kEngineGPU);
     settings->mMemoryBudget = ReadInt(L"Memory", 512, path);
     settings->mCoreCount = ReadInt(L"CoreCount", static_cast<INT>(std::thread::hardware_concurrency()), path);
     settings->mGlobalX = static_cast<std::int32_t>(ReadInt(L"GlobalX", 512, path));
@@ -107,7 +108,7 @@ void VorlaneSettingsManager::SaveSettings() const
         return;
     const VorlaneSettings& s = *mSettings;
     const std::wstring path = IniPath();
-    Write(L"Engine", s.mEngineType == 0 ? L"CPU" : s.mEngineType == 1 ? L"GPU" : L"", path);
+    Write(L"Engine", s.mEngineType == kEngineCPU ? L"CPU" : s.mEngineType == kEngineGPU ? L"GPU" : L"", path);
     Write(L"Memory", Decimal(s.mMemoryBudget), path);
     Write(L"CoreCount", Decimal(s.mCoreCount), path);
     Write(L"GlobalX", Decimal(s.mGlobalX), path);
