@@ -54,7 +54,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 const MCHAR* LibDescription()
 {
-    return GetString(1);
+    return GetString(IDS_LIBDESCRIPTION);
 }
 
 int LibNumberClasses()

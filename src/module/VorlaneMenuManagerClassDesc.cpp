@@ -26,7 +26,7 @@ void* VorlaneMenuManagerClassDesc::Create(BOOL)
 
 const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
 {
-    return GetString(22);
+    return GetString(IDS_MENU_MANAGER_CLASS_NAME);
 }
 
 ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int)
