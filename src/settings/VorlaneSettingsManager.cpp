@@ -22,32 +22,26 @@ std::wstring IniPath()
 }
 
 // The 2019 SDK has private-profile functions of its own; builds for the 2018 SDK use the Windows ones.
+#if VERSION_HOST_SDK >= HOST_SDK_VERSION_2019
+using MaxSDK::Util::GetPrivateProfileIntW;
+using MaxSDK::Util::GetPrivateProfileStringW;
+using MaxSDK::Util::WritePrivateProfileStringW;
+#endif
+
 DWORD ReadString(const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer, DWORD size,
                  const std::wstring& path)
 {
-#if VERSION_HOST_SDK >= HOST_SDK_VERSION_2019
-    return MaxSDK::Util::GetPrivateProfileStringW(kSection, key, defaultValue, buffer, size, path.c_str());
-#else
-    return ::GetPrivateProfileStringW(kSection, key, defaultValue, buffer, size, path.c_str());
-#endif
+    return GetPrivateProfileStringW(kSection, key, defaultValue, buffer, size, path.c_str());
 }
 
 UINT ReadInt(const wchar_t* key, INT defaultValue, const std::wstring& path)
 {
-#if VERSION_HOST_SDK >= HOST_SDK_VERSION_2019
-    return MaxSDK::Util::GetPrivateProfileIntW(kSection, key, defaultValue, path.c_str());
-#else
-    return ::GetPrivateProfileIntW(kSection, key, defaultValue, path.c_str());
-#endif
+    return GetPrivateProfileIntW(kSection, key, defaultValue, path.c_str());
 }
 
 void Write(const wchar_t* key, const std::wstring& value, const std::wstring& path)
 {
-#if VERSION_HOST_SDK >= HOST_SDK_VERSION_2019
-    MaxSDK::Util::WritePrivateProfileStringW(kSection, key, value.c_str(), path.c_str());
-#else
-    ::WritePrivateProfileStringW(kSection, key, value.c_str(), path.c_str());
-#endif
+    WritePrivateProfileStringW(kSection, key, value.c_str(), path.c_str());
 }
 
 // Decimal text, independent of the process locale.
