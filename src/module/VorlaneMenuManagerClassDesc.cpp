@@ -20,7 +20,7 @@ void* VorlaneMenuManagerClassDesc::Create(BOOL)
     FileDropType::current_package.removeAll();
     DropType::current_dataobject = nullptr;
     DropType::loaded = false;
-    // The menu utility (VorlaneMenu) comes with the main menu's issue; Create then returns it.
+    // The plug-in has no menu utility (VorlaneMenu): the host gets no object to start.
     return nullptr;
 }
 
@@ -31,7 +31,7 @@ const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
 
 ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int)
 {
-    // Table 0 (VorlaneMenuActionTable, made on the first request and owned here) comes with the main menu.
+    // The plug-in has no action table (VorlaneMenuActionTable): every index gets none.
     return nullptr;
 }
 

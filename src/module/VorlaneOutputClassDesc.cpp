@@ -9,7 +9,7 @@ VorlaneOutputClassDesc::VorlaneOutputClassDesc()
 
 void* VorlaneOutputClassDesc::Create(BOOL)
 {
-    // The output sub-map (VorlaneOutput, bound to no output and no parent) comes with its own issue.
+    // The plug-in has no output sub-map object (VorlaneOutput): nothing is made.
     return nullptr;
 }
 

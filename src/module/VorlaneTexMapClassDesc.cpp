@@ -20,8 +20,7 @@ VorlaneTexMapClassDesc::VorlaneTexMapClassDesc()
 
 void* VorlaneTexMapClassDesc::Create(BOOL)
 {
-    // The map (VorlaneTexMap) comes with the map's own issue; Create then makes it and adds its
-    // multiple-output-channels descriptor and its IVorlaneTexMap descriptor with AddInterfaceOnce.
+    // The plug-in has no map object (VorlaneTexMap): nothing is made and no map interface is listed.
     return nullptr;
 }
 
@@ -68,8 +67,8 @@ VorlaneTexMapClassDesc::CreateQtWidget(ReferenceMaker&, IParamBlock2& paramBlock
 {
     MaxSDK::QMaxParamBlockWidget* createdWidget = nullptr;
     switch (paramBlock.ID()) {
-    case kDynamicBlockId: // DynamicParamRollup, titled "Vorlane Tweaks (Qt)", comes with the Qt rollups
-    case kPresetsBlockId: // VorlanePresets, titled "Vorlane Presets" and starting closed, likewise
+    case kDynamicBlockId: // the plug-in has no rollup widgets (DynamicParamRollup, VorlanePresets):
+    case kPresetsBlockId: // both blocks get none, without an assertion
         break;
     default: DbgAssert(createdWidget); break;
     }

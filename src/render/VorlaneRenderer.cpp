@@ -5,6 +5,6 @@ HMODULE VorlaneRenderer::smVorlaneEngineDLLHandle = nullptr;
 
 void VorlaneRenderer::Destroy()
 {
-    // No wrapper exists yet: the framework renderer it will own comes with the render hand-off.
+    // The wrapper makes no framework renderer: there is nothing to delete.
 }
 } // namespace Vorlane

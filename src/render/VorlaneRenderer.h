@@ -1,7 +1,7 @@
 #pragma once
-// The renderer wrapper: the one framework renderer of the process. For now it holds what the plug-in's
-// entry needs of it: the engine library's handle, written once by LibInitialize, and the teardown
-// LibShutdown calls. Main thread only.
+// The renderer wrapper, the place of the one framework renderer of the process. It holds what the
+// plug-in's entry needs of it, the engine library's handle, written once by LibInitialize, and the
+// teardown LibShutdown calls; it makes no framework renderer. Main thread only.
 #include <windows.h>
 
 namespace Vorlane {
@@ -11,7 +11,7 @@ public:
     // The engine library LibInitialize loaded; null until then. Never freed.
     static HMODULE smVorlaneEngineDLLHandle;
 
-    // Deletes the wrapper when it exists (called by LibShutdown).
+    // Called by LibShutdown; no wrapper object exists, so it does nothing.
     static void Destroy();
 };
 } // namespace Vorlane
