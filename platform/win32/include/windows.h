@@ -19,12 +19,21 @@ constexpr DWORD ERROR_INVALID_DATA = 13;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
 constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 
 using FARPROC = INT_PTR (*)();
+
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+
+constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2;
+constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4;
 
 // Activation contexts.
 struct ACTCTXW
@@ -50,9 +59,18 @@ HMODULE LoadLibraryW(LPCWSTR fileName);
 BOOL FreeLibrary(HMODULE module);
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName);
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
+// Only the form that finds the loaded module holding an address (both flags above) is offered.
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleNameOrAddress, HMODULE* module);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size);
 BOOL DisableThreadLibraryCalls(HMODULE module);
 int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax);
+
+// Files and folders (see <win32/Files.h> for the run-time's file calls). The security attributes of
+// CreateDirectoryW are not offered (null).
+DWORD GetFileAttributesA(LPCSTR fileName);
+DWORD GetFileAttributesW(LPCWSTR fileName);
+BOOL CreateDirectoryA(LPCSTR pathName, void* securityAttributes);
+BOOL CreateDirectoryW(LPCWSTR pathName, void* securityAttributes);
 
 DWORD GetLastError();
 void SetLastError(DWORD error);
@@ -79,4 +97,13 @@ bool ThreadLibraryCallsDisabled(HMODULE module);
 std::string LastLoaderMessage();
 // Activation contexts active on the calling thread.
 std::size_t ActiveActivationContexts();
+
+// Called at the last FreeLibrary of a module, after its DllMain (detach) and before its code is unmapped:
+// what the process still holds of the module (registrations, objects made by its code) goes now. Called
+// under the loader lock, on the thread that frees the module; an observer may call into the loader.
+using ModuleUnloadObserver = void (*)(HMODULE module);
+void AddModuleUnloadObserver(ModuleUnloadObserver observer);
+void RemoveModuleUnloadObserver(ModuleUnloadObserver observer);
+// The loaded module whose code or data holds the address (the executable's handle for its own), or null.
+HMODULE ModuleFromAddress(const void* address);
 } // namespace Win32

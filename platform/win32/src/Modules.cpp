@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 // Modules are shared objects opened with dlopen; the handle is the HMODULE. Like Windows' loader, the
 // stand-in counts loads per module, runs the module's exported DllMain on its first load (attach) and its
@@ -36,6 +37,12 @@ std::unordered_map<void*, LoadedModule>& Modules()
 {
     static std::unordered_map<void*, LoadedModule> modules;
     return modules;
+}
+
+std::vector<Win32::ModuleUnloadObserver>& UnloadObservers()
+{
+    static std::vector<Win32::ModuleUnloadObserver> observers;
+    return observers;
 }
 
 DllMainProc EntryPoint(void* handle)
@@ -105,6 +112,9 @@ BOOL FreeLibrary(HMODULE module)
         if (DllMainProc entry = EntryPoint(module))
             entry(module, DLL_PROCESS_DETACH, nullptr);
         Modules().erase(found);
+        const std::vector<Win32::ModuleUnloadObserver> observers = UnloadObservers();
+        for (Win32::ModuleUnloadObserver observer : observers)
+            observer(module);
     }
     dlclose(module);
     return TRUE;
@@ -129,6 +139,22 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName)
     }
     dlclose(handle); // a module handle does not keep the module loaded
     return static_cast<HMODULE>(handle);
+}
+
+BOOL GetModuleHandleExW(DWORD flags, LPCWSTR moduleNameOrAddress, HMODULE* module)
+{
+    constexpr DWORD kOffered =
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    if (!module || flags != kOffered) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *module = Win32::ModuleFromAddress(moduleNameOrAddress);
+    if (!*module) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size)
@@ -191,6 +217,31 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax)
 }
 
 namespace Win32 {
+void AddModuleUnloadObserver(ModuleUnloadObserver observer)
+{
+    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
+    if (observer &&
+        std::find(UnloadObservers().begin(), UnloadObservers().end(), observer) == UnloadObservers().end())
+        UnloadObservers().push_back(observer);
+}
+
+void RemoveModuleUnloadObserver(ModuleUnloadObserver observer)
+{
+    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
+    auto& observers = UnloadObservers();
+    observers.erase(std::remove(observers.begin(), observers.end(), observer), observers.end());
+}
+
+HMODULE ModuleFromAddress(const void* address)
+{
+    // glibc's dlopen handle is the object's link map, so the map that holds the address is the handle.
+    Dl_info info;
+    link_map* map = nullptr;
+    if (!address || dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || !map)
+        return nullptr;
+    return reinterpret_cast<HMODULE>(map);
+}
+
 std::string LastLoaderMessage()
 {
     return tLoaderMessage;

@@ -68,28 +68,35 @@ TEST_P(EntryTest, DescriptorsDescribeTheThreeClasses)
     EXPECT_EQ(mPlugin->Desc(1)->SubClassID(), Class_ID());
 }
 
-struct Block : IParamBlock2
+// A block of that id, deleted with the object.
+class Block
 {
-    explicit Block(BlockID id) : mId(id) {}
-    BlockID ID() override { return mId; }
-    BlockID mId;
+public:
+    explicit Block(BlockID id)
+        : mDesc(id, L"block", 0, nullptr, 0, p_end), mBlock(CreateParameterBlock2(&mDesc, nullptr))
+    {
+    }
+    ~Block() { mBlock->MaybeAutoDelete(); }
+    IParamBlock2& operator*() { return *mBlock; }
+
+private:
+    ParamBlockDesc2 mDesc;
+    IParamBlock2* mBlock;
 };
 
 TEST_P(EntryTest, QtWidgetsOnlyForTheDynamicAndPresetsBlocks)
 {
-    alignas(
-        std::max_align_t) unsigned char ownerStorage[64] = {}; // an owner the descriptor does not touch here
-    auto& owner = *reinterpret_cast<ReferenceMaker*>(ownerStorage);
+    MaxSDK::SingleWeakRefMaker owner; // an owner the descriptor does not touch here
     auto* desc = static_cast<ClassDesc2*>(mPlugin->Desc(0));
     MSTR title;
     int flags = 0, category = 7;
     for (BlockID id : {2, 3}) {
         Block block(id);
-        desc->CreateQtWidget(owner, block, 0, title, flags, category);
+        desc->CreateQtWidget(owner, *block, 0, title, flags, category);
         EXPECT_TRUE(TakeAssertions().empty()) << id;
     }
     Block fileBlock(1);
-    EXPECT_EQ(desc->CreateQtWidget(owner, fileBlock, 0, title, flags, category), nullptr);
+    EXPECT_EQ(desc->CreateQtWidget(owner, *fileBlock, 0, title, flags, category), nullptr);
     EXPECT_EQ(TakeAssertions(), (std::vector<std::pair<std::string, std::string>>{
                                     {"createdWidget", "VorlaneTexMapClassDesc::CreateQtWidget"}}));
     EXPECT_EQ(category, 7);

@@ -35,4 +35,7 @@ std::vector<FPInterfaceDesc*> CoreInterfaces();
 FPInterfaceDesc* FindCoreInterface(std::wstring_view name);
 
 std::size_t RegisteredNotifications();
+
+// How often a parameter map was asked to show parameters again (ClassDesc2::InvalidateUI).
+std::size_t InvalidatedUI();
 } // namespace HostCore

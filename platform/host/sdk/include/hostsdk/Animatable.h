@@ -1,6 +1,7 @@
 #pragma once
 // The base of the host's scene objects. Each object can be named by a handle, given on first request and
 // never reused; the handle lookups are thread-safe, everything else is main thread only.
+#include <hostsdk/HostText.h>
 #include <hostsdk/MaxTypes.h>
 
 class BaseInterface;
@@ -16,10 +17,28 @@ public:
     virtual void DeleteThis() { delete this; }
     virtual SClass_ID SuperClassID() = 0;
     virtual Class_ID ClassID() { return Class_ID(); }
+    virtual void GetClassName(MSTR& s) { s = MSTR(); }
     virtual BaseInterface* GetInterface(Interface_ID) { return nullptr; }
+    // Interfaces named by a plain number (I_SUBMAP and the like), or null.
+    virtual void* GetInterface(ULONG) { return nullptr; }
+
+    // The animatable parts of this object, by index.
+    virtual int NumSubs() { return 0; }
+    virtual Animatable* SubAnim(int) { return nullptr; }
+    virtual MSTR SubAnimName(int) { return MSTR(); }
+    // The reference that holds sub-animatable i, or -1.
+    virtual int SubNumToRefNum(int) { return -1; }
+
+    // Flags of the object's state, kept for the object by the host.
+    void SetAFlag(DWORD mask) { mAFlags |= mask; }
+    void ClearAFlag(DWORD mask) { mAFlags &= ~mask; }
+    BOOL TestAFlag(DWORD mask) const { return (mAFlags & mask) != 0; }
 
     // The object's handle (0 for null).
     static AnimHandle GetHandleByAnim(Animatable* anim);
     // The live object with that handle, or null.
     static Animatable* GetAnimByHandle(AnimHandle handle);
+
+private:
+    DWORD mAFlags = 0;
 };

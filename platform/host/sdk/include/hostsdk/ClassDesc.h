@@ -4,6 +4,7 @@
 // (AddInterface) are not owned.
 #include <hostsdk/HostText.h>
 #include <hostsdk/MaxTypes.h>
+#include <hostsdk/ParamBlockDesc2.h>
 
 #include <vector>
 
@@ -13,6 +14,8 @@ class ILoad;
 class IParamBlock2;
 class ISave;
 class Interface;
+class ParamBlockDesc2;
+class ParamMap2UserDlgProc;
 class ReferenceMaker;
 namespace MaxSDK {
 class QMaxParamBlockWidget;
@@ -60,9 +63,35 @@ private:
     std::vector<FPInterface*> mInterfaces;
 };
 
+// A class descriptor with parameter-block descriptors. Block descriptors register themselves here when
+// they are built (AddParamBlockDesc) and unregister when destroyed; the list does not own them.
+// A new object of the listed class with that super class and id (see <hostcore/ClassDirectory.h>), made
+// through its descriptor's Create; null when no such class is listed or it makes none. The caller owns the
+// object (references decide its life from then on).
+void* CreateInstance(SClass_ID superID, Class_ID classID);
+
 class ClassDesc2 : public ClassDesc
 {
 public:
+    ~ClassDesc2() override;
+
+    int NumParamBlockDescs() const { return static_cast<int>(mBlockDescs.size()); }
+    ParamBlockDesc2* GetParamBlockDesc(int i) const;
+    // The first descriptor registered with that block id, or null.
+    ParamBlockDesc2* GetParamBlockDescByID(BlockID id) const;
+    ParamBlockDesc2* GetParamBlockDescByName(const MCHAR* name) const;
+    void AddParamBlockDesc(ParamBlockDesc2* pbd);
+    void RemoveParamBlockDesc(ParamBlockDesc2* pbd);
+
+    // Makes a block of each auto-constructed descriptor (P_AUTO_CONSTRUCT) and installs it as the owner's
+    // reference that the descriptor names.
+    void MakeAutoParamBlocks(ReferenceMaker* owner);
+    // Asks the shown parameter maps of that block to show parameter id again (-1: every parameter). Counted
+    // for the host (HostCore::InvalidatedUI); the Qt rollups show it.
+    void InvalidateUI(ParamBlockDesc2* pbd, ParamID id = -1, int tabIndex = -1);
+    // The dialog procedure of the block's automatic rollup.
+    void SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc = nullptr);
+
     // The Qt rollup for one parameter block; the title, rollup flags and category are out-arguments.
     virtual MaxSDK::QMaxParamBlockWidget* CreateQtWidget(ReferenceMaker& owner, IParamBlock2& paramBlock,
                                                          MapID paramMapID, MSTR& rollupTitle,
@@ -72,4 +101,7 @@ public:
             (void)rollupCategory;
         return nullptr;
     }
+
+private:
+    std::vector<ParamBlockDesc2*> mBlockDescs;
 };

@@ -1,0 +1,9 @@
+#pragma once
+// The host's own classes, listed in the class directory from the start.
+#include <hostsdk/ClassDesc.h>
+
+#include <vector>
+
+namespace HostSdk::Details {
+std::vector<ClassDesc*> BuiltInClasses();
+} // namespace HostSdk::Details

@@ -1,0 +1,3 @@
+#include <hostsdk/Hold.h>
+
+Hold theHold;
