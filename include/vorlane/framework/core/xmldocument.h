@@ -4,10 +4,10 @@
 
 #include <vorlane/framework/containers.h>
 
-#include <string_view>
+#include <tinyxml.h>
 
-class TiXmlDocument;
-class TiXmlElement;
+#include <cstddef>
+#include <string_view>
 
 namespace Quendra {
 namespace Details {
@@ -30,6 +30,32 @@ void appendEscaped(string& out, std::string_view text);
 // The element, its attributes and everything inside it exactly as TinyXML's printer
 // writes it without indentation and line breaks.
 void appendCompact(string& out, const TiXmlElement& element);
+
+// Calls visit(child) for each child element of parent with that name, in order; a
+// null parent has none. The result is the number of children visited.
+template <typename Visit>
+std::size_t forEachChildElement(const TiXmlElement* parent, const char* name, Visit&& visit)
+{
+    std::size_t count = 0;
+    if (!parent)
+        return count;
+    for (const TiXmlElement* child = parent->FirstChildElement(name); child;
+         child = child->NextSiblingElement(name), ++count)
+        visit(*child);
+    return count;
+}
+
+inline std::size_t countChildElements(const TiXmlElement* parent, const char* name)
+{
+    return forEachChildElement(parent, name, [](const TiXmlElement&) {});
+}
+
+// The attribute's text up to its first zero byte; empty when the element lacks it.
+inline string attributeText(const TiXmlElement& element, const char* name)
+{
+    const char* text = element.Attribute(name);
+    return text ? string(text) : string();
+}
 
 } // namespace Details
 } // namespace Quendra
