@@ -136,6 +136,23 @@ private:
     std::vector<std::thread> mThreads;
 };
 
+// A renderer whose worker is inside the engine's start call for the bricks, held at the first
+// delivery until the callbacks are released.
+struct BricksInTheEngine
+{
+    BlockingCallbacks mCallbacks;
+    Renderer mRenderer{gLimits};
+    Loaded mBricks = load("brick_wall");
+
+    BricksInTheEngine()
+    {
+        mRenderer.setRenderCallbacks(&mCallbacks);
+        mRenderer.push(mBricks.first());
+        mRenderer.run(Queued);
+        mCallbacks.waitUntilBlocked();
+    }
+};
+
 struct RendererTest : ::testing::Test
 {
     CountingRenderCallbacks mCallbacks;
@@ -410,9 +427,11 @@ TEST_P(RendererRunFlags, CancelRequeueAndKeepRenderingFollowTheFlags)
     ASSERT_FALSE(order.empty());
     const auto edited = requeueAfter ? order.begin() : order.end() - 1;
     EXPECT_EQ(*edited, 1103u);
-    for (auto other = order.begin(); other != order.end(); ++other)
-        if (*other != 1103u)
+    for (auto other = order.begin(); other != order.end(); ++other) {
+        if (*other != 1103u) {
             EXPECT_EQ(other > edited, requeueAfter);
+        }
+    }
 }
 
 std::vector<RunFlagsCase> everyRunFlagsCase()
@@ -433,14 +452,10 @@ INSTANTIATE_TEST_SUITE_P(Renderer, RendererRunFlags, ::testing::ValuesIn(everyRu
 TEST(Renderer, QueuedRunWaitsWhileMoreJobsThanTheBacklogBoundAreLeft)
 {
     constexpr int MaxBacklog = 64; // the renderer's bound
-    BlockingCallbacks callbacks;
-    Renderer renderer(gLimits);
-    renderer.setRenderCallbacks(&callbacks);
-    Loaded bricks = load("brick_wall");
-    GraphInstance& graph = bricks.first();
-    renderer.push(graph);
-    renderer.run(Queued);
-    callbacks.waitUntilBlocked(); // the worker makes no progress until released
+    BricksInTheEngine blocked;     // the worker makes no progress until released
+    BlockingCallbacks& callbacks = blocked.mCallbacks;
+    Renderer& renderer = blocked.mRenderer;
+    GraphInstance& graph = blocked.mBricks.first();
     const auto edit = [&](int value) {
         numericalInput<int>(graph, "bond").setValue(value % 3);
         ASSERT_TRUE(renderer.push(graph));
@@ -459,7 +474,7 @@ TEST(Renderer, QueuedRunWaitsWhileMoreJobsThanTheBacklogBoundAreLeft)
     EXPECT_TRUE(released);
     releaser.join();
     renderer.flush();
-    EXPECT_TRUE(samePixels(takeAll(graph), renderDirectly(*bricks.mPackage, graph)));
+    EXPECT_TRUE(samePixels(takeAll(graph), renderDirectly(*blocked.mBricks.mPackage, graph)));
 }
 
 TEST(Renderer, SwitchingEngineLibrariesDropsTheOldResultsAndRendersWithTheNewOne)
@@ -558,14 +573,10 @@ TEST(Renderer, CancelledReRenderWithoutInputChangesFinishes)
 
 TEST(Renderer, FormatChangeOfAnOutputInUseWaitsForANewLink)
 {
-    BlockingCallbacks callbacks;
-    Renderer renderer(gLimits);
-    renderer.setRenderCallbacks(&callbacks);
-    Loaded bricks = load("brick_wall");
-    GraphInstance& graph = bricks.first();
-    renderer.push(graph);
-    renderer.run(Queued);
-    callbacks.waitUntilBlocked();
+    BricksInTheEngine blocked;
+    BlockingCallbacks& callbacks = blocked.mCallbacks;
+    Renderer& renderer = blocked.mRenderer;
+    GraphInstance& graph = blocked.mBricks.first();
 
     OutputFormat format;
     format.mFormat = PixelFormat_L8;
