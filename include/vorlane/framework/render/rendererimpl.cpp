@@ -120,19 +120,16 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
         }
     }
 
-    bool start = false;
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         head->queueAfter(tail);
         if (!mCurrentJob.load() && head->getState() == RenderJob::State_Queued)
             mCurrentJob = head;
         if (!(flags & Renderer::Run_Asynchronous))
             mPaused = false;
         if (!mPaused)
-            start = !wakeWorker();
+            wakeOrStartWorker(lock);
     }
-    if (start)
-        startWorker();
     if (!(flags & Renderer::Run_Asynchronous))
         waitIdle();
     else
@@ -150,11 +147,7 @@ void RendererImpl::waitForBacklog()
         return jobs;
     };
     // A paused worker makes no progress: the caller decides when to go on.
-    while (!mPaused && mWorkerState != Worker_Stopped && backlog() > MaxBacklog) {
-        mIdleWaiter = true;
-        mIdle.wait(lock);
-        mIdleWaiter = false;
-    }
+    waitForWorker(lock, [&] { return !mPaused && mWorkerState != Worker_Stopped && backlog() > MaxBacklog; });
 }
 
 bool RendererImpl::cancel(std::uint32_t runId)
@@ -196,14 +189,9 @@ void RendererImpl::pause()
 
 void RendererImpl::unpause()
 {
-    bool start = false;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        if (mPaused.exchange(false) && mCurrentJob.load())
-            start = !wakeWorker();
-    }
-    if (start)
-        startWorker();
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (mPaused.exchange(false) && mCurrentJob.load())
+        wakeOrStartWorker(lock);
 }
 
 bool RendererImpl::isPending(std::uint32_t runId) const
@@ -267,11 +255,7 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
         return;
     stopEngine();
     const std::uint64_t pass = mPassCount;
-    while (mWorkerState == Worker_Working && mPassCount == pass) {
-        mIdleWaiter = true;
-        mIdle.wait(lock);
-        mIdleWaiter = false;
-    }
+    waitForWorker(lock, [&] { return mWorkerState == Worker_Working && mPassCount == pass; });
 }
 
 void RendererImpl::purgeFinished()
@@ -294,21 +278,30 @@ void RendererImpl::purgeFinished()
     mRequeued.erase(std::remove_if(mRequeued.begin(), mRequeued.end(), purgeable), mRequeued.end());
 }
 
-bool RendererImpl::wakeWorker()
+template <typename Busy> void RendererImpl::waitForWorker(std::unique_lock<std::mutex>& lock, Busy busy)
+{
+    while (busy()) {
+        mIdleWaiter = true;
+        mIdle.wait(lock);
+        mIdleWaiter = false;
+    }
+}
+
+void RendererImpl::wakeOrStartWorker(std::unique_lock<std::mutex>& lock)
 {
     if (mWorkerState == Worker_Waiting)
         mWake.notify_one();
-    return mWorkerState != Worker_Stopped;
+    const bool start = mWorkerState == Worker_Stopped;
+    lock.unlock();
+    if (start)
+        startWorker();
 }
 
 void RendererImpl::waitIdle()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    while (mWorkerState == Worker_Working || (mCurrentJob.load() && !mPaused)) {
-        mIdleWaiter = true;
-        mIdle.wait(lock);
-        mIdleWaiter = false;
-    }
+    waitForWorker(lock,
+                  [this] { return mWorkerState == Worker_Working || (mCurrentJob.load() && !mPaused); });
 }
 
 void RendererImpl::startWorker()
@@ -324,23 +317,14 @@ void RendererImpl::stopWorker()
 {
     if (mThread.joinable() && mThread.get_id() == std::this_thread::get_id())
         throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur));
-    bool start = false;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mExitRequested = mWorkerState != Worker_Stopped || mLaunched;
-        if (mExitRequested)
-            start = !wakeWorker();
+    std::unique_lock<std::mutex> lock(mMutex);
+    mExitRequested = mWorkerState != Worker_Stopped || mLaunched;
+    if (mExitRequested) {
+        wakeOrStartWorker(lock);
+        lock.lock();
+        waitForWorker(lock, [this] { return mExitRequested.load(); });
     }
-    if (start)
-        startWorker();
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        while (mExitRequested) {
-            mIdleWaiter = true;
-            mIdle.wait(lock);
-            mIdleWaiter = false;
-        }
-    }
+    lock.unlock();
     mLaunched = false;
     if (mThread.joinable()) {
         mThread.join();

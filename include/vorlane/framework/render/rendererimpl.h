@@ -76,9 +76,12 @@ private:
     // starting it again.
     void stopEngine();
     void purgeFinished();
-    // Under the mutex: wakes a waiting worker; false when none runs and the caller
-    // must start one after releasing the mutex.
-    bool wakeWorker();
+    // lock holds the mutex, and is released: wakes a waiting worker, or starts one
+    // when none runs.
+    void wakeOrStartWorker(std::unique_lock<std::mutex>& lock);
+    // lock holds the mutex: sleeps on the idle condition, which the worker signals
+    // whenever it stops or finishes a pass, for as long as busy() holds.
+    template <typename Busy> void waitForWorker(std::unique_lock<std::mutex>& lock, Busy busy);
     void waitIdle();
     // Queued runs wait while more jobs than this are left to the worker, so that
     // edits made faster than they render keep a bounded amount of work and memory.
