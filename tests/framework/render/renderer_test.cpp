@@ -136,6 +136,33 @@ private:
     std::vector<std::thread> mThreads;
 };
 
+// A host that starts its threads late: it holds the first offer until startHeld and starts later
+// ones at once, counting every offer. Further offers made while it holds one never run.
+class LateHostingCallbacks : public HostingCallbacks
+{
+public:
+    bool launchWorker(WorkerEntry entry, void* parameter) override
+    {
+        ++mOffers;
+        if (!mHeld)
+            return HostingCallbacks::launchWorker(entry, parameter);
+        if (!mFirst.first)
+            mFirst = {entry, parameter};
+        return true;
+    }
+    void startHeld()
+    {
+        mHeld = false;
+        if (mFirst.first)
+            HostingCallbacks::launchWorker(mFirst.first, mFirst.second);
+    }
+    int mOffers = 0;
+
+private:
+    bool mHeld = true;
+    std::pair<WorkerEntry, void*> mFirst{nullptr, nullptr};
+};
+
 // A renderer whose worker is inside the engine's start call for the bricks, held at the first
 // delivery until the callbacks are released.
 struct BricksInTheEngine
@@ -353,6 +380,27 @@ TEST(Renderer, HostedWorkerLoopIsOfferedAgainForEachRunThatFindsItStopped)
         EXPECT_EQ(takeAll(bricks.first()).size(), 5u);
     }
     EXPECT_EQ(callbacks.mThreads.size(), 2u); // offered once more to see the exit
+}
+
+TEST(Renderer, HostedWorkerLaunchedButNotRunningYetIsNotLaunchedAgain)
+{
+    LateHostingCallbacks callbacks;
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    {
+        Renderer renderer(gLimits);
+        renderer.setRenderCallbacks(&callbacks);
+        renderer.push(bricks.first());
+        renderer.run(Queued);
+        renderer.push(planks.first());
+        renderer.run(Queued); // the loop launched by the first run has not begun
+        EXPECT_EQ(callbacks.mOffers, 1);
+        callbacks.startHeld();
+        renderer.flush();
+        EXPECT_EQ(takeAll(bricks.first()).size(), 5u);
+        EXPECT_EQ(takeAll(planks.first()).size(), 4u);
+    }
+    EXPECT_EQ(callbacks.mOffers, 2); // once more to see the exit
 }
 
 // Every combination of the run flags, with the renderer's own worker thread and with a hosted one.

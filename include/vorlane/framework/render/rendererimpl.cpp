@@ -291,10 +291,12 @@ void RendererImpl::wakeOrStartWorker(std::unique_lock<std::mutex>& lock)
 {
     if (mWorkerState == Worker_Waiting)
         mWake.notify_one();
-    const bool start = mWorkerState == Worker_Stopped;
+    const bool launch = mWorkerState == Worker_Stopped;
+    if (launch)
+        mWorkerState = Worker_Launching;
     lock.unlock();
-    if (start)
-        startWorker();
+    if (launch)
+        launchWorker();
 }
 
 void RendererImpl::waitIdle()
@@ -304,13 +306,19 @@ void RendererImpl::waitIdle()
                   [this] { return mWorkerState == Worker_Working || (mCurrentJob.load() && !mPaused); });
 }
 
-void RendererImpl::startWorker()
+void RendererImpl::launchWorker()
 {
     mLaunched = true;
-    if (mCallbacks && mCallbacks->launchWorker(&RendererImpl::hostedWorkerEntry, this))
-        return;
-    if (!mThread.joinable())
-        mThread = std::thread([this] { workerLoop(true); });
+    try {
+        if (mCallbacks && mCallbacks->launchWorker(&RendererImpl::hostedWorkerEntry, this))
+            return;
+        if (!mThread.joinable())
+            mThread = std::thread([this] { workerLoop(true); });
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mWorkerState = Worker_Stopped;
+        throw;
+    }
 }
 
 void RendererImpl::stopWorker()
