@@ -106,23 +106,17 @@ bool GraphJob::add(const std::shared_ptr<GraphState>& state, GraphInstance& inst
 void GraphJob::cancel()
 {
     // A result already delivered was announced to the callbacks: it stays takeable.
-    for (const auto& piece : mPieces) {
-        for (const RenderEntry& entry : piece->getEntries()) {
-            if (!entry.mToken->isFilled())
-                entry.mToken->dropProducer();
-        }
-    }
+    forEachEntry([](const RenderEntry& entry) {
+        if (!entry.mToken->isFilled())
+            entry.mToken->dropProducer();
+    });
 }
 
 bool GraphJob::hasUnfilledOutputs() const
 {
-    for (const auto& piece : mPieces) {
-        for (const RenderEntry& entry : piece->getEntries()) {
-            if (!entry.mToken->isFilled())
-                return true;
-        }
-    }
-    return false;
+    bool unfilled = false;
+    forEachEntry([&unfilled](const RenderEntry& entry) { unfilled = unfilled || !entry.mToken->isFilled(); });
+    return unfilled;
 }
 
 bool GraphJob::holdsInstance(std::uint32_t instanceId) const

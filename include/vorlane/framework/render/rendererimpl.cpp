@@ -74,7 +74,7 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
     // The first job that cancelling may touch, and the chain's tail.
     RenderJob* first = nullptr;
     RenderJob* tail = nullptr;
-    for (RenderJob* chained = mCurrentJob.load(); chained; chained = chained->getNext()) {
+    for (RenderJob* chained : JobChain(mCurrentJob.load())) {
         if (!first && !chained->isCancelled() &&
             !((flags & Renderer::Run_KeepRendering) && chained->getState() == RenderJob::State_Rendering))
             first = chained;
@@ -98,12 +98,12 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
         StateDeltaMap deltas(job->getGraphStates(),
                              (flags & Renderer::Run_CancelRendered) ? &rendered : nullptr, mRegistry,
                              requeueAfter);
-        for (RenderJob* cancelled = first; cancelled; cancelled = cancelled->getNext())
+        for (RenderJob* cancelled : JobChain(first))
             cancelled->collectDeltas(deltas);
 
         RenderJob* previous = requeueAfter ? job : nullptr;
         RenderJob* firstContinuation = nullptr;
-        for (RenderJob* cancelled = first; cancelled; cancelled = cancelled->getNext()) {
+        for (RenderJob* cancelled : JobChain(first)) {
             auto continuation =
                 allocatedOrThrow(make_unique_aligned<RenderJob>(*cancelled, deltas, mCallbacks));
             if (!continuation->hasLayers())
@@ -142,8 +142,10 @@ void RendererImpl::waitForBacklog()
     std::unique_lock<std::mutex> lock(mMutex);
     const auto backlog = [this] {
         std::size_t jobs = 0;
-        for (const RenderJob* job = mCurrentJob.load(); job && jobs <= MaxBacklog; job = job->getNext())
-            ++jobs;
+        for (const RenderJob* job : JobChain(mCurrentJob.load())) {
+            if (++jobs > MaxBacklog)
+                break;
+        }
         return jobs;
     };
     // A paused worker makes no progress: the caller decides when to go on.
@@ -160,9 +162,13 @@ bool RendererImpl::cancel(std::uint32_t runId)
     if (runId == 0) {
         cancelled = current->cancel(true);
     } else {
-        RenderJob* found = current;
-        while (found && found->getId() != runId)
-            found = found->getNext();
+        RenderJob* found = nullptr;
+        for (RenderJob* job : JobChain(current)) {
+            if (job->getId() == runId) {
+                found = job;
+                break;
+            }
+        }
         if (!found)
             return false;
         cancelled = found->cancel(false);
@@ -243,7 +249,7 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
     std::unique_lock<std::mutex> lock(mMutex);
     bool cancelled = false;
     bool pushed = false;
-    for (RenderJob* job = mCurrentJob.load(); job; job = job->getNext()) {
+    for (RenderJob* job : JobChain(mCurrentJob.load())) {
         if (!job->holdsInstance(instanceId))
             continue;
         cancelled = job->cancel(false) || cancelled;
@@ -266,7 +272,7 @@ void RendererImpl::purgeFinished()
     // current one is behind it for good, also while it works, so that a busy worker
     // never lets finished jobs pile up.
     vector<const RenderJob*> reachable;
-    for (const RenderJob* job = mCurrentJob.load(); job; job = job->getNext())
+    for (const RenderJob* job : JobChain(mCurrentJob.load()))
         reachable.push_back(job);
     std::sort(reachable.begin(), reachable.end());
     const auto purgeable = [&reachable](const unique_aligned_ptr<RenderJob>& job) {
@@ -393,11 +399,9 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
 
     GraphStateList states;
     if (range.mLinkNeeded || range.mRelinkNeeded) {
-        for (RenderJob* job = start; job; job = job->getNext()) {
+        for (RenderJob* job : JobChain(start, range.mLast)) {
             const GraphStateList& listed = job->getGraphStates();
             states.insert(states.end(), listed.begin(), listed.end());
-            if (job == range.mLast)
-                break;
         }
         std::sort(states.begin(), states.end(),
                   [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
@@ -425,12 +429,10 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
     }
 
     last = range.mLast;
-    for (RenderJob* job = start; job; job = job->getNext()) {
+    for (RenderJob* job : JobChain(start, range.mLast)) {
         if (!job->isFinished())
             return job;
         job->setState(RenderJob::State_Finished);
-        if (job == range.mLast)
-            break;
     }
     allFinished = true;
     return nullptr;
