@@ -2,6 +2,7 @@
 
 #include "module/VorlaneInterface.h"
 #include "module/VorlaneStrings.h"
+#include "texmap/VorlaneTexMap.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/ILoad.h>
@@ -20,13 +21,14 @@ VorlaneTexMapClassDesc::VorlaneTexMapClassDesc()
 
 void* VorlaneTexMapClassDesc::Create(BOOL)
 {
-    // The plug-in has no map object (VorlaneTexMap): nothing is made and no map interface is listed.
-    return nullptr;
+    // The map's script interfaces (its multiple-output channels and IVorlaneTexMap) are not published:
+    // there is no descriptor to add.
+    return static_cast<Animatable*>(new VorlaneTexMap);
 }
 
 const MCHAR* VorlaneTexMapClassDesc::ClassName()
 {
-    return GetString(IDS_CLASS_NAME);
+    return GetString(3);
 }
 
 IOResult VorlaneTexMapClassDesc::Save(ISave* isave)
@@ -67,8 +69,8 @@ VorlaneTexMapClassDesc::CreateQtWidget(ReferenceMaker&, IParamBlock2& paramBlock
 {
     MaxSDK::QMaxParamBlockWidget* createdWidget = nullptr;
     switch (paramBlock.ID()) {
-    case kDynamicBlockId: // the plug-in has no rollup widgets (DynamicParamRollup, VorlanePresets):
-    case kPresetsBlockId: // both blocks get none, without an assertion
+    case kDynamicBlockId: // DynamicParamRollup, titled "Vorlane Tweaks (Qt)", comes with the Qt rollups
+    case kPresetsBlockId: // VorlanePresets, titled "Vorlane Presets" and starting closed, likewise
         break;
     default: DbgAssert(createdWidget); break;
     }
