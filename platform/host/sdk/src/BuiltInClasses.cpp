@@ -1,9 +1,12 @@
 // The host's own classes: the UV generator and the texture output that every map carries. Each keeps its
 // settings in one parameter block (block 0, reference 0).
 #include "BuiltInClasses.h"
+#include "MapEvaluation.h"
 
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MtlBase.h>
+#include <hostsdk/ShadeContext.h>
+#include <hostsdk/TexHandle.h>
 
 namespace {
 constexpr Class_ID kUVGenClassId(0x7a3c0001, 0x00000001);
@@ -152,6 +155,45 @@ public:
             mBlock->SetValue(uv_map_channel, 0, channel);
     }
     int GetTextureTiling() override { return 0; }
+    int SymFlags() override { return U_WRAP | V_WRAP; }
+
+    void GetUV(ShadeContext& sc, Point2& uv, Point2& dUV) override
+    {
+        HostSdk::Details::MapUV(Mapping(sc.CurTime()), sc, uv, dUV);
+    }
+    AColor EvalUVMap(ShadeContext& sc, MapSampler* sampler, BOOL filter) override
+    {
+        return HostSdk::Details::EvalUVMap(Mapping(sc.CurTime()), sc, sampler, filter != FALSE);
+    }
+    float EvalUVMapMono(ShadeContext& sc, MapSampler* sampler, BOOL filter) override
+    {
+        return HostSdk::Details::EvalUVMapMono(Mapping(sc.CurTime()), sc, sampler, filter != FALSE);
+    }
+    Point2 EvalDeriv(ShadeContext& sc, MapSampler* sampler, BOOL filter) override
+    {
+        return HostSdk::Details::EvalDeriv(Mapping(sc.CurTime()), sc, sampler, filter != FALSE);
+    }
+    void GetBumpDP(ShadeContext& sc, Point3& dPdu, Point3& dPdv) override
+    {
+        Point3 dP[3];
+        sc.DPdUVW(dP, GetMapChannel());
+        dPdu = dP[0];
+        dPdv = dP[1];
+    }
+
+private:
+    HostSdk::Details::UVMapping Mapping(TimeValue t)
+    {
+        HostSdk::Details::UVMapping mapping;
+        if (mBlock) {
+            mapping.uOffset = mBlock->GetFloat(uv_u_offset, t);
+            mapping.vOffset = mBlock->GetFloat(uv_v_offset, t);
+            mapping.uTiling = mBlock->GetFloat(uv_u_tiling, t);
+            mapping.vTiling = mBlock->GetFloat(uv_v_tiling, t);
+            mapping.wAngle = mBlock->GetFloat(uv_w_angle, t);
+        }
+        return mapping;
+    }
 };
 
 class HostTextureOutput final : public WithBlock<TextureOutput>
@@ -169,6 +211,23 @@ public:
     {
         if (mBlock)
             mBlock->SetValue(out_invert, 0, invert ? 1 : 0);
+    }
+    AColor Filter(AColor c) override { return HostSdk::Details::Adjust(Adjustment(), c); }
+    float Filter(float f) override { return HostSdk::Details::Adjust(Adjustment(), f); }
+    Point3 Filter(Point3 p) override { return HostSdk::Details::Adjust(Adjustment(), p); }
+
+private:
+    // The settings at time 0: filtering is asked without a time.
+    HostSdk::Details::OutputAdjustment Adjustment()
+    {
+        HostSdk::Details::OutputAdjustment adjustment;
+        if (mBlock) {
+            adjustment.amount = mBlock->GetFloat(out_amount);
+            adjustment.rgbOffset = mBlock->GetFloat(out_rgb_offset);
+            adjustment.rgbLevel = mBlock->GetFloat(out_rgb_level);
+            adjustment.invert = mBlock->GetInt(out_invert) != 0;
+        }
+        return adjustment;
     }
 };
 
