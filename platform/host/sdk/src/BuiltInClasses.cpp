@@ -1,16 +1,19 @@
-// The host's own classes: the UV generator and the texture output that every map carries. Each keeps its
+// The host's own classes: the UV generator and the texture output that every map carries, a material with
+// four map slots, and the output-channel selector (OutputChannelSelector.cpp). The first three keep their
 // settings in one parameter block (block 0, reference 0).
 #include "BuiltInClasses.h"
 #include "MapEvaluation.h"
 
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MtlBase.h>
+#include <hostsdk/MultipleOutputChannels.h>
 #include <hostsdk/ShadeContext.h>
 #include <hostsdk/TexHandle.h>
 
 namespace {
 constexpr Class_ID kUVGenClassId(0x7a3c0001, 0x00000001);
 constexpr Class_ID kTextureOutputClassId(0x7a3c0002, 0x00000001);
+constexpr Class_ID kMaterialClassId(0x7a3c0003, 0x00000001);
 
 // A descriptor of one built-in class, made by a factory.
 class BuiltInClassDesc final : public ClassDesc2
@@ -39,6 +42,7 @@ private:
 
 void* NewUVGen();
 void* NewTextureOutput();
+void* NewMaterial();
 
 BuiltInClassDesc& UVGenClassDesc()
 {
@@ -53,8 +57,23 @@ BuiltInClassDesc& TextureOutputClassDesc()
     return desc;
 }
 
+BuiltInClassDesc& MaterialClassDesc()
+{
+    static BuiltInClassDesc desc(L"Standard", MATERIAL_CLASS_ID, kMaterialClassId, NewMaterial);
+    return desc;
+}
+
+BuiltInClassDesc& OutputChannelSelectorClassDesc()
+{
+    static BuiltInClassDesc desc(
+        HostSdk::Details::kOutputChannelSelectorName, TEXMAP_CLASS_ID, OUTPUT_CHANNEL_SELECTOR_CLASS_ID,
+        [] { return static_cast<void*>(HostSdk::Details::NewOutputChannelSelector()); });
+    return desc;
+}
+
 enum UVGenParams : ParamID { uv_u_offset, uv_v_offset, uv_u_tiling, uv_v_tiling, uv_w_angle, uv_map_channel };
 enum TextureOutputParams : ParamID { out_amount, out_rgb_offset, out_rgb_level, out_invert };
+enum MaterialParams : ParamID { mtl_diffuse_map, mtl_specular_map, mtl_bump_map, mtl_opacity_map, mtl_slots };
 
 ParamBlockDesc2& UVGenBlockDesc()
 {
@@ -84,7 +103,20 @@ ParamBlockDesc2& TextureOutputBlockDesc()
     return desc;
 }
 
-// What both built-in classes share: one auto-made block as reference 0.
+ParamBlockDesc2& MaterialBlockDesc()
+{
+    // clang-format off
+    static ParamBlockDesc2 desc(0, L"maps", 0, &MaterialClassDesc(), P_AUTO_CONSTRUCT, 0,
+        mtl_diffuse_map, L"diffuseMap", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+        mtl_specular_map, L"specularMap", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+        mtl_bump_map, L"bumpMap", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+        mtl_opacity_map, L"opacityMap", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+        p_end);
+    // clang-format on
+    return desc;
+}
+
+// What the built-in classes with a block share: one auto-made block as reference 0.
 template <class Base> class WithBlock : public Base
 {
 public:
@@ -231,6 +263,32 @@ private:
     }
 };
 
+// A material whose sub-texture slots are the texture-map parameters of its block.
+class HostMaterial final : public WithBlock<Mtl>
+{
+public:
+    HostMaterial() : WithBlock(MaterialClassDesc(), MaterialBlockDesc()) {}
+    int NumSubTexmaps() override { return mtl_slots; }
+    Texmap* GetSubTexmap(int i) override
+    {
+        return mBlock && InSlots(i) ? mBlock->GetTexmap(Slot(i)) : nullptr;
+    }
+    void SetSubTexmap(int i, Texmap* map) override
+    {
+        if (mBlock && InSlots(i))
+            mBlock->SetValue(Slot(i), 0, map);
+    }
+    MSTR GetSubTexmapSlotName(int i) override
+    {
+        static const wchar_t* const names[mtl_slots] = {L"Diffuse", L"Specular", L"Bump", L"Opacity"};
+        return InSlots(i) ? MSTR(names[i]) : MSTR();
+    }
+
+private:
+    static bool InSlots(int i) { return i >= 0 && i < mtl_slots; }
+    static ParamID Slot(int i) { return static_cast<ParamID>(i); }
+};
+
 void* NewUVGen()
 {
     return static_cast<Animatable*>(new HostUVGen);
@@ -240,6 +298,11 @@ void* NewTextureOutput()
 {
     return static_cast<Animatable*>(new HostTextureOutput);
 }
+
+void* NewMaterial()
+{
+    return static_cast<Animatable*>(new HostMaterial);
+}
 } // namespace
 
 namespace HostSdk::Details {
@@ -247,7 +310,9 @@ std::vector<ClassDesc*> BuiltInClasses()
 {
     UVGenBlockDesc();
     TextureOutputBlockDesc();
-    return {&UVGenClassDesc(), &TextureOutputClassDesc()};
+    MaterialBlockDesc();
+    return {&UVGenClassDesc(), &TextureOutputClassDesc(), &MaterialClassDesc(),
+            &OutputChannelSelectorClassDesc()};
 }
 } // namespace HostSdk::Details
 
