@@ -77,8 +77,9 @@ TEST(Bitmaps, EveryStorageKeepsColoursInItsOwnLayout)
         EXPECT_EQ(type, c.exposedType);
         // The last pixel of the memory is the one written: rows from the top, no padding.
         const unsigned char* last = memory + 5 * c.exposedBytesPerPixel;
-        if (c.type == BMM_TRUE_32)
+        if (c.type == BMM_TRUE_32) {
             EXPECT_EQ(last[0] << 16 | last[1] << 8 | last[2], 0x1234FE);
+        }
         if (c.type == BMM_FLOAT_RGBA_32) {
             float blue;
             std::memcpy(&blue, last + 8, sizeof blue);
