@@ -44,6 +44,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
     AddHostServiceCommands(mCommands);
+    AddMapCommands(mCommands);
 }
 
 bool HostApplication::Fail(const std::string& message)
