@@ -1,5 +1,7 @@
 #include <vorlane/framework/core/numbers.h>
 
+#include <tinyxml.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,6 +65,36 @@ TEST(ParseUInt, ReadsTheLeadingDecimalNumber)
         EXPECT_EQ(parseUInt(c.text), c.expected) << (c.text ? c.text : "(null)");
 }
 
+TEST(ReadQueriedInt, ReadsWhatTinyXmlsIntegerQueryReads)
+{
+    const char* const texts[] = {"4",
+                                 " +7x",
+                                 "-3",
+                                 "\t12\t",
+                                 "2147483648",
+                                 "4294967297",
+                                 "-2147483649",
+                                 "99999999999999999999",
+                                 "-99999999999999999999",
+                                 "",
+                                 "abc",
+                                 "- 3",
+                                 "0x10",
+                                 "1e3"};
+    for (const char* text : texts) {
+        TiXmlElement element("e");
+        element.SetAttribute("v", text);
+        int queried = 42;
+        const bool found = element.QueryIntAttribute("v", &queried) == TIXML_SUCCESS;
+        int read = 42;
+        EXPECT_EQ(Details::readQueriedInt(text, read), found) << text;
+        EXPECT_EQ(read, queried) << text;
+    }
+    int untouched = 42;
+    EXPECT_FALSE(Details::readQueriedInt(nullptr, untouched));
+    EXPECT_EQ(untouched, 42);
+}
+
 TEST(ParseNumber, ScalarsStopAtTheFirstCharacterThatCannotContinue)
 {
     EXPECT_EQ(parseNumber<int>("2.7"), 2);
@@ -80,6 +112,39 @@ TEST(ParseNumber, ScalarsStopAtTheFirstCharacterThatCannotContinue)
     // Extraction knows no infinities or NaNs.
     EXPECT_EQ(parseNumber<float>("inf"), 0.0f);
     EXPECT_EQ(parseNumber<float>("nan"), 0.0f);
+}
+
+TEST(ParseNumber, FloatsReadWhatStreamExtractionReads)
+{
+    // Extraction converts every character that may continue a float as a whole, so
+    // an exponent letter without digits fails the read instead of ending the number.
+    const std::string cases[] = {"1e",
+                                 "1e+",
+                                 "1E-",
+                                 "2.5e",
+                                 ".",
+                                 "-.",
+                                 "1.e",
+                                 "1.",
+                                 ".5e1",
+                                 "1e39",
+                                 "1e-60",
+                                 " 7",
+                                 "+8x",
+                                 "1.5e3x",
+                                 "0x1p3",
+                                 std::string(50, '5') + "e",
+                                 std::string(50, '5') + "e1",
+                                 std::string(50, '5')};
+    for (const std::string& text : cases) {
+        std::istringstream stream(text);
+        stream.imbue(std::locale::classic());
+        float extracted = -1.0f;
+        stream >> extracted;
+        float read = 0.0f;
+        EXPECT_EQ(Details::readNumber(text.data(), text.data() + text.size(), read), !stream.fail()) << text;
+        EXPECT_EQ(parseNumber<float>(text.c_str()), extracted) << text;
+    }
 }
 
 TEST(ParseNumber, VectorsReadCommaSeparatedPiecesAndKeepZeroForWhatIsMissing)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -151,6 +152,19 @@ TEST(PresetWriter, AwkwardTextsReadBackAsThemselves)
     }
 }
 
+TEST(PresetWriter, EveryTypeReadsBackAsWritten)
+{
+    // Types are written unsigned; a type no input has, negative or large, comes back
+    // unchanged all the same.
+    Preset preset;
+    for (const std::int32_t type : {-3, -1, 0, 10, 0xffff, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()})
+        preset.mInputValues.push_back({1, "x", type, "1"});
+    Preset read;
+    ASSERT_TRUE(readPreset(read, written(preset).c_str()));
+    EXPECT_EQ(read.mInputValues, preset.mInputValues);
+}
+
 TEST(PresetReader, ReadsEveryAttributeWithoutAGraph)
 {
     Preset preset;
@@ -255,6 +269,44 @@ TEST(PresetReader, WithAGraphTypesAndIdentifiersComeFromItsInputs)
     EXPECT_EQ(values[2].mValue, "1");
 }
 
+TEST(PresetReader, TakesAnEndForACutSequenceOnlyWhereTheTextIsReadAsUtf8)
+{
+    // A Latin-1 text ends in "\xE9" and a line feed. TinyXML reads UTF-8 after a
+    // byte-order mark, or after a first declaration that names UTF-8 or no encoding,
+    // and would then step past the end from that byte.
+    struct Case
+    {
+        const char* prefix;
+        bool read;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", true},
+        {"<?xml version='1.0' encoding = 'windows-1252' standalone=\"encoding='UTF-8'\"?>", true},
+        {"<?xml version=\"1.0\" encoding=\"latin1\"?><?xml version=\"1.0\"?>", true},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", false},
+        {"<?xml version=\"1.0\" encoding=\"UTF8\"?>", false},
+        {"<?xml version=\"1.0\"?>", false},
+        {"<?xml version=\"1.0\" encoding=\"UTF&#x2D;8\"?>", false},
+        {"<!-- first --><?XML version=\"1.0\" encoding=\"UTF-8\"?>", false},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false},
+    };
+    for (const Case& c : cases) {
+        const GuardedText text(std::string(c.prefix) + "<vrlpreset label=\"caf\xE9\"/>\ncaf\xE9\n");
+        Preset preset;
+        EXPECT_EQ(readPreset(preset, text.get()), c.read) << c.prefix;
+        if (c.read) {
+            EXPECT_EQ(preset.mLabel, "caf\xE9") << c.prefix;
+        }
+    }
+    // Reading UTF-8, TinyXML takes C0, C1 and F5 to FF as single bytes.
+    for (const char* tail : {"\xC0", "\xC1", "\xF5\xFF"}) {
+        Preset preset;
+        EXPECT_TRUE(readPreset(preset, GuardedText(std::string("\xEF\xBB\xBF<vrlpreset/>") + tail).get()))
+            << tail;
+    }
+}
+
 TEST(PresetReader, RefusesUtf8TextCutShortWithoutReadingPastIt)
 {
     const char* const cut[] = {"\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xF0\"/>", "\xE2/>"};
@@ -273,4 +325,30 @@ TEST(PresetReader, RefusesUtf8TextCutShortWithoutReadingPastIt)
     const GuardedText whole("\xEF\xBB\xBF<vrlpreset label=\"\xE2\x82\xAC\"/>");
     ASSERT_TRUE(readPreset(preset, whole.get()));
     EXPECT_EQ(preset.mLabel, "\xE2\x82\xAC");
+}
+
+TEST(PresetReader, RefusesOnlyEndingsTinyXmlWouldReadPast)
+{
+    // Only a text TinyXML reads as UTF-8 has sequences that can be cut: without a
+    // byte-order mark or a declaration saying UTF-8, every byte is one character. And
+    // reading UTF-8, TinyXML takes C0, C1 and F5 to FF as single bytes.
+    const struct
+    {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n", true},
+        {"<vrlpreset label=\"x\"/>\ncaf\xE9\n", true},
+        {"<vrlpreset label=\"x\"/>\xF0", true},
+        {"\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xC0", true},
+        {"\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xF5\xFF", true},
+        {"<?xml version=\"1.0\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n", false},
+        {"<?XML version=\"1.0\" ENCODING = 'Utf8'?><vrlpreset label=\"x\"/>\xE9\n", false},
+        {"<?xml version=\"1.0\" encoding=\"\"?><vrlpreset label=\"x\"/>\xF4\x80", false},
+    };
+    for (const auto& c : cases) {
+        Preset preset;
+        EXPECT_EQ(readPreset(preset, GuardedText(c.text).get()), c.read) << c.text;
+        EXPECT_EQ(preset.mLabel, c.read ? "x" : "") << c.text;
+    }
 }

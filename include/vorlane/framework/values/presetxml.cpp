@@ -3,11 +3,12 @@
 #include <vorlane/framework/preset.h>
 
 #include <vorlane/framework/core/numbers.h>
-#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/inputtype.h>
 
 #include <tinyxml.h>
+#include <vorlane/framework/core/xmlprint.h>
+#include <xmlguard/xmlguard.h>
 
 #include <charconv>
 #include <cstring>
@@ -23,36 +24,21 @@ void writeUnsigned(std::ostream& stream, std::uint64_t value)
     stream.write(digits, end - digits);
 }
 
-// TinyXML's attribute encoding, except that every "&" is escaped: passing text that
-// looks like a character reference through would read back as another text.
+// TinyXML's attribute encoding, up to the text's first zero byte.
 void writeEscaped(std::ostream& stream, const string& text)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    for (const char c : text) {
-        switch (c) {
-        case '\0': return; // the text ends at its first zero byte
-        case '&': stream << "&amp;"; break;
-        case '<': stream << "&lt;"; break;
-        case '>': stream << "&gt;"; break;
-        case '"': stream << "&quot;"; break;
-        case '\'': stream << "&apos;"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 32) {
-                const char reference[] = {'&', '#', 'x', hex[c >> 4], hex[c & 0xf], ';'};
-                stream.write(reference, sizeof reference);
-            } else {
-                stream.put(c);
-            }
-        }
-    }
+    string escaped;
+    Details::appendEscaped(escaped, text.c_str());
+    stream << escaped;
 }
 
+// Read as it is written, unsigned 32-bit: a negative type comes back as itself.
 std::int32_t typeAttribute(const TiXmlElement& element)
 {
-    int type = Preset::UnknownType;
+    unsigned type = static_cast<std::uint32_t>(Preset::UnknownType);
     if (const char* text = element.Attribute("type"))
         Details::readNumber(text, text + std::strlen(text), type);
-    return type;
+    return static_cast<std::int32_t>(type);
 }
 
 string textAttribute(const TiXmlElement& element, const char* name)
@@ -145,7 +131,7 @@ void readPresetElements(Presets& presets, const TiXmlElement* list, const GraphD
 bool readPreset(Preset& preset, const char* text)
 {
     TiXmlDocument document;
-    if (!Details::parseXml(document, text))
+    if (!XmlGuard::parseXml(document, text))
         return false;
     const TiXmlElement* element = document.FirstChildElement("vrlpreset");
     if (!element)
@@ -157,7 +143,7 @@ bool readPreset(Preset& preset, const char* text)
 bool readPresets(Presets& presets, const char* text)
 {
     TiXmlDocument document;
-    if (!Details::parseXml(document, text))
+    if (!XmlGuard::parseXml(document, text))
         return false;
     const std::size_t before = presets.size();
     readPresetElements(presets, document.FirstChildElement("vrlpresets"), nullptr);
