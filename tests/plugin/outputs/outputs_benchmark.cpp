@@ -1,12 +1,16 @@
 // The outputs' costs beside the plain work they stand on: copying a render result into its host bitmap
-// against a memcpy of the same bytes, and writing and reading a 4096 x 4096 RGBA8 cache file against the
-// same bytes written and read as a raw file. Run: build/release/bin/outputs_benchmark
+// against a memcpy of the same bytes; writing and reading a 4096 x 4096 RGBA8 cache file against the same
+// bytes written and read as a raw file; baking a 2048 x 2048 RGBA8 output to PNG (the bitmap written
+// through the host's image output) against Qt's PNG encoder writing the same image alone.
+// Run: build/release/bin/outputs_benchmark
 #include "cache/CacheFile.h"
 #include "outputs/PixelCopy.h"
 
 #include <hostsdk/Bitmap.h>
 #include <win32/Paths.h>
 
+#include <QImage>
+#include <QImageWriter>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,8 +30,8 @@ struct Source
 };
 
 const Source kSources[] = {
-    {0x0C, 1, "L8"},       {0x1C, 2, "L16"},       {0x4C, 4, "L32F"},   {0x00, 4, "RGBA8"},
-    {0x10, 8, "RGBA16"},   {0x40, 16, "RGBA32F"},  {0x50, 8, "RGBA16F"}, {0x5C, 2, "L16F"},
+    {0x0C, 1, "L8"},     {0x1C, 2, "L16"},      {0x4C, 4, "L32F"},    {0x00, 4, "RGBA8"},
+    {0x10, 8, "RGBA16"}, {0x40, 16, "RGBA32F"}, {0x50, 8, "RGBA16F"}, {0x5C, 2, "L16F"},
 };
 
 std::vector<unsigned char> Pixels(std::size_t bytes)
@@ -133,10 +137,62 @@ void RawFileWriteRead(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pixels.size() * 2));
 }
+constexpr int kBakeSide = 2048;
+
+// An 8-bit RGBA output's bitmap with the render's pixels.
+Bitmap* BakedBitmap()
+{
+    std::vector<unsigned char> pixels = Pixels(std::size_t(kBakeSide) * kBakeSide * 4);
+    VorlaneTexture texture{};
+    texture.buffer = pixels.data();
+    texture.width = texture.height = kBakeSide;
+    texture.format = 0x00;
+    texture.channelOrder = 0xE4;
+    BitmapInfo info;
+    info.SetType(BMM_TRUE_32);
+    info.SetWidth(kBakeSide);
+    info.SetHeight(kBakeSide);
+    Bitmap* bitmap = TheManager->Create(&info);
+    Vorlane::CopyPixels(texture, pixels.size(), *bitmap);
+    return bitmap;
+}
+
+void BakeToPng(benchmark::State& state)
+{
+    CacheFolder folder;
+    Bitmap* bitmap = BakedBitmap();
+    BitmapInfo info = bitmap->Storage()->bi;
+    const std::wstring name = Win32::WindowsPathFromLinux(folder.File("map_Base Color.PNG"));
+    info.SetName(name.c_str());
+    for (auto _ : state) {
+        if (bitmap->OpenOutput(&info) != BMMRES_SUCCESS || bitmap->Write(&info) != BMMRES_SUCCESS)
+            state.SkipWithError("the bake failed");
+        bitmap->Close(&info);
+    }
+    bitmap->DeleteThis();
+}
+
+void QtPngEncoderAlone(benchmark::State& state)
+{
+    CacheFolder folder;
+    QImage image(kBakeSide, kBakeSide, QImage::Format_RGB888);
+    const std::vector<unsigned char> pixels = Pixels(std::size_t(kBakeSide) * kBakeSide * 4);
+    for (int y = 0; y < kBakeSide; ++y)
+        for (int x = 0; x < kBakeSide; ++x)
+            std::memcpy(image.scanLine(y) + 3 * x, &pixels[(std::size_t(y) * kBakeSide + x) * 4], 3);
+    const QString path = QString::fromStdString(folder.File("encoder.png"));
+    for (auto _ : state) {
+        QImageWriter writer(path, "PNG");
+        if (!writer.write(image))
+            state.SkipWithError("the encoder failed");
+    }
+}
 } // namespace
 
 BENCHMARK(MemcpySameBytes)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(CopyIntoBitmap)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawFileWriteRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(CacheFileWriteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(QtPngEncoderAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BakeToPng)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
