@@ -24,10 +24,6 @@ void VorlaneSampler::SetBitmap(Bitmap* bitmap, int alphaMode)
 {
     mBitmap = bitmap;
     mAlphaMode = alphaMode;
-    if (bitmap) {
-        mFu = static_cast<float>(bitmap->Width() - 1);
-        mFv = static_cast<float>(bitmap->Height() - 1);
-    }
 }
 
 AColor VorlaneSampler::Finish(AColor c) const
@@ -45,12 +41,14 @@ AColor VorlaneSampler::Sample(ShadeContext&, float u, float v)
 {
     if (!mBitmap)
         return kMagenta;
-    mFu = static_cast<float>(mBitmap->Width() - 1);
-    mFv = static_cast<float>(mBitmap->Height() - 1);
-    if (!(mFu > 0.0f && mFv > 0.0f) || !std::isfinite(u) || !std::isfinite(v))
+    // The bitmap's width - 1 and height - 1, computed per call and never stored: render threads sample
+    // at once.
+    const float fu = static_cast<float>(mBitmap->Width() - 1);
+    const float fv = static_cast<float>(mBitmap->Height() - 1);
+    if (!(fu > 0.0f && fv > 0.0f) || !std::isfinite(u) || !std::isfinite(v))
         return kMagenta;
     BMM_Color_fl pixel;
-    if (!mBitmap->GetPixels(Wrap(mFu, u), Wrap(mFv, 1.0f - v), 1, &pixel))
+    if (!mBitmap->GetPixels(Wrap(fu, u), Wrap(fv, 1.0f - v), 1, &pixel))
         return kMagenta;
     return Finish(AColor(pixel.r, pixel.g, pixel.b, pixel.a));
 }

@@ -27,7 +27,5 @@ private:
 
     Bitmap* mBitmap = nullptr;
     int mAlphaMode = 0;
-    float mFu = 0.0f; // width - 1
-    float mFv = 0.0f; // height - 1
 };
 } // namespace Vorlane

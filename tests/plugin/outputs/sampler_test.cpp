@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
 
 namespace {
 // A 4 x 2 float bitmap whose red is the column and green the row, alpha 0.5.
@@ -78,6 +79,25 @@ TEST(VorlaneSampler, AlphaModesAndMissingBitmaps)
     sampler.SetBitmap(thin, 0);
     EXPECT_EQ(sampler.Sample(sc, 0.5f, 0.5f), kMagenta) << "one pixel wide";
     thin->DeleteThis();
+    bitmap->DeleteThis();
+}
+
+// The host's render threads sample one output at once (the ThreadSanitizer build runs this).
+TEST(VorlaneSamplerThreads, RenderThreadsSampleAtOnce)
+{
+    Bitmap* bitmap = Columns();
+    Vorlane::VorlaneSampler sampler;
+    sampler.SetBitmap(bitmap, 2);
+    auto sample = [&sampler] {
+        ShadeContext sc;
+        float sum = 0.0f;
+        for (int i = 0; i < 1000; ++i)
+            sum += sampler.Sample(sc, (static_cast<float>(i % 4) + 0.5f) / 3.0f, 0.5f).r;
+        EXPECT_EQ(sum, 1000.0f / 4 * (0 + 1 + 2 + 3));
+    };
+    std::thread other(sample);
+    sample();
+    other.join();
     bitmap->DeleteThis();
 }
 } // namespace
