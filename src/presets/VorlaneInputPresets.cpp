@@ -109,7 +109,8 @@ void VorlaneInput::AddPreset(const MCHAR* name, const Quendra::Preset& preset)
 {
     if (PresetMap* presets = GetSelectedGraphPresets()) {
         presets->emplace(Vorlane::NormalizedPresetName(name), preset);
-        mParentVorlane->RefreshPresetPanel();
+        if (mParentVorlane)
+            mParentVorlane->RefreshPresetPanel();
     }
 }
 

@@ -68,6 +68,12 @@ std::array<float, 4> Components(const Quendra::InputInstanceBase& input)
     }
     return c;
 }
+// The setters hand the value to the input manager with the type codes its readers know: numbers by
+// reference hold the number itself, points and colours a copy.
+void SetByIdentifier(VorlaneInput& input, const MSTR& identifier, const FPValue& value)
+{
+    input.SetInputByIdentifier(identifier.data(), &value);
+}
 } // namespace
 
 BaseInterface* VorlaneTexMap::GetInterface(Interface_ID id)
@@ -139,54 +145,44 @@ Tab<MSTR*>* VorlaneTexMap::getInputIdentifiers()
     return NewTextTable(identifiers);
 }
 
-// The setters hand the value to the input manager with the type codes its readers know: numbers by
-// reference hold the number itself, points and colours a copy.
 void VorlaneTexMap::setInputColor(const Color& value, const MSTR& inputIdentifier)
 {
-    const FPValue v(TYPE_COLOR, value);
-    mInput.SetInputByIdentifier(inputIdentifier.data(), &v);
+    SetByIdentifier(mInput, inputIdentifier, FPValue(TYPE_COLOR, value));
 }
 
 void VorlaneTexMap::setInputInt(int value, const MSTR& inputIdentifier)
 {
-    const FPValue v(TYPE_INT_BR, value);
-    mInput.SetInputByIdentifier(inputIdentifier.data(), &v);
+    SetByIdentifier(mInput, inputIdentifier, FPValue(TYPE_INT_BR, value));
 }
 
 void VorlaneTexMap::setInputFloat(float value, const MSTR& inputIdentifier)
 {
-    const FPValue v(TYPE_FLOAT_BR, value);
-    mInput.SetInputByIdentifier(inputIdentifier.data(), &v);
+    SetByIdentifier(mInput, inputIdentifier, FPValue(TYPE_FLOAT_BR, value));
 }
 
 void VorlaneTexMap::setInputBool(bool value, const MSTR& inputIdentifier)
 {
-    const FPValue v(TYPE_BOOL_BR, value);
-    mInput.SetInputByIdentifier(inputIdentifier.data(), &v);
+    SetByIdentifier(mInput, inputIdentifier, FPValue(TYPE_BOOL_BR, value));
 }
 
 void VorlaneTexMap::setInputComboSelection(int value, const MSTR& inputIdentifier)
 {
-    const FPValue v(TYPE_INT_BR, value);
-    mInput.SetInputByIdentifier(inputIdentifier.data(), &v);
+    SetByIdentifier(mInput, inputIdentifier, FPValue(TYPE_INT_BR, value));
 }
 
 void VorlaneTexMap::setInputVec2(const Point2& value, const MSTR& inputIdentifier)
 {
-    const FPValue v(TYPE_POINT2_BR, value);
-    mInput.SetInputByIdentifier(inputIdentifier.data(), &v);
+    SetByIdentifier(mInput, inputIdentifier, FPValue(TYPE_POINT2_BR, value));
 }
 
 void VorlaneTexMap::setInputVec3(const Point3& value, const MSTR& inputIdentifier)
 {
-    const FPValue v(TYPE_POINT3_BR, value);
-    mInput.SetInputByIdentifier(inputIdentifier.data(), &v);
+    SetByIdentifier(mInput, inputIdentifier, FPValue(TYPE_POINT3_BR, value));
 }
 
 void VorlaneTexMap::setInputVec4(const Point4& value, const MSTR& inputIdentifier)
 {
-    const FPValue v(TYPE_POINT4_BR, value);
-    mInput.SetInputByIdentifier(inputIdentifier.data(), &v);
+    SetByIdentifier(mInput, inputIdentifier, FPValue(TYPE_POINT4_BR, value));
 }
 
 Color VorlaneTexMap::iGetInputColor(const MSTR& inputIdentifier)

@@ -151,9 +151,10 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         if (line.rfind(kPrefix, 0) == 0 || line.rfind("error: " + kPrefix, 0) == 0)
             printed.push_back(line.substr(line.find(kPrefix) + kPrefix.size()));
     ASSERT_EQ(printed.size(), calls.size());
-    for (std::size_t i = 0; i < calls.size(); ++i)
+    for (std::size_t i = 0; i < calls.size(); ++i) {
         if (!calls[i].printed.empty())
             EXPECT_EQ(printed[i], calls[i].printed) << calls[i].command;
+    }
 
     // The exported preset holds the stored value under the unique name; the import found it under another.
     std::ifstream in(preset, std::ios::binary);
