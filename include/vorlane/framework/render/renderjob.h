@@ -133,12 +133,18 @@ public:
 
     // Render worker.
     bool isFinished() const;
+    // Nothing to prepare in it: not cancelled, and its first pending layer exists and is prepared.
+    bool isPrepared() const;
     // From range.mFirst along the chain: sets the last job to push and the link
     // marks; false when everything is prepared and nothing new must be pushed.
     static bool collectRange(JobRange& range);
     static void pushRange(const JobRange& range, EnginePush& push);
 
 private:
+    // Prepares the pending layers from range.mFirst on, up to a layer refused until a
+    // new link; sets the last job to push and the link marks. True.
+    static bool prepareRange(JobRange& range);
+
     std::uint32_t mId;
     std::uint64_t mUserData = 0;
     std::atomic<std::uint32_t> mState{State_New};
