@@ -217,6 +217,16 @@ bool RendererImpl::isPending(std::uint32_t runId) const
     return false;
 }
 
+bool RendererImpl::hasFailed(std::uint32_t runId) const
+{
+    // A cancelled job and its continuation share the run id.
+    const auto failed = [runId](const unique_aligned_ptr<RenderJob>& job) {
+        return job->getId() == runId && job->getState() == RenderJob::State_Failed;
+    };
+    return std::any_of(mJobs.begin(), mJobs.end(), failed) ||
+           std::any_of(mRequeued.begin(), mRequeued.end(), failed);
+}
+
 bool RendererImpl::setResourceLimits(const ResourceLimits& limits)
 {
     const bool accepted = mEngine.setResourceLimits(limits);
@@ -281,8 +291,7 @@ void RendererImpl::purgeFinished()
         reachable.push_back(job);
     std::sort(reachable.begin(), reachable.end());
     const auto purgeable = [&reachable](const unique_aligned_ptr<RenderJob>& job) {
-        return job->getState() == RenderJob::State_Finished &&
-               !std::binary_search(reachable.begin(), reachable.end(), job.get());
+        return job->hasEnded() && !std::binary_search(reachable.begin(), reachable.end(), job.get());
     };
     while (!mJobs.empty() && purgeable(mJobs.front()))
         mJobs.pop_front();
@@ -416,8 +425,14 @@ void RendererImpl::pushAndStart(const JobRange& range, bool pushing)
         RenderJob::pushRange(range, push);
     // A stop asked for meanwhile would be lost on a start that has not begun; a
     // cancel that stopped nothing only took jobs this push already left out.
+    const std::uint64_t lostData = mEngine.getLostData();
     if (!mStopRequested.load())
         push.run();
+    // Engine data belongs to no job: each job the start call computed fails.
+    if (mEngine.getLostData() != lostData) {
+        for (RenderJob* job : JobChain(range.mFirst, range.mLast))
+            job->markFailed();
+    }
 }
 
 RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& allFinished)
@@ -448,7 +463,7 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
     for (RenderJob* job : JobChain(start, range.mLast)) {
         if (!job->isFinished())
             return job;
-        job->setState(RenderJob::State_Finished);
+        job->finish();
     }
     allFinished = true;
     return nullptr;

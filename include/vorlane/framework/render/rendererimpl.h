@@ -58,6 +58,7 @@ public:
     void pause();
     void unpause();
     bool isPending(std::uint32_t runId) const;
+    bool hasFailed(std::uint32_t runId) const;
     const VorlaneVersion& getEngineVersion() const { return mEngine.getVersion(); }
     void restoreEngineStates() { mEngine.restoreStates(); }
     bool setResourceLimits(const ResourceLimits& limits);
