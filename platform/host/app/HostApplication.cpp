@@ -47,6 +47,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
     AddHostServiceCommands(mCommands);
+    AddMapCommands(mCommands);
     AddScriptCommands(mCommands);
 }
 
