@@ -191,6 +191,8 @@ public:
     Class_ID ClassID() override;
     void GetClassName(MSTR& s) override;
     using BitmapTex::GetInterface;
+    // Answers the ids of the map's script interface and of its multiple output channels.
+    BaseInterface* GetInterface(Interface_ID id) override;
 
     int NumSubs() override { return kNumRefs; }
     Animatable* SubAnim(int i) override { return GetReference(i); }
@@ -224,11 +226,9 @@ public:
     void SetSubTexmap(int i, Texmap* map) override;
     MSTR GetSubTexmapSlotName(int i) override;
 
-    // Multiple output channels: channel i is the i-th output sub-map. The map's script interface answers
-    // IVorlaneTexMap's id.
-    BaseInterface* GetInterface(Interface_ID id) override;
-    // Every mixin of the map answers with the descriptor of its script interface, IVorlaneTexMap.
-    FPInterfaceDesc* GetDesc() override { return IVorlaneTexMap::GetInterfaceDesc(); }
+    // Multiple output channels: channel i is the i-th output sub-map. Both mixins answer with the map's
+    // script interface's descriptor.
+    FPInterfaceDesc* GetDesc() override { return IVorlaneTexMap::GetDesc(); }
     int GetNumOutputChannels() override;
     MSTR GetOutputChannelName(int index) override;
     MSTR GetOutputChannelLocalizedName(int index) override;

@@ -25,6 +25,8 @@ protected:
         mMap = NewMap();
         SetPackagePath(mMap, SamplePath("brick_wall"));
         mInput = &mMap->GetVorlaneInput();
+        // The store holds the package's own presets after a load; these tests start from an empty one.
+        mMap->RemoveAllPresets();
     }
 
     // The names of the selected graph's presets, in store order.
@@ -154,7 +156,7 @@ TEST_F(PresetsTest, TheStoreKeepsOnePresetPerNameAndActsOnTheNamedOne)
         mMap = NewMap(L"case " + std::to_wstring(++mapNumber));
         SetPackagePath(mMap, SamplePath("brick_wall"));
         mInput = &mMap->GetVorlaneInput();
-        ASSERT_EQ(Names(), std::vector<std::wstring>()); // the package's own presets are not added yet
+        mMap->RemoveAllPresets(); // the package's own presets
         c.steps();
         EXPECT_EQ(Names(), c.names);
         EXPECT_EQ(Selected(), c.selected);
