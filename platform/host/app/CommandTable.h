@@ -47,4 +47,6 @@ void AddParameterCommands(CommandTable& table);
 void AddCallCommands(CommandTable& table);
 void AddSceneFileCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
+void AddPromptCommands(CommandTable& table);
+void AddRollupCommands(CommandTable& table);
 } // namespace HostApp

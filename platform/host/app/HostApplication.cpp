@@ -44,6 +44,8 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
     AddHostServiceCommands(mCommands);
+    AddPromptCommands(mCommands);
+    AddRollupCommands(mCommands);
 }
 
 bool HostApplication::Fail(const std::string& message)
@@ -114,7 +116,8 @@ bool HostApplication::Execute(const Arguments& words)
     const std::size_t count = words.size() - 1;
     if (!command || count < command->minArguments || count > command->maxArguments)
         return Fail("unknown command or wrong arguments: " + words[0] + " (see help)");
-    return command->run(*this, Arguments(words.begin() + 1, words.end()));
+    const bool ok = command->run(*this, Arguments(words.begin() + 1, words.end()));
+    return ReportPrompts(*this) && ok;
 }
 
 bool HostApplication::RunScript(std::istream& script)

@@ -65,4 +65,8 @@ private:
 
 // A command line split into words; double quotes group words with blanks.
 Arguments SplitCommand(const std::string& line);
+
+// Prints the prompts the host asked since the last report and their answers; false, with an error for
+// each, when one had no answer (see PromptCommands.cpp).
+bool ReportPrompts(HostApplication& app);
 } // namespace HostApp
