@@ -75,6 +75,15 @@ bool ReportPrompts(HostApplication& app)
     return ok;
 }
 
+bool ReportUnusedAnswers(HostApplication& app)
+{
+    const std::size_t left = HostCore::QueuedAnswers();
+    if (left == 0)
+        return true;
+    HostCore::ClearAnswers();
+    return app.Fail(std::to_string(left) + " queued answer(s) were left that no prompt asked for");
+}
+
 void AddPromptCommands(CommandTable& table)
 {
     table.Add(

@@ -56,6 +56,13 @@ TEST_F(RollupCommands, ScriptAnswersTheFileButtonsDialog)
     EXPECT_FALSE(Run("click obj 101"));
     EXPECT_NE(Output().find("error: the prompt had no answer (none queued)"), std::string::npos) << Output();
     EXPECT_STREQ(BlockOf(mOwner)->GetStr(kFileParam), L"\\data\\bricks.vrlar");
+
+    // An answer that no prompt took, once the commands have run: the script and its prompts do not match.
+    ASSERT_TRUE(Run("answer question yes"));
+    mOut.str("");
+    EXPECT_FALSE(HostApp::ReportUnusedAnswers(mApp));
+    EXPECT_EQ(Output(), "error: 1 queued answer(s) were left that no prompt asked for\n");
+    EXPECT_TRUE(HostApp::ReportUnusedAnswers(mApp));
 }
 
 TEST_F(RollupCommands, ChooseAndListAsTheUserSeesThem)
