@@ -110,13 +110,13 @@ INT_PTR PackageBrowserParamDlg::DlgProc(TimeValue, IParamMap2* paramMap, HWND hW
                 UpdateControls(*map, hWnd);
             }
         } else if (control == kLoadButton && code == BN_CLICKED) {
-            // The parameter map has asked for the file and set it, which loaded the package.
-            if (map->HasPackage()) {
-                EnablePackageControls(hWnd, true);
-                SendMessageW(GetDlgItem(hWnd, kGraphCombo), CB_RESETCONTENT, 0, 0);
-                SendMessageW(GetDlgItem(hWnd, kOutputCombo), CB_RESETCONTENT, 0, 0);
+            // The parameter map has asked for the file and set it, which loaded the package. A file that
+            // failed to load leaves no package: no list may show the graphs of the one that went.
+            EnablePackageControls(hWnd, map->HasPackage());
+            SendMessageW(GetDlgItem(hWnd, kGraphCombo), CB_RESETCONTENT, 0, 0);
+            SendMessageW(GetDlgItem(hWnd, kOutputCombo), CB_RESETCONTENT, 0, 0);
+            if (map->HasPackage())
                 UpdateControls(*map, hWnd);
-            }
         } else if (control == kGraphCombo && code == CBN_SELENDOK) {
             if (const std::optional<std::wstring> label = SelectedText(GetDlgItem(hWnd, kGraphCombo))) {
                 map->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(*label);

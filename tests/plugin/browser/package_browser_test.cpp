@@ -178,6 +178,16 @@ TEST_F(PackageBrowserTest, LoadThroughTheFileButtonFillsTheSortedGraphList)
     EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{L"Brick Wall"}));
     EXPECT_EQ(Selected(graphs), L"Brick Wall");
     EXPECT_EQ(Text(GetDlgItem(dialog, Dlg::kLoadButton)), L"brick_wall.vrlar");
+
+    // A file that cannot be read leaves the map without a package: the lists of the one that went go too.
+    const std::string folder = mHost.File("folder.vrlar");
+    std::filesystem::create_directory(folder);
+    Load(dialog, folder);
+    EXPECT_FALSE(map->HasPackage());
+    EXPECT_FALSE(TakeReports().empty());
+    EXPECT_TRUE(Items(graphs).empty());
+    for (int id : {Dlg::kReloadButton, Dlg::kResetButton, Dlg::kGraphCombo, Dlg::kOutputCombo})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
     HostCore::TakeAskedPrompts();
 }
 
