@@ -50,6 +50,8 @@ void AddCallCommands(CommandTable& table);
 void AddSceneFileCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
+void AddPromptCommands(CommandTable& table);
+void AddRollupCommands(CommandTable& table);
 void AddScriptCommands(CommandTable& table);
 
 // Calls a published function as the call command does (its arguments: the function, then its arguments),
