@@ -5,6 +5,7 @@
 #include "module/VorlaneTexMapClassDesc.h"
 #include "module/VorlaneText.h"
 #include "texmap/VorlaneTexMap.h"
+#include "texmap/VorlaneTexMapBlocks.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>

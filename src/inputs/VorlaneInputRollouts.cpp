@@ -3,10 +3,12 @@
 // coordinates.
 #include "inputs/VorlaneInput.h"
 
+#include "browser/PackageBrowserParamDlg.h"
 #include "inputs/VorlaneQtRollups.h"
 #include "module/VorlaneTexMapClassDesc.h"
 #include "qt/rollups/AutoQTParamDlg.h"
 #include "texmap/VorlaneTexMap.h"
+#include "texmap/VorlaneTexMapBlocks.h"
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
@@ -56,11 +58,17 @@ bool IsCoordinatesTitle(const MSTR& title)
 void VorlaneInput::CreateInputPanel(HWND mtlEditorWindow, IMtlParams* mtlParams)
 {
     DbgAssert(mParentVorlane);
+    if (!mParentVorlane)
+        return;
     mMtlEditorWindow = mtlEditorWindow;
     mMtlParams = mtlParams;
+    // The package-and-graph rollup is the package-file block's; installing its procedure on a rollup that
+    // is up initialises it at once.
+    PackageBrowserParamDlg* browser = PackageBrowserParamDlg::GetInstance();
+    browser->SetParentTexMap(mParentVorlane);
+    GetVorlaneTexMapClassDesc()->SetUserDlgProc(&VorlaneTexMapBlocks::ParamsBlockDesc(), browser);
     mMasterParamDlg =
         GetVorlaneTexMapClassDesc()->CreateParamDlgs(mtlEditorWindow, mtlParams, mParentVorlane);
-    // The package-and-graph rollup (a Win32 dialog of block 1) is bound to this map here when it comes.
     if (mMasterParamDlg)
         mMasterParamDlg->AddDlg(new PanelWatcher(*this, mMasterParamDlg));
 }
