@@ -6,7 +6,7 @@
 #   - the plug-in includes only public framework headers, and none of the Windows stand-in's own headers;
 #     only its Qt UI (src/qt/) includes Qt headers;
 #   - the stand-ins (platform/) include nothing of the system; the host's core (platform/host/sdk/)
-#     includes no Qt header;
+#     includes no Qt header but QtGui's image classes, with which it reads and writes image files;
 #   - the guarded XML entry (xmlguard/), below both, includes nothing of either.
 # Prints one line per broken rule, naming the file, the line and the include, and fails when there is one.
 set -euo pipefail
@@ -91,9 +91,11 @@ while IFS=$'\t' read -r file line include; do
     name=${include:1:${#include}-2}
     case $include in
     \<vorlane/* | \"vorlane/*) fail "$file" "$line" "$include" "the stand-ins include nothing of the system" ;;
+    # The host's core writes image files through QtGui's image classes; the rest of Qt is the SDK's Qt part's.
+    \<QImage\> | \<QImageReader\> | \<QImageWriter\> | \<QSaveFile\>) ;;
     \<Q[A-Za-z]* | \<Qt[A-Za-z]*/* | \<hostsdk/qt/* | \<hostqt/*)
         [[ $file == platform/host/sdk/* ]] &&
-            fail "$file" "$line" "$include" "the host's core includes no Qt header (Qt lives in platform/host/sdk-qt/)"
+            fail "$file" "$line" "$include" "the host's core includes no Qt header but the image files' (Qt lives in platform/host/sdk-qt/)"
         ;;
     \"*)
         target=$(resolve_quoted "$file" "$name")

@@ -24,7 +24,8 @@ write src/module/Entry.h '#pragma once' '#include <vorlane/framework/renderer.h>
 write src/module/Entry.cpp '#include "module/Entry.h"' '#include <vorlane/framework/render/rendererimpl.h>' \
     '#  include <win32/windows.h>' '#include <QWidget>'
 write src/qt/Slider.cpp '#include <QSlider>' '#include <hostsdk/qt/QMaxParamBlockWidget.h>'
-write platform/host/sdk/Core.cpp '#include <hostsdk/Reference.h>' '#include <QtWidgets/QWidget>' '#include <hostqt/QtHost.h>'
+write platform/host/sdk/Core.cpp '#include <hostsdk/Reference.h>' '#include <QtWidgets/QWidget>' '#include <hostqt/QtHost.h>' \
+    '#include <QImageWriter>'
 write platform/host/Host.h '#pragma once'
 write platform/host/Host.cpp '#include "Host.h"' '#include <vorlane/framework/renderer.h>' \
     '#include "../../src/module/Entry.h"' '#include "module/Entry.h"'
