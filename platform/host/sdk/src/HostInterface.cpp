@@ -1,3 +1,5 @@
+#include "HostManagers.h"
+
 #include <hostcore/Host.h>
 #include <hostsdk/CoreInterface.h>
 #include <win32/Paths.h>
@@ -21,6 +23,9 @@ public:
         return found == mDirs.end() ? L"" : found->second.c_str();
     }
 
+    IMenuManager* GetMenuManager() override { return HostSdk::Details::MenuManager(); }
+    IActionManager* GetActionManager() override { return HostSdk::Details::ActionManager(); }
+
     void SetFolder(std::string folder)
     {
         while (folder.size() > 1 && folder.back() == '/')
@@ -38,6 +43,8 @@ public:
             if (error)
                 std::fprintf(stderr, "host: cannot create %s: %s\n", path.c_str(), error.message().c_str());
             mDirs[id] = Win32::WindowsPathFromLinux(path);
+            if (id == APP_INSTALL_DIR && mDirs[id].back() != L'\\')
+                mDirs[id] += L'\\';
         }
     }
 
