@@ -47,4 +47,7 @@ void AddParameterCommands(CommandTable& table);
 void AddCallCommands(CommandTable& table);
 void AddSceneFileCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
+void AddMenuCommands(CommandTable& table);
+void AddDragAndDropCommands(CommandTable& table);
+void AddScriptCommands(CommandTable& table);
 } // namespace HostApp

@@ -2,10 +2,14 @@
 
 #include <hostcore/ClassDirectory.h>
 #include <hostcore/Host.h>
+#include <hostcore/Scripts.h>
+#include <hostsdk/CoreInterface.h>
 #include <win32/Paths.h>
+#include <windows.h>
 
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <utility>
 
 namespace HostApp {
@@ -44,6 +48,26 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
     AddHostServiceCommands(mCommands);
+    AddMenuCommands(mCommands);
+    AddDragAndDropCommands(mCommands);
+    AddScriptCommands(mCommands);
+    HostCore::SetScriptRunner(
+        [this](const std::string& path, std::string& error) { return RunScriptFile(path, error); });
+}
+
+HostApplication::~HostApplication()
+{
+    Close();
+    HostCore::SetScriptRunner({});
+}
+
+void HostApplication::FinishStartup()
+{
+    if (mStarted)
+        return;
+    mStarted = true;
+    for (int code : {245, 239})
+        BroadcastNotification(code);
 }
 
 bool HostApplication::Fail(const std::string& message)
@@ -128,6 +152,20 @@ bool HostApplication::RunScript(std::istream& script)
     return ok;
 }
 
+bool HostApplication::RunScriptFile(const std::string& path, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!RunScript(file)) {
+        error = "a command of " + path + " failed";
+        return false;
+    }
+    return true;
+}
+
 void HostApplication::Close()
 {
     if (mClosed)
@@ -139,6 +177,9 @@ void HostApplication::Close()
         utility->DeleteThis();
     }
     mUtilities.clear();
+    for (HWND window : mWindows)
+        DestroyWindow(window);
+    mWindows.clear();
     for (auto& plugin : mPlugins)
         plugin->Shutdown();
     HostCore::RunMainThreadTasks();

@@ -18,10 +18,15 @@ namespace HostApp {
 class HostApplication
 {
 public:
+    // Runs the SDK's script files (filein_script_ex) as scripts of its commands.
     explicit HostApplication(std::ostream& out);
     HostApplication(const HostApplication&) = delete;
     HostApplication& operator=(const HostApplication&) = delete;
-    ~HostApplication() { Close(); }
+    ~HostApplication();
+
+    // Ends the start-up: broadcasts the notifications the host sends once it has started and loaded its
+    // menus (245, then 239). Once; the plug-ins loaded so far hear them.
+    void FinishStartup();
 
     // Loads a plug-in module (a Linux path), lists its classes with the host and creates and starts its
     // global utility plug-ins.
@@ -32,6 +37,8 @@ public:
     // A script: one command per line; blank lines and lines whose first word starts with # are skipped.
     // Every command runs; false when one failed.
     bool RunScript(std::istream& script);
+    // A script file at a Linux path; false, with why, when it cannot be read or a command failed.
+    bool RunScriptFile(const std::string& path, std::string& error);
 
     // Lets the scene's objects go, stops the utility plug-ins, shuts the modules down, runs the main-thread
     // tasks still queued (as the host's message loop does while it closes), discards what they queued in
@@ -42,6 +49,8 @@ public:
     HostCore::Scene& Scene() { return mScene; }
     const CommandTable& Commands() const { return mCommands; }
     const std::vector<std::unique_ptr<PluginModule>>& Plugins() const { return mPlugins; }
+    // The windows the host opened, in order; destroyed when it closes.
+    std::vector<HWND>& OpenWindows() { return mWindows; }
     // The classes the host can create: its built-in ones and the loaded plug-ins'.
     std::vector<ClassDesc*> Classes() const;
 
@@ -59,7 +68,9 @@ private:
     std::vector<std::unique_ptr<PluginModule>> mPlugins;
     std::vector<GUP*> mUtilities;
     HostCore::Scene mScene;
+    std::vector<HWND> mWindows;
     int mObjectsNamed = 0;
+    bool mStarted = false;
     bool mClosed = false;
 };
 
