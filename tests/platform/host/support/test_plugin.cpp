@@ -381,7 +381,7 @@ void TestPluginLeaveRegistrations()
     GetCOREInterface()->GetMenuManager()->GetMainMenuBar()->AddItem(item);
     static_cast<IDragAndDropMgr*>(GetCOREInterface(DND_MGR_INTERFACE))
         ->EnableDandD(reinterpret_cast<HWND>(0x7E57), TRUE, &gLeftDropHandler);
-    new LeftClipFormat;
-    new LeftFileDropType;
+    static LeftClipFormat clipFormat;
+    static LeftFileDropType fileDropType;
 }
 }
