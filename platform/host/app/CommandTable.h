@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class FPValue;
+
 namespace HostApp {
 class HostApplication;
 
@@ -50,4 +52,9 @@ void AddHostServiceCommands(CommandTable& table);
 void AddMenuCommands(CommandTable& table);
 void AddDragAndDropCommands(CommandTable& table);
 void AddScriptCommands(CommandTable& table);
+void AddScriptFileCommands(CommandTable& table);
+
+// Calls a published function as the call command does (its arguments: the function, then its arguments),
+// printing the result; the result stays in result.
+bool CallFunction(HostApplication& app, const Arguments& a, FPValue& result);
 } // namespace HostApp

@@ -1,40 +1,79 @@
-// Commands for scripts: run a script file as the SDK's plug-ins do, and hand a parameter what a file holds
-// (a hand-off file a plug-in wrote for a script, say).
+// Commands for scripts: the foreach blocks that RunScript runs (listed here for help), defaults for
+// variables, and making the folders a script writes into and listing the files it wrote.
 #include "HostApplication.h"
 
-#include <hostsdk/MaxScript.h>
 #include <win32/Paths.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace HostApp {
 namespace {
-bool FileIn(HostApplication& app, const Arguments& a)
+bool OutsideScript(HostApplication& app, const Arguments&)
 {
-    MCHAR error[FILEIN_ERROR_MESSAGE_SIZE];
-    if (!filein_script_ex(Win32::WindowsPathFromLinux(a[0]).c_str(), error))
-        return app.Fail("script " + a[0] + ": " + Win32::Utf8FromWide(error));
-    app.Out() << "ran script " << a[0] << "\n";
+    return app.Fail("foreach and end belong in a script file (-f)");
+}
+
+// A host path (backslashes) or a Linux path, as a Linux path.
+std::filesystem::path LinuxPath(const std::string& path)
+{
+    return path.find('\\') != std::string::npos ? Win32::LinuxPathFromWindows(Win32::WideFromUtf8(path))
+                                                : path;
+}
+
+bool Default(HostApplication& app, const Arguments& a)
+{
+    std::string unknown, value = "${" + a[0] + "}";
+    if (!app.ExpandVariables(value, unknown))
+        app.SetVariable(a[0], a[1]);
     return true;
 }
 
-bool SetFromFile(HostApplication& app, const Arguments& a)
+bool MakeFolder(HostApplication& app, const Arguments& a)
 {
-    std::ifstream file(a[2], std::ios::binary);
-    if (!file)
-        return app.Fail("cannot read " + a[2]);
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return app.Execute({"set", a[0], a[1], text});
+    std::error_code error;
+    std::filesystem::create_directories(LinuxPath(a[0]), error);
+    if (error)
+        return app.Fail("cannot make the folder " + a[0] + ": " + error.message());
+    app.Out() << "folder " << a[0] << "\n";
+    return true;
+}
+
+// Every regular file under the folder, by path, with its size in bytes.
+bool ListFiles(HostApplication& app, const Arguments& a)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = LinuxPath(a[0]);
+    std::error_code error;
+    if (!fs::is_directory(folder, error))
+        return app.Fail("not a folder: " + a[0]);
+    std::vector<std::pair<std::string, std::uintmax_t>> files;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->is_regular_file(error))
+            files.emplace_back(fs::relative(it->path(), folder, error).generic_string(),
+                               it->file_size(error));
+    if (error)
+        return app.Fail("cannot list " + a[0] + ": " + error.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& [path, size] : files)
+        app.Out() << "file " << path << " " << size << " bytes\n";
+    app.Out() << files.size() << " files in " << a[0] << "\n";
+    return true;
 }
 } // namespace
 
 void AddScriptCommands(CommandTable& table)
 {
+    table.Add({"foreach", "NAME [OBJECT.]INTERFACE.FUNCTION [ARG...]",
+               "in a script: run the lines up to \"end\" once per text of the table the function answers, "
+               "with ${NAME} standing for it",
+               0, Command::kAny, OutsideScript});
+    table.Add({"end", "", "ends a foreach block", 0, 0, OutsideScript});
+    table.Add({"default", "NAME VALUE", "set a variable unless it is set (as by -D)", 2, 2, Default});
     table.Add(
-        {"filein", "FILE", "run a script file of commands as plug-ins do (filein_script_ex)", 1, 1, FileIn});
-    table.Add({"set-from-file", "NAME BLOCK.PARAM FILE",
-               "set a parameter to the text a file holds (UTF-8), as set does with a word", 3, 3,
-               SetFromFile});
+        {"mkdir", "FOLDER", "make a folder and the folders above it that are missing", 1, 1, MakeFolder});
+    table.Add(
+        {"files", "FOLDER", "list the files under a folder with their sizes in bytes", 1, 1, ListFiles});
 }
 } // namespace HostApp
