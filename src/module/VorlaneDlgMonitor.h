@@ -7,7 +7,8 @@
 class VorlaneDlgMonitor : public IDialogMonitorNotification
 {
 public:
-    // Answers true for every window; the drop handler is attached with package drag-and-drop.
+    // Gives a window titled exactly "Slate Material Editor" the package drop handler, with the drop state
+    // reset. Answers true for every window.
     bool WindowActivated(HWND window) override;
 };
 

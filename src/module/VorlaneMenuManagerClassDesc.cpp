@@ -1,11 +1,16 @@
 #include "module/VorlaneMenuManagerClassDesc.h"
 
+#include "dragdrop/VorlanePackageDrop.h"
+#include "menu/VorlaneMenu.h"
+#include "menu/VorlaneMenuActionTable.h"
 #include "module/VorlaneDlgMonitor.h"
 #include "module/VorlaneStrings.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>
-#include <hostsdk/DropTypes.h>
+
+VorlaneMenuManagerClassDesc::VorlaneMenuManagerClassDesc() = default;
+VorlaneMenuManagerClassDesc::~VorlaneMenuManagerClassDesc() = default;
 
 void* VorlaneMenuManagerClassDesc::Create(BOOL)
 {
@@ -13,12 +18,8 @@ void* VorlaneMenuManagerClassDesc::Create(BOOL)
         DbgAssert(dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor));
         dlgMonitor->EnableDialogMonitor(true);
     }
-    FileDropType::drag_setting = L"";
-    FileDropType::current_package.removeAll();
-    DropType::current_dataobject = nullptr;
-    DropType::loaded = false;
-    // The menu utility (VorlaneMenu) comes with the main menu's issue; Create then returns it.
-    return nullptr;
+    Vorlane::ResetDropState();
+    return static_cast<GUP*>(VorlaneMenu::GetInstance());
 }
 
 const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
@@ -26,10 +27,13 @@ const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
     return GetString(22);
 }
 
-ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int)
+ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int i)
 {
-    // Table 0 (VorlaneMenuActionTable, made on the first request and owned here) comes with the main menu.
-    return nullptr;
+    if (i != 0)
+        return nullptr;
+    if (!mActionTable)
+        mActionTable = std::make_unique<VorlaneMenuActionTable>();
+    return mActionTable.get();
 }
 
 VorlaneMenuManagerClassDesc* GetVorlaneMenuManagerClassDesc()
