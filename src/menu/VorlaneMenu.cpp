@@ -15,7 +15,6 @@ namespace {
 constexpr int kMenusNotification = 245;
 constexpr int kStartupNotification = 239;
 constexpr const MCHAR* kMenuTitle = L"Vorlane";
-constexpr int kMenuContextNameString = 18; // "VorlaneMenu"
 
 VorlaneMenu* gInstance = nullptr; // once built
 
@@ -125,7 +124,7 @@ void VorlaneMenu::BuildMenu()
     IMenuBarContext* mainContext = MenuBarContext(menus, kMainMenuBar);
     IMenu* mainMenu = mainContext ? mainContext->GetMenu() : nullptr;
     DbgAssert(mainMenu);
-    menus->RegisterMenuBarContext(mMenuContextId, GetString(kMenuContextNameString));
+    menus->RegisterMenuBarContext(mMenuContextId, GetString(IDS_MENU_CONTEXT));
     IMenu* menu = GetIMenu();
     menu->SetTitle(kMenuTitle);
     menus->RegisterMenu(menu, 0);

@@ -75,7 +75,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 
 const MCHAR* LibDescription()
 {
-    return GetString(1);
+    return GetString(IDS_LIBDESCRIPTION);
 }
 
 int LibNumberClasses()
@@ -113,8 +113,8 @@ int LibInitialize()
         return FALSE;
     std::wstring enginePath;
     switch (settings->GetSettings().mInitialEngineType) {
-    case 0: enginePath = L"Plugins\\vorlane_sse2_blend.dll"; break;
-    case 1: enginePath = L"Plugins\\vorlane_d3d11pc_blend.dll"; break;
+    case Vorlane::kEngineCPU: enginePath = L"Plugins\\vorlane_sse2_blend.dll"; break;
+    case Vorlane::kEngineGPU: enginePath = L"Plugins\\vorlane_d3d11pc_blend.dll"; break;
     }
     DbgAssert(enginePath.size());
 

@@ -15,7 +15,10 @@ VorlaneMenuManagerClassDesc::~VorlaneMenuManagerClassDesc() = default;
 void* VorlaneMenuManagerClassDesc::Create(BOOL)
 {
     if (auto* dlgMonitor = static_cast<IDialogMonitor*>(GetCOREInterface(IDIALOGMONITOR_INTERFACE_ID))) {
-        DbgAssert(dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor));
+        // Not inside DbgAssert, which release builds compile out together with the registration.
+        if (!dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor))
+            assert1(__LINE__, __FILE__, "VorlaneMenuManagerClassDesc::Create",
+                    "dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor)");
         dlgMonitor->EnableDialogMonitor(true);
     }
     Vorlane::ResetDropState();
@@ -24,7 +27,7 @@ void* VorlaneMenuManagerClassDesc::Create(BOOL)
 
 const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
 {
-    return GetString(22);
+    return GetString(IDS_MENU_MANAGER_CLASS_NAME);
 }
 
 ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int i)
