@@ -51,6 +51,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
     AddHostServiceCommands(mCommands);
+    AddMapCommands(mCommands);
     AddMenuCommands(mCommands);
     AddDragAndDropCommands(mCommands);
     AddScriptCommands(mCommands);

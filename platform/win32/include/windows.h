@@ -92,6 +92,9 @@ DWORD GetFileAttributesA(LPCSTR fileName);
 DWORD GetFileAttributesW(LPCWSTR fileName);
 BOOL CreateDirectoryA(LPCSTR pathName, void* securityAttributes);
 BOOL CreateDirectoryW(LPCWSTR pathName, void* securityAttributes);
+// Renames or moves a file; MOVEFILE_REPLACE_EXISTING replaces an existing file at the new name in one step.
+BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
+BOOL DeleteFileW(LPCWSTR fileName);
 
 // File handles. CREATE_NEW fails with ERROR_FILE_EXISTS when the name exists, be it a file, a folder or a
 // link, and so never writes through a link; CREATE_ALWAYS truncates. Sharing modes and security attributes
@@ -100,10 +103,6 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, void* securi
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped);
 BOOL CloseHandle(HANDLE handle);
-BOOL DeleteFileW(LPCWSTR fileName);
-// Renames a file in one step; with MOVEFILE_REPLACE_EXISTING over an existing file (a link there is
-// replaced, not followed).
-BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
 
 // Only CP_UTF8 is offered, with flags 0: a lone surrogate becomes U+FFFD. A length of -1 converts through
 // the terminator. With size 0 answers the bytes needed; 0 with ERROR_INSUFFICIENT_BUFFER when they do not
@@ -128,6 +127,10 @@ DWORD GetLastError();
 void SetLastError(DWORD error);
 
 HRESULT CoCreateGuid(GUID* guid);
+// The registry form of a GUID, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal, in memory
+// the caller frees with CoTaskMemFree.
+HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text);
+void CoTaskMemFree(LPVOID memory);
 
 HANDLE CreateActCtxW(const ACTCTXW* context);
 void ReleaseActCtx(HANDLE context);

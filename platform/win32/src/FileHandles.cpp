@@ -100,23 +100,3 @@ BOOL CloseHandle(HANDLE handle)
     delete file;
     return result == 0 ? TRUE : Fail(Win32::Details::LastErrorFromErrno(errno));
 }
-
-BOOL DeleteFileW(LPCWSTR fileName)
-{
-    const std::string path = LinuxPath(fileName);
-    if (path.empty())
-        return Fail(ERROR_INVALID_PARAMETER);
-    return ::unlink(path.c_str()) == 0 ? TRUE : Fail(Win32::Details::LastErrorFromErrno(errno));
-}
-
-BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags)
-{
-    const std::string from = LinuxPath(existingFileName), to = LinuxPath(newFileName);
-    if (from.empty() || to.empty() || (flags & ~MOVEFILE_REPLACE_EXISTING))
-        return Fail(ERROR_INVALID_PARAMETER);
-    // Without replacing, the target must not exist; renameat2's RENAME_NOREPLACE checks it in one step.
-    const unsigned int how = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE;
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), how) != 0)
-        return Fail(errno == EEXIST ? ERROR_ALREADY_EXISTS : Win32::Details::LastErrorFromErrno(errno));
-    return TRUE;
-}
