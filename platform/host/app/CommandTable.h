@@ -52,6 +52,8 @@ void AddHostServiceCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
 void AddMenuCommands(CommandTable& table);
 void AddDragAndDropCommands(CommandTable& table);
+void AddPromptCommands(CommandTable& table);
+void AddRollupCommands(CommandTable& table);
 void AddScriptCommands(CommandTable& table);
 void AddScriptFileCommands(CommandTable& table);
 

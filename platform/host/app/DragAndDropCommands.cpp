@@ -6,7 +6,7 @@
 #include <hostcore/DragAndDrop.h>
 #include <hostcore/Host.h>
 #include <win32/Paths.h>
-#include <win32/TopLevelWindows.h>
+#include <win32/WindowModel.h>
 #include <windows.h>
 
 namespace HostApp {

@@ -52,6 +52,8 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddSceneFileCommands(mCommands);
     AddHostServiceCommands(mCommands);
     AddMapCommands(mCommands);
+    AddPromptCommands(mCommands);
+    AddRollupCommands(mCommands);
     AddMenuCommands(mCommands);
     AddDragAndDropCommands(mCommands);
     AddScriptCommands(mCommands);
@@ -150,7 +152,7 @@ bool HostApplication::Execute(const Arguments& given)
         return Fail("unknown command or wrong arguments: " + words[0] + " (see help)");
     const bool ok = command->run(*this, Arguments(words.begin() + 1, words.end()));
     ShowListener();
-    return ok;
+    return ReportPrompts(*this) && ok;
 }
 
 void HostApplication::SetVariable(const std::string& name, const std::string& value)

@@ -56,6 +56,7 @@ int main(int argc, char** argv)
         }
     }
     host.FinishStartup();
+    ok = HostApp::ReportUnusedAnswers(host) && ok;
     host.Close();
     return ok ? 0 : 1;
 }

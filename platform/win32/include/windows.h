@@ -4,6 +4,7 @@
 #include <ole2.h>
 #include <shellapi.h>
 #include <win32/WinTypes.h>
+#include <winuser.h>
 
 #include <string>
 
@@ -28,7 +29,6 @@ constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
 constexpr DWORD ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
-constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 
 using FARPROC = INT_PTR (*)();
 
@@ -109,14 +109,6 @@ BOOL CloseHandle(HANDLE handle);
 // fit.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte, int size,
                         LPCSTR defaultChar, BOOL* usedDefaultChar);
-
-// Windows (the host's top-level windows, <win32/TopLevelWindows.h>). GetWindowTextW copies at most
-// maxCount - 1 characters and a terminator and answers the characters copied; a handle that names no window
-// fails with ERROR_INVALID_WINDOW_HANDLE.
-BOOL IsWindow(HWND window);
-BOOL DestroyWindow(HWND window);
-int GetWindowTextLengthW(HWND window);
-int GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 
 // Cursors: the system's (null instance) only. SetCursor answers the previous cursor.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR cursorName);

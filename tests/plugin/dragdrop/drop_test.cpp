@@ -6,7 +6,7 @@
 #include <hostcore/DragAndDrop.h>
 #include <hostcore/Scripts.h>
 #include <win32/DataObjects.h>
-#include <win32/TopLevelWindows.h>
+#include <win32/WindowModel.h>
 
 #include <filesystem>
 #include <sys/stat.h>

@@ -12,7 +12,7 @@
 #include <hostsdk/GUP.h>
 #include <hostsdk/Menus.h>
 #include <win32/Shell.h>
-#include <win32/TopLevelWindows.h>
+#include <win32/WindowModel.h>
 
 #include <unistd.h>
 
