@@ -51,9 +51,12 @@ void AddSceneFileCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
 void AddPanelCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
+void AddMenuCommands(CommandTable& table);
+void AddDragAndDropCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);
 void AddScriptCommands(CommandTable& table);
+void AddScriptFileCommands(CommandTable& table);
 
 // Calls a published function as the call command does (its arguments: the function, then its arguments),
 // printing the result; the result stays in result.
