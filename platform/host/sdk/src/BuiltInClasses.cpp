@@ -1,5 +1,6 @@
-// The host's own classes: the UV generator and the texture output that every map carries. Each keeps its
-// settings in one parameter block (block 0, reference 0).
+// The host's own classes: the UV generator and the texture output that every map carries, each keeping its
+// settings in one parameter block (block 0, reference 0), and the parameter block, made when a scene is
+// loaded.
 #include "BuiltInClasses.h"
 
 #include <hostsdk/IParamBlock2.h>
@@ -37,6 +38,11 @@ private:
 void* NewUVGen();
 void* NewTextureOutput();
 
+void* NewParamBlock()
+{
+    return HostSdk::Details::NewLoadingParamBlock();
+}
+
 BuiltInClassDesc& UVGenClassDesc()
 {
     static BuiltInClassDesc desc(L"UVGenerator", UVGEN_CLASS_ID, kUVGenClassId, NewUVGen);
@@ -47,6 +53,12 @@ BuiltInClassDesc& TextureOutputClassDesc()
 {
     static BuiltInClassDesc desc(L"TextureOutput", TEXOUTPUT_CLASS_ID, kTextureOutputClassId,
                                  NewTextureOutput);
+    return desc;
+}
+
+BuiltInClassDesc& ParamBlockClassDesc()
+{
+    static BuiltInClassDesc desc(L"ParamBlock2", PARAMETER_BLOCK2_CLASS_ID, PARAMETER_BLOCK2_CLASS, NewParamBlock);
     return desc;
 }
 
@@ -188,7 +200,7 @@ std::vector<ClassDesc*> BuiltInClasses()
 {
     UVGenBlockDesc();
     TextureOutputBlockDesc();
-    return {&UVGenClassDesc(), &TextureOutputClassDesc()};
+    return {&UVGenClassDesc(), &TextureOutputClassDesc(), &ParamBlockClassDesc()};
 }
 } // namespace HostSdk::Details
 

@@ -6,4 +6,6 @@
 
 namespace HostSdk::Details {
 std::vector<ClassDesc*> BuiltInClasses();
+// A parameter block without a descriptor, which its Load gives one.
+Animatable* NewLoadingParamBlock();
 } // namespace HostSdk::Details
