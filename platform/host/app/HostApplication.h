@@ -1,12 +1,14 @@
 #pragma once
-// The host application: loads plug-in modules, creates and starts their global utility plug-ins, runs
-// commands (script calls, object creation, scene save and load, notifications, main-thread tasks) and
-// closes in the host's order. Main thread only. Every command prints what it did to the output stream.
+// The host application: loads plug-in modules, creates and starts their global utility plug-ins, keeps the
+// scene of named objects, runs the commands of its command table (see CommandTable.h) and closes in the
+// host's order. Main thread only. Every command prints what it did to the output stream.
+#include "CommandTable.h"
 #include "PluginModule.h"
 
-#include <hostsdk/Animatable.h>
+#include <hostcore/Scene.h>
 #include <hostsdk/GUP.h>
 
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -16,40 +18,51 @@ namespace HostApp {
 class HostApplication
 {
 public:
-    explicit HostApplication(std::ostream& out) : mOut(out) {}
+    explicit HostApplication(std::ostream& out);
     HostApplication(const HostApplication&) = delete;
     HostApplication& operator=(const HostApplication&) = delete;
     ~HostApplication() { Close(); }
 
-    // Loads a plug-in module (a Linux path) and creates and starts its global utility plug-ins.
+    // Loads a plug-in module (a Linux path), lists its classes with the host and creates and starts its
+    // global utility plug-ins.
     bool LoadPlugin(const std::string& path);
 
-    // One command, as words; false when it failed. "help" lists the commands.
-    bool Execute(const std::vector<std::string>& words);
+    // One command, as words; false when it failed.
+    bool Execute(const Arguments& words);
+    // A script: one command per line; blank lines and lines whose first word starts with # are skipped.
+    // Every command runs; false when one failed.
+    bool RunScript(std::istream& script);
 
-    // Deletes the created objects, stops the utility plug-ins, shuts the modules down, runs the
-    // main-thread tasks still queued (as the host's message loop does while it closes), discards what
-    // they queued in turn, and unloads the modules. Once.
+    // Lets the scene's objects go, stops the utility plug-ins, shuts the modules down, runs the main-thread
+    // tasks still queued (as the host's message loop does while it closes), discards what they queued in
+    // turn, and unloads the modules. Once.
     void Close();
 
+    std::ostream& Out() { return mOut; }
+    HostCore::Scene& Scene() { return mScene; }
+    const CommandTable& Commands() const { return mCommands; }
+    const std::vector<std::unique_ptr<PluginModule>>& Plugins() const { return mPlugins; }
+    // The classes the host can create: its built-in ones and the loaded plug-ins'.
     std::vector<ClassDesc*> Classes() const;
 
-private:
-    bool CallFunction(const std::string& target, const std::vector<std::string>& arguments);
-    bool Create(const std::string& className);
+    // Creates and starts a global utility plug-in of that class.
     bool CreateUtility(ClassDesc* desc);
-    void ListClasses();
-    void ListInterfaces();
-    void ListPlugins();
-    void DeleteObjects();
+    // A name for a new object of that class that no object has: "Map #3" for texture maps, "Material #3"
+    // for materials, "<class name> #3" for others.
+    std::wstring DefaultObjectName(ClassDesc* desc);
+    // Prints "error: <message>" and answers false.
+    bool Fail(const std::string& message);
 
+private:
     std::ostream& mOut;
+    CommandTable mCommands;
     std::vector<std::unique_ptr<PluginModule>> mPlugins;
     std::vector<GUP*> mUtilities;
-    std::vector<Animatable*> mObjects;
+    HostCore::Scene mScene;
+    int mObjectsNamed = 0;
     bool mClosed = false;
 };
 
 // A command line split into words; double quotes group words with blanks.
-std::vector<std::string> SplitCommand(const std::string& line);
+Arguments SplitCommand(const std::string& line);
 } // namespace HostApp

@@ -1,5 +1,6 @@
 #include "PluginModule.h"
 
+#include <hostcore/ClassDirectory.h>
 #include <win32/Paths.h>
 #include <windows.h>
 
@@ -57,10 +58,14 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::wstring& windowsPath
     plugin->mShutDown = false;
     const int count = libNumberClasses();
     for (int i = 0; i < count; ++i) {
-        if (ClassDesc* desc = libClassDesc(i))
-            plugin->mClasses.push_back(desc);
-        else
+        ClassDesc* desc = libClassDesc(i);
+        if (!desc)
             std::fprintf(stderr, "host: %s: class %d has no descriptor\n", name.c_str(), i);
+        else if (!HostCore::AddClass(desc))
+            std::fprintf(stderr, "host: %s: class %d has the id of a class listed already; it is left out\n",
+                         name.c_str(), i);
+        else
+            plugin->mClasses.push_back(desc);
     }
     return plugin;
 }
@@ -68,6 +73,8 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::wstring& windowsPath
 PluginModule::~PluginModule()
 {
     Shutdown();
+    for (ClassDesc* desc : mClasses)
+        HostCore::RemoveClass(desc);
     mClasses.clear();
     if (mModule)
         FreeLibrary(mModule);

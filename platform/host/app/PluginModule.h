@@ -16,8 +16,9 @@ std::string Hex(ULONG value);
 class PluginModule
 {
 public:
-    // The module at that Windows-style path, initialised, with its classes; null, with the reason, when it
-    // cannot be loaded, lacks an export, targets an SDK this host does not serve or fails to initialise.
+    // The module at that Windows-style path, initialised, with its classes, which the host's class directory
+    // lists while the module is loaded; null, with the reason, when it cannot be loaded, lacks an export,
+    // targets an SDK this host does not serve or fails to initialise.
     static std::unique_ptr<PluginModule> Load(const std::wstring& windowsPath, std::string& error);
 
     PluginModule(const PluginModule&) = delete;

@@ -8,10 +8,11 @@
 
 namespace {
 const char* const kUsage =
-    R"(usage: vorlane-host [--host-dir DIR] [--plugin FILE]... [-e COMMAND]... [--script FILE]
-Options run in the order given; "-e help" lists the commands. The host folder (default: the folder of the
-executable) holds the directories the host hands to plug-ins. Exit status: 0 when every step succeeded,
-1 when one failed, 2 for a usage error.
+    R"(usage: vorlane-host [--host-dir DIR] [--plugin FILE]... [-e COMMAND]... [-f SCRIPT]...
+Options run in the order given: -e runs one command, -f (or --script) a file of commands, one per line
+(blank lines and lines starting with # are skipped); "-e help" lists the commands. The host folder
+(default: the folder of the executable) holds the directories the host hands to plug-ins. Exit status:
+0 when every step succeeded, 1 when one failed, 2 for a usage error.
 )";
 }
 
@@ -21,8 +22,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (i + 1 >= argc ||
-            (option != "--host-dir" && option != "--plugin" && option != "-e" && option != "--script")) {
+        const bool script = option == "-f" || option == "--script";
+        if (i + 1 >= argc || (option != "--host-dir" && option != "--plugin" && option != "-e" && !script)) {
             std::cerr << kUsage;
             return 2;
         }
@@ -34,15 +35,12 @@ int main(int argc, char** argv)
         } else if (option == "-e") {
             ok = host.Execute(HostApp::SplitCommand(value)) && ok;
         } else {
-            std::ifstream script(value);
-            if (!script) {
+            std::ifstream file(value);
+            if (!file) {
                 std::cerr << "vorlane-host: cannot read " << value << "\n";
                 return 2;
             }
-            for (std::string line; std::getline(script, line);)
-                if (line.find_first_not_of(" \t") != std::string::npos &&
-                    line[line.find_first_not_of(" \t")] != '#')
-                    ok = host.Execute(HostApp::SplitCommand(line)) && ok;
+            ok = host.RunScript(file) && ok;
         }
     }
     host.Close();

@@ -4,6 +4,7 @@
 #include <hostsdk/MainThreadTask.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <thread>
@@ -86,5 +87,42 @@ TEST(MainThreadTasks, DiscardedTasksAreDeletedUnrun)
     EXPECT_EQ(HostCore::RunMainThreadTasks(), 0u);
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(gLiveTasks, 0);
+}
+} // namespace
+
+namespace {
+// A worker that computes (never sleeps) for a while before each post, as a renderer's thread does between
+// two outputs: the main thread must wait for posts that have not been made yet.
+void PostAfterWork(int tasks, std::chrono::milliseconds work, std::atomic<int>& ran)
+{
+    for (int i = 0; i < tasks; ++i) {
+        const auto until = std::chrono::steady_clock::now() + work;
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        Service()->PostTask(new Task([&] { ++ran; }));
+    }
+}
+
+TEST(MainThreadTasks, WaitsRunTasksThatWorkersPostLater)
+{
+    using namespace std::chrono_literals;
+    std::atomic<int> ran{0};
+    std::thread worker(PostAfterWork, 3, 20ms, std::ref(ran));
+    EXPECT_TRUE(HostCore::RunMainThreadTasksUntil([&] { return ran == 3; }, 30s));
+    worker.join();
+
+    ran = 0;
+    worker = std::thread(PostAfterWork, 3, 20ms, std::ref(ran));
+    EXPECT_TRUE(HostCore::RunMainThreadTasksUntilIdle(10ms, 30s));
+    EXPECT_EQ(ran, 3) << "the host was not idle while the worker computed";
+    worker.join();
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(HostCore::RunMainThreadTasksUntil([] { return false; }, 30ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+    const std::size_t before = HostCore::MainThreadTasksRun();
+    Service()->PostTask(new Task([] {}));
+    EXPECT_TRUE(HostCore::RunMainThreadTasksUntilIdle(1ms, 30s));
+    EXPECT_EQ(HostCore::MainThreadTasksRun(), before + 1);
 }
 } // namespace

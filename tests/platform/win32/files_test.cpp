@@ -1,6 +1,8 @@
 #include "test_support.h"
 
-#include <win32/Files.h>
+#include <share.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <win32/Paths.h>
 #include <windows.h>
 

@@ -1,4 +1,5 @@
 #include "BuiltInClasses.h"
+#include "ModuleUnload.h"
 
 #include <hostcore/ClassDirectory.h>
 
@@ -81,3 +82,17 @@ void* CreateInstance(SClass_ID superID, Class_ID classID)
     ClassDesc* desc = HostCore::FindClass(superID, classID);
     return desc ? desc->Create(FALSE) : nullptr;
 }
+
+namespace HostSdk::Details {
+std::size_t ForgetClassesOf(HMODULE module)
+{
+    Directory& directory = TheDirectory();
+    const auto first = directory.classes.begin() + static_cast<std::ptrdiff_t>(directory.builtIns);
+    const auto kept = std::remove_if(first, directory.classes.end(), [module](ClassDesc* desc) {
+        return InModule(desc, module) || CodeInModule(desc, module);
+    });
+    const auto forgotten = static_cast<std::size_t>(directory.classes.end() - kept);
+    directory.classes.erase(kept, directory.classes.end());
+    return forgotten;
+}
+} // namespace HostSdk::Details

@@ -1,4 +1,5 @@
 #include "CoreInterfaceRegistry.h"
+#include "ModuleUnload.h"
 
 #include <hostcore/Host.h>
 #include <hostsdk/CoreInterface.h>
@@ -70,3 +71,19 @@ FPInterfaceDesc* FindCoreInterface(std::wstring_view name)
     return nullptr;
 }
 } // namespace HostCore
+
+namespace HostSdk::Details {
+std::size_t ForgetCoreInterfacesOf(HMODULE module)
+{
+    std::lock_guard<std::mutex> lock(RegistryLock());
+    std::size_t forgotten = 0;
+    for (auto it = Registry().begin(); it != Registry().end();)
+        if (InModule(it->second, module) || CodeInModule(it->second, module)) {
+            it = Registry().erase(it);
+            ++forgotten;
+        } else {
+            ++it;
+        }
+    return forgotten;
+}
+} // namespace HostSdk::Details

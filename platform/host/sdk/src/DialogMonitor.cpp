@@ -1,3 +1,5 @@
+#include "ModuleUnload.h"
+
 #include <hostcore/Host.h>
 #include <hostsdk/DialogMonitor.h>
 
@@ -43,6 +45,18 @@ public:
     }
 
     std::size_t Count() const { return mMonitors.size(); }
+
+    std::size_t ForgetOf(HMODULE module)
+    {
+        const std::size_t before = mMonitors.size();
+        mMonitors.erase(std::remove_if(mMonitors.begin(), mMonitors.end(),
+                                       [module](IDialogMonitorNotification* monitor) {
+                                           return HostSdk::Details::InModule(monitor, module) ||
+                                                  HostSdk::Details::CodeInModule(monitor, module);
+                                       }),
+                        mMonitors.end());
+        return before - mMonitors.size();
+    }
     bool Enabled() const { return mEnabled; }
 
 private:
@@ -74,3 +88,10 @@ void ReportWindowActivated(HWND window)
     gDialogMonitor.WindowActivated(window);
 }
 } // namespace HostCore
+
+namespace HostSdk::Details {
+std::size_t ForgetDialogMonitorsOf(HMODULE module)
+{
+    return gDialogMonitor.ForgetOf(module);
+}
+} // namespace HostSdk::Details

@@ -1,15 +1,30 @@
+#include "ModuleUnload.h"
+
 #include <hostcore/Host.h>
 #include <hostsdk/MainThreadTask.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <dirent.h>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
+using Clock = std::chrono::steady_clock;
+// How often a wait looks again at what may change without a task arriving (its condition, the threads).
+constexpr std::chrono::milliseconds kPoll(2);
+
 // Posting takes the lock from any thread; the main thread takes the queued tasks out under it and runs
-// them without it, so a task may post further tasks.
+// them without it, so a task may post further tasks. A post wakes a waiting main thread.
 class MainThreadTaskService final : public IMainThreadTaskManager
 {
 public:
@@ -22,8 +37,11 @@ public:
     {
         if (!task)
             return;
-        std::lock_guard<std::mutex> lock(mLock);
-        mTasks.emplace_back(task);
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            mTasks.emplace_back(task);
+        }
+        mArrived.notify_all();
     }
 
     std::size_t Run()
@@ -42,8 +60,16 @@ public:
                 std::fprintf(stderr, "host: a main-thread task failed\n");
             }
             task.reset();
+            ++mRun;
         }
         return batch.size();
+    }
+
+    // Until a task is queued or the time comes; true when one is.
+    bool WaitForTask(Clock::time_point until)
+    {
+        std::unique_lock<std::mutex> lock(mLock);
+        return mArrived.wait_until(lock, until, [this] { return !mTasks.empty(); });
     }
 
     std::size_t Pending()
@@ -52,6 +78,8 @@ public:
         return mTasks.size();
     }
 
+    std::size_t RunCount() const { return mRun; }
+
     void Discard()
     {
         std::deque<std::unique_ptr<MainThreadTask>> dropped;
@@ -59,18 +87,102 @@ public:
         dropped.swap(mTasks);
     }
 
+    std::size_t DiscardOf(HMODULE module)
+    {
+        std::deque<std::unique_ptr<MainThreadTask>> dropped;
+        {
+            std::lock_guard<std::mutex> lock(mLock);
+            for (auto it = mTasks.begin(); it != mTasks.end();)
+                if (HostSdk::Details::CodeInModule(it->get(), module)) {
+                    dropped.push_back(std::move(*it));
+                    it = mTasks.erase(it);
+                } else {
+                    ++it;
+                }
+        }
+        return dropped.size();
+    }
+
 private:
     std::mutex mLock;
+    std::condition_variable mArrived;
     std::deque<std::unique_ptr<MainThreadTask>> mTasks;
+    std::atomic<std::size_t> mRun{0};
 };
 
 MainThreadTaskService gTaskService;
+
+// Whether a thread of the process other than the calling one is running or ready to run (not sleeping):
+// such a thread may still post a task.
+bool OtherThreadsRunning()
+{
+    const long self = ::syscall(SYS_gettid);
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    bool running = false;
+    while (const dirent* entry = ::readdir(tasks)) {
+        const long tid = std::strtol(entry->d_name, nullptr, 10);
+        if (tid <= 0 || tid == self)
+            continue;
+        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close =
+            line.rfind(')'); // the state follows the command name, which may hold blanks
+        if (close != std::string::npos && close + 2 < line.size()) {
+            const char state = line[close + 2];
+            if (state == 'R' || state == 'D') {
+                running = true;
+                break;
+            }
+        }
+    }
+    ::closedir(tasks);
+    return running;
+}
 } // namespace
 
 namespace HostCore {
 std::size_t RunMainThreadTasks()
 {
     return gTaskService.Run();
+}
+
+bool RunMainThreadTasksUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    const Clock::time_point deadline = Clock::now() + timeout;
+    for (;;) {
+        gTaskService.Run();
+        if (done())
+            return true;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return false;
+        gTaskService.WaitForTask(std::min(deadline, now + kPoll));
+    }
+}
+
+bool RunMainThreadTasksUntilIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
+{
+    const Clock::time_point deadline = Clock::now() + timeout;
+    Clock::time_point quietSince = Clock::now();
+    for (;;) {
+        const bool busy = gTaskService.Run() > 0 || gTaskService.Pending() > 0 || OtherThreadsRunning();
+        const Clock::time_point now = Clock::now();
+        if (busy)
+            quietSince = now;
+        else if (now - quietSince >= quiet)
+            return true;
+        if (now >= deadline)
+            return false;
+        gTaskService.WaitForTask(std::min(deadline, now + kPoll));
+    }
+}
+
+std::size_t MainThreadTasksRun()
+{
+    return gTaskService.RunCount();
 }
 
 std::size_t PendingMainThreadTasks()
@@ -83,3 +195,10 @@ void DiscardMainThreadTasks()
     gTaskService.Discard();
 }
 } // namespace HostCore
+
+namespace HostSdk::Details {
+std::size_t ForgetMainThreadTasksOf(HMODULE module)
+{
+    return gTaskService.DiscardOf(module);
+}
+} // namespace HostSdk::Details

@@ -1,3 +1,5 @@
+#include "ModuleUnload.h"
+
 #include <hostcore/Host.h>
 #include <hostsdk/CoreInterface.h>
 
@@ -79,3 +81,17 @@ std::size_t RegisteredNotifications()
                                                   [](const Registration& r) { return r.live; }));
 }
 } // namespace HostCore
+
+namespace HostSdk::Details {
+std::size_t ForgetNotificationsOf(HMODULE module)
+{
+    std::size_t forgotten = 0;
+    for (Registration& r : gRegistrations)
+        if (r.live && InModule(reinterpret_cast<const void*>(r.proc), module)) {
+            r.live = false;
+            ++forgotten;
+        }
+    RemoveDead();
+    return forgotten;
+}
+} // namespace HostSdk::Details

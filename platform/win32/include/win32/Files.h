@@ -1,10 +1,12 @@
 #pragma once
-// The C run-time's file calls on Windows paths, mapped onto Linux. Wide paths are UTF-8 file names and
-// narrow (ANSI) paths are Latin-1; backslashes separate folders (see <win32/Paths.h>). As on Windows, a
-// folder cannot be opened as a file, and text mode (the default, or "t" in the mode) writes each "\n" as
-// "\r\n" and reads "\r\n" as "\n"; binary mode ("b") moves bytes as they are. Sharing modes do not exist
-// on Linux: every file is open to others for reading and writing, which is what _SH_DENYNO asks. Failures
-// set errno as the Windows run-time does and answer -1 or null. Thread-safe as the C library is.
+// The C run-time's file calls on Windows paths, mapped onto Linux. System code reaches them through their
+// Windows header names (<stdio.h>, <sys/stat.h>, <share.h>), which the stand-in's include root serves.
+// Wide paths are UTF-8 file names and narrow (ANSI) paths are Latin-1; backslashes separate folders (see
+// <win32/Paths.h>). As on Windows, a folder cannot be opened as a file, and text mode (the default, or "t"
+// in the mode) writes each "\n" as "\r\n" and reads "\r\n" as "\n"; binary mode ("b") moves bytes as they
+// are. Sharing modes do not exist on Linux: every file is open to others for reading and writing, which is
+// what _SH_DENYNO asks. Failures set errno as the Windows run-time does and answer -1 or null. Thread-safe
+// as the C library is.
 #include <win32/WinTypes.h>
 
 #include <cstdint>

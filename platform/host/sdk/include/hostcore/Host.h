@@ -4,7 +4,9 @@
 #include <hostsdk/FunctionPublishing.h>
 #include <win32/WinTypes.h>
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,15 @@ std::string HostFolder();
 // Runs the main-thread tasks posted so far on the calling thread, deleting each after it ran (tasks they
 // post wait for the next call); a task that throws is reported and deleted. Returns how many ran.
 std::size_t RunMainThreadTasks();
+// Runs main-thread tasks on the calling thread as they are posted until done() answers true (asked after
+// each round of tasks and every few milliseconds) or the timeout passes; false on timeout.
+bool RunMainThreadTasksUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+// Runs main-thread tasks as they are posted until the host has been idle for `quiet`: no task queued or
+// run, and no other thread of the process running or ready to run (a thread that computes may still post;
+// threads that wait for work do not). False when the timeout passes first.
+bool RunMainThreadTasksUntilIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
+// The main-thread tasks run since the host started. Thread-safe.
+std::size_t MainThreadTasksRun();
 // Thread-safe.
 std::size_t PendingMainThreadTasks();
 // Deletes the posted tasks without running them (before the modules that made them are unloaded).

@@ -1,0 +1,105 @@
+// Calls of published functions: of a core interface (INTERFACE.FUNCTION) or of a mixin interface that a
+// named object carries (OBJECT.INTERFACE.FUNCTION; the object's name may hold dots). Arguments are read by
+// the function's argument types and the result printed by its type (see ValueText.h). The interface is
+// found by its internal name, compared without regard to ASCII case as scripts do: for an object, among
+// the interfaces its class descriptor lists and the object's own descriptor.
+#include "HostApplication.h"
+#include "ValueText.h"
+
+#include <hostcore/ClassDirectory.h>
+#include <hostcore/Host.h>
+#include <hostsdk/Array.h>
+#include <hostsdk/MaxException.h>
+#include <hostsdk/MtlBase.h>
+#include <win32/Paths.h>
+
+namespace HostApp {
+namespace {
+bool SameName(const MSTR& name, const std::string& wanted)
+{
+    return Win32::EqualIgnoringAsciiCase(name.ToStdWString(), Win32::WideFromUtf8(wanted));
+}
+
+// The object's mixin interface of that name and its descriptor, or null.
+FPInterface* FindMixin(ReferenceTarget* object, const std::string& name, FPInterfaceDesc*& desc)
+{
+    std::vector<FPInterfaceDesc*> candidates;
+    if (ClassDesc* classDesc = HostCore::FindClass(object->SuperClassID(), object->ClassID()))
+        for (int i = 0; i < classDesc->NumInterfaces(); ++i)
+            if (FPInterface* listed = classDesc->GetInterfaceAt(i))
+                candidates.push_back(listed->GetDesc());
+    if (auto* mixin = dynamic_cast<FPMixinInterface*>(object))
+        candidates.push_back(mixin->GetDesc());
+    for (FPInterfaceDesc* candidate : candidates) {
+        if (!candidate || !(candidate->flags & FP_MIXIN) || !SameName(candidate->internal_name, name))
+            continue;
+        if (auto* found = dynamic_cast<FPInterface*>(object->GetInterface(candidate->ID))) {
+            desc = candidate;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+bool Call(HostApplication& app, const Arguments& a)
+{
+    const std::string& target = a[0];
+    const std::size_t functionDot = target.rfind('.');
+    if (functionDot == std::string::npos || functionDot == 0)
+        return app.Fail("name a function as INTERFACE.FUNCTION or OBJECT.INTERFACE.FUNCTION: " + target);
+    const std::size_t interfaceDot = target.rfind('.', functionDot - 1);
+    const std::string functionName = target.substr(functionDot + 1);
+
+    FPInterfaceDesc* desc = nullptr;
+    FPInterface* callee = nullptr;
+    if (interfaceDot == std::string::npos) {
+        desc = HostCore::FindCoreInterface(Win32::WideFromUtf8(target.substr(0, functionDot)));
+        callee = desc;
+        if (!desc)
+            return app.Fail("no core interface function " + target);
+    } else {
+        const std::string objectName = target.substr(0, interfaceDot);
+        ReferenceTarget* object = app.Scene().Find(Win32::WideFromUtf8(objectName));
+        if (!object)
+            return app.Fail("no object named " + objectName);
+        const std::string interfaceName = target.substr(interfaceDot + 1, functionDot - interfaceDot - 1);
+        callee = FindMixin(object, interfaceName, desc);
+        if (!callee)
+            return app.Fail(objectName + " has no interface " + interfaceName);
+    }
+    const FPFunctionDef* function = desc->GetFnDef(Win32::WideFromUtf8(functionName).c_str());
+    if (!function)
+        return app.Fail("no function " + target);
+
+    FPParams params;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        FPValue value;
+        std::string error;
+        if (i > function->params.size())
+            return app.Fail(target + " takes " + std::to_string(function->params.size()) + " arguments");
+        if (!ParseFPValue(a[i], function->params[i - 1].type, app.Scene(), value, error))
+            return app.Fail(target + ": argument " + std::to_string(i) + " is not accepted: " + error);
+        params.params.append(value);
+    }
+    try {
+        FPValue result;
+        if (callee->Invoke(function->ID, result, &params) == FPS_NO_SUCH_FUNCTION)
+            return app.Fail(target + " is published but not answered");
+        app.Out() << target << " = " << FPValueText(result, app.Scene()) << "\n";
+        return true;
+    } catch (const MAXException& e) {
+        app.Out() << target << ": runtime error: " << Win32::Utf8FromWide(e.message.data()) << "\n";
+    } catch (const MaxSDK::Util::Exception& e) {
+        app.Out() << target << ": runtime error: " << Win32::Utf8FromWide(e.CurrentMessage()) << "\n";
+    }
+    return false;
+}
+} // namespace
+
+void AddCallCommands(CommandTable& table)
+{
+    table.Add({"call", "[OBJECT.]INTERFACE.FUNCTION [ARG...]",
+               "call a function of a core interface, or of a mixin interface of a named object", 1,
+               Command::kAny, Call});
+}
+} // namespace HostApp

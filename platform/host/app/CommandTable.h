@@ -1,0 +1,50 @@
+#pragma once
+// The host application's commands as a table: each command has a name, the arguments it takes (as help
+// shows them), a line of help, how many arguments it accepts and a handler. A handler prints what it did
+// to the host's output and answers false when it failed. The groups of commands live in files of their
+// own (plug-ins, objects, parameters, calls, scene files, host services) and add themselves here.
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace HostApp {
+class HostApplication;
+
+using Arguments = std::vector<std::string>;
+
+struct Command
+{
+    static constexpr std::size_t kAny = std::numeric_limits<std::size_t>::max();
+
+    std::string name;
+    std::string arguments;
+    std::string help;
+    std::size_t minArguments = 0;
+    std::size_t maxArguments = 0;
+    std::function<bool(HostApplication&, const Arguments&)> run;
+};
+
+class CommandTable
+{
+public:
+    // A name given twice is a programming error (std::logic_error).
+    void Add(Command command);
+    const Command* Find(const std::string& name) const;
+    const std::vector<Command>& All() const { return mCommands; }
+    // One line per command, in the order added.
+    void PrintHelp(std::ostream& out) const;
+
+private:
+    std::vector<Command> mCommands;
+};
+
+void AddPluginCommands(CommandTable& table);
+void AddObjectCommands(CommandTable& table);
+void AddParameterCommands(CommandTable& table);
+void AddCallCommands(CommandTable& table);
+void AddSceneFileCommands(CommandTable& table);
+void AddHostServiceCommands(CommandTable& table);
+} // namespace HostApp

@@ -1,0 +1,231 @@
+// The host application's library, driven in-process: its command table, named objects, parameters of
+// every type, calls of mixin interfaces with values of every type, scripts and waits for worker threads.
+#include "HostApplication.h"
+
+#include <hostcore/Host.h>
+#include <hostsdk/CoreInterface.h>
+#include <hostsdk/MainThreadTask.h>
+#include <win32/Paths.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <sstream>
+#include <thread>
+
+namespace {
+class HostAppTest : public ::testing::Test
+{
+protected:
+    // Runs one command line; its output is in mOut.
+    bool Run(const std::string& line)
+    {
+        mOut.str("");
+        return mApp.Execute(HostApp::SplitCommand(line));
+    }
+    std::string Output() const { return mOut.str(); }
+    bool LoadTestPlugin() { return Run(std::string("plugin ") + TEST_PLUGIN_PATH); }
+    int LiveMaps()
+    {
+        HMODULE module = GetModuleHandleW(Win32::WindowsPathFromLinux(TEST_PLUGIN_PATH).c_str());
+        auto live = reinterpret_cast<int (*)()>(
+            reinterpret_cast<void (*)()>(GetProcAddress(module, "TestPluginLiveMaps")));
+        return live ? live() : -1;
+    }
+
+    std::ostringstream mOut;
+    HostApp::HostApplication mApp{mOut};
+};
+
+TEST_F(HostAppTest, CommandsComeFromOneTableThatHelpLists)
+{
+    ASSERT_TRUE(Run("help"));
+    std::set<std::string> names;
+    for (const HostApp::Command& command : mApp.Commands().All()) {
+        EXPECT_TRUE(names.insert(command.name).second) << command.name;
+        EXPECT_NE(Output().find("  " + command.name + " "), std::string::npos) << command.name;
+        EXPECT_FALSE(command.help.empty()) << command.name;
+    }
+    for (const char* name : {"create", "delete", "objects", "params", "get", "set", "call", "wait", "save"})
+        EXPECT_TRUE(names.count(name)) << name;
+
+    EXPECT_FALSE(Run("no-such-command"));
+    EXPECT_EQ(Output(), "error: unknown command or wrong arguments: no-such-command (see help)\n");
+    EXPECT_FALSE(Run("delete"));
+    EXPECT_FALSE(Run("get one two three"));
+    EXPECT_TRUE(Run(""));
+}
+
+TEST_F(HostAppTest, ObjectsAreCreatedNamedListedAndDeleted)
+{
+    ASSERT_TRUE(Run("create UVGenerator coords"));
+    EXPECT_EQ(Output().rfind("created UVGenerator \"coords\" handle=", 0), 0u) << Output();
+    ASSERT_TRUE(Run("create TextureOutput"));
+    EXPECT_NE(Output().find("\"TextureOutput #1\""), std::string::npos) << Output();
+    EXPECT_FALSE(Run("create UVGenerator coords"));
+    EXPECT_EQ(Output(), "error: an object named coords exists\n");
+    EXPECT_FALSE(Run("create NoSuchClass"));
+
+    ASSERT_TRUE(Run("objects"));
+    EXPECT_NE(Output().find("object \"coords\" class=\"UVGenerator\""), std::string::npos) << Output();
+    EXPECT_NE(Output().find("object \"TextureOutput #1\""), std::string::npos) << Output();
+    ASSERT_TRUE(Run("delete coords"));
+    EXPECT_FALSE(Run("delete coords"));
+    ASSERT_TRUE(Run("objects"));
+    EXPECT_EQ(Output().find("coords"), std::string::npos);
+}
+
+TEST_F(HostAppTest, ParametersOfEveryTypeAreListedSetAndRead)
+{
+    ASSERT_TRUE(LoadTestPlugin()) << Output();
+    ASSERT_TRUE(Run("create \"Test Map\" m")) << Output();
+    ASSERT_TRUE(Run("create \"Test Map\" other"));
+
+    ASSERT_TRUE(Run("params m"));
+    for (const char* line :
+         {"block #0 \"values\" id=0 (12 parameters)\n",
+          "  0 amount float default=0.5 range=0 .. 1 value=0.5\n",
+          "  1 count int default=3 range=0 .. 10 value=3\n",
+          "  4 position point3 default=1,2,3 value=1,2,3\n",
+          "  6 tint frgba default=1,0.5,0.25,1 value=1,0.5,0.25,1\n",
+          "  8 label string default=\"none yet\" value=\"none yet\"\n", "  10 map texturemap value=none\n"})
+        EXPECT_NE(Output().find(line), std::string::npos) << line << Output();
+
+    struct Case
+    {
+        const char* param;
+        const char* value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"amount", "0.25", "0.25"},
+        {"count", "-4", "-4"},
+        {"enabled", "false", "false"},
+        {"offset", "1.5,2", "1.5,2"},
+        {"position", "4,5,6", "4,5,6"},
+        {"plane", "1,2,3,4", "1,2,3,4"},
+        {"tint", "0.1,0.2,0.3", "0.1,0.2,0.3,1"},
+        {"color", "1,0,0", "1,0,0"},
+        {"label", "caf\xC3\xA9 au lait", "\"caf\xC3\xA9 au lait\""},
+        {"file", "/tmp/wood/oak.vrlar", "\"\\tmp\\wood\\oak.vrlar\""},
+        {"map", "other", "other"},
+        {"3", "7,8", "7,8"}, // by id
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string("values.") + c.param;
+        ASSERT_TRUE(Run("set m " + path + " \"" + c.value + "\"")) << c.param << ": " << Output();
+        ASSERT_TRUE(Run("get m " + path)) << c.param;
+        EXPECT_EQ(Output(), "m " + path + " = " + c.shown + "\n");
+    }
+
+    for (const char* refused :
+         {"set m values.count 1.5", "set m values.position 1,2", "set m values.map m2",
+          "set m values.nothing 1", "set m nothing.count 1", "set m count 1", "set missing values.count 1"})
+        EXPECT_FALSE(Run(refused)) << refused;
+    EXPECT_FALSE(Run("set m values.size 100,64"));
+    EXPECT_EQ(Output(), "m values.size: runtime error: Invalid width value passed to size - Values must be a "
+                        "power of two.\n");
+    ASSERT_TRUE(Run("get m values.size"));
+    EXPECT_EQ(Output(), "m values.size = 256,256\n") << "a refused value leaves the parameter";
+
+    // The map holds the other one by reference: deleting its name keeps it alive until m lets go.
+    ASSERT_TRUE(Run("delete other"));
+    EXPECT_EQ(LiveMaps(), 2);
+    ASSERT_TRUE(Run("set m values.map none"));
+    EXPECT_EQ(LiveMaps(), 1);
+    mApp.Close();
+    EXPECT_EQ(HostCore::PendingMainThreadTasks(), 0u);
+}
+
+TEST_F(HostAppTest, MixinFunctionsAreCalledWithValuesOfEveryType)
+{
+    ASSERT_TRUE(LoadTestPlugin()) << Output();
+    ASSERT_TRUE(Run("create \"Test Map\" \"Map.1\""));
+    ASSERT_TRUE(Run("create \"Test Map\" other"));
+    struct Case
+    {
+        const char* call;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"echoInt -7", "-7"},
+        {"echoFloat 0.125", "0.125"},
+        {"echoBool true", "true"},
+        {"echoPoint2 1,2", "1,2"},
+        {"echoPoint3 1,2,3", "1,2,3"},
+        {"echoPoint4 1,2,3,4", "1,2,3,4"},
+        {"echoColor 0.5,0.25,1", "0.5,0.25,1"},
+        {"echoAColor 0.5,0.25,1", "0.5,0.25,1,1"},
+        {"echoText \"two words\"", "\"two words\""},
+        {"echoMap other", "other"},
+        {"echoMap none", "none"},
+        {"names", "[\"baseColor\", \"normal\"]"},
+    };
+    for (const Case& c : cases) {
+        const std::string call = c.call;
+        const std::string function = call.substr(0, call.find(' '));
+        ASSERT_TRUE(Run("call Map.1.itestecho." + call)) << c.call << ": " << Output();
+        EXPECT_EQ(Output(), "Map.1.itestecho." + function + " = " + c.result + "\n");
+    }
+    EXPECT_FALSE(Run("call Map.1.ITestEcho.fail"));
+    EXPECT_EQ(Output(), "Map.1.ITestEcho.fail: runtime error: Function: fail - as asked\n");
+    EXPECT_FALSE(Run("call Map.1.ITestEcho.echoInt"));
+    EXPECT_EQ(Output(), "Map.1.ITestEcho.echoInt: runtime error: Argument index out of bounds, passed into a "
+                        "MaxSDK::Array::operator[]\n");
+    for (const char* refused : {"call Map.1.ITestEcho.echoInt x", "call Map.1.ITestEcho.echoInt 1 2",
+                                "call Map.1.NoSuch.echoInt 1", "call nobody.ITestEcho.echoInt 1",
+                                "call Map.1.ITestEcho.noSuch", "call ITestCore.noSuch", "call nodot"})
+        EXPECT_FALSE(Run(refused)) << refused;
+}
+
+TEST_F(HostAppTest, ScriptsRunEveryLineAndReportAFailure)
+{
+    std::istringstream script("# a comment\n"
+                              "create UVGenerator uv\n"
+                              "\n"
+                              "set uv coordinates.U_Tiling 2\r\n"
+                              "get uv coordinates.U_Tiling\n"
+                              "delete nobody\n"
+                              "get uv coordinates.mapChannel\n");
+    EXPECT_FALSE(mApp.RunScript(script));
+    EXPECT_NE(Output().find("uv coordinates.U_Tiling = 2\n"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("error: no object named nobody\n"), std::string::npos);
+    EXPECT_NE(Output().find("uv coordinates.mapChannel = 1\n"), std::string::npos) << "the script went on";
+}
+
+TEST_F(HostAppTest, WaitsRunTasksThatWorkerThreadsPostLater)
+{
+    auto* service =
+        static_cast<IMainThreadTaskManager*>(GetCOREInterface(IMAINTHREADTASKMANAGER_INTERFACE_ID));
+    struct Count : MainThreadTask
+    {
+        explicit Count(std::atomic<int>& n) : ran(n) {}
+        void Execute() override { ++ran; }
+        std::atomic<int>& ran;
+    };
+    std::atomic<int> ran{0};
+    auto work = [&] {
+        for (int i = 0; i < 3; ++i) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(15);
+            while (std::chrono::steady_clock::now() < until) {
+            }
+            service->PostTask(new Count(ran));
+        }
+    };
+    std::thread worker(work);
+    ASSERT_TRUE(Run("wait-tasks 3 30"));
+    EXPECT_EQ(Output(), "ran 3 tasks\n");
+    worker.join();
+
+    worker = std::thread(work);
+    ASSERT_TRUE(Run("wait 30"));
+    EXPECT_EQ(Output(), "idle; ran 3 tasks\n");
+    worker.join();
+    EXPECT_FALSE(Run("wait-tasks 1 0.01"));
+    EXPECT_EQ(Output(), "error: ran 0 of 1 tasks before the wait ended\n");
+    EXPECT_FALSE(Run("wait soon"));
+}
+} // namespace

@@ -1,0 +1,255 @@
+// A plug-in module for the host's tests. Its texture map "Test Map" has a parameter block with a parameter
+// of every type and a mixin interface "ITestEcho" whose functions hand back a value of every type; a core
+// interface "ITestCore" registers itself when the module loads. TestPluginLeaveRegistrations leaves a
+// notification, a dialog monitor and a main-thread task behind, as a careless module would.
+#include <hostsdk/ClassDesc.h>
+#include <hostsdk/CoreInterface.h>
+#include <hostsdk/DialogMonitor.h>
+#include <hostsdk/IParamBlock2.h>
+#include <hostsdk/MainThreadTask.h>
+#include <hostsdk/MaxException.h>
+#include <hostsdk/MtlBase.h>
+#include <hostsdk/PluginApi.h>
+#include <windows.h>
+
+namespace {
+HINSTANCE gModule = nullptr;
+int gLiveMaps = 0;
+
+constexpr Class_ID kTestMapClassId(0x7e570001, 0x00000001);
+constexpr Interface_ID kEchoInterfaceId(0x7e570002, 0x00000001);
+
+enum ValueParams : ParamID {
+    pb_amount,
+    pb_count,
+    pb_enabled,
+    pb_offset,
+    pb_position,
+    pb_plane,
+    pb_tint,
+    pb_color,
+    pb_label,
+    pb_file,
+    pb_map,
+    pb_size
+};
+
+class TestMapClassDesc : public ClassDesc2
+{
+public:
+    int IsPublic() override { return 1; }
+    void* Create(BOOL) override;
+    const MCHAR* ClassName() override { return L"Test Map"; }
+    SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
+    Class_ID ClassID() override { return kTestMapClassId; }
+    const MCHAR* Category() override { return L"Tests"; }
+    const MCHAR* InternalName() override { return L"TestMap"; }
+    HINSTANCE HInstance() override { return gModule; }
+};
+
+TestMapClassDesc& MapClassDesc()
+{
+    static TestMapClassDesc desc;
+    return desc;
+}
+
+// Sizes must be powers of two, as an output size is.
+struct SizeAccessor : PBAccessor
+{
+    void Set(PB2Value& v, ReferenceMaker*, ParamID, int, TimeValue) override
+    {
+        const int width = static_cast<int>(v.p2->x);
+        if (width <= 0 || (width & (width - 1)) != 0)
+            throw MAXException(L"Invalid width value passed to size - Values must be a power of two.");
+    }
+} gSizeAccessor;
+
+// clang-format off
+ParamBlockDesc2 gValues(0, L"values", 0, &MapClassDesc(), P_AUTO_CONSTRUCT, 0,
+    pb_amount, L"amount", TYPE_FLOAT, P_ANIMATABLE, 0, p_default, 0.5f, p_range, 0.0f, 1.0f, p_end,
+    pb_count, L"count", TYPE_INT, 0, 0, p_default, 3, p_range, 0, 10, p_end,
+    pb_enabled, L"enabled", TYPE_BOOL, 0, 0, p_default, 1, p_end,
+    pb_offset, L"offset", TYPE_POINT2, 0, 0, p_end,
+    pb_position, L"position", TYPE_POINT3, 0, 0, p_default, Point3(1, 2, 3), p_end,
+    pb_plane, L"plane", TYPE_POINT4, 0, 0, p_end,
+    pb_tint, L"tint", TYPE_FRGBA, 0, 0, p_default, AColor(1, 0.5f, 0.25f, 1), p_end,
+    pb_color, L"color", TYPE_RGBA, 0, 0, p_end,
+    pb_label, L"label", TYPE_STRING, 0, 0, p_default, L"none yet", p_end,
+    pb_file, L"file", TYPE_FILENAME, 0, 0, p_assetTypeID, 1, p_end,
+    pb_map, L"map", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+    pb_size, L"size", TYPE_POINT2, 0, 0, p_default, Point2(256, 256), p_accessor, &gSizeAccessor, p_end,
+    p_end);
+// clang-format on
+
+enum EchoFunctions : FunctionID {
+    echo_int,
+    echo_float,
+    echo_bool,
+    echo_point2,
+    echo_point3,
+    echo_point4,
+    echo_color,
+    echo_acolor,
+    echo_text,
+    echo_map,
+    echo_names,
+    echo_fail
+};
+
+FPInterfaceDesc& EchoDesc()
+{
+    auto one = [](ParamType2 type) { return std::vector<FPParamDef>{{L"value", type, 0, 0}}; };
+    static FPInterfaceDesc desc(kEchoInterfaceId, L"ITestEcho", 0, &MapClassDesc(), FP_MIXIN,
+                                {{echo_int, L"echoInt", TYPE_INT, one(TYPE_INT_BR), 0, 0},
+                                 {echo_float, L"echoFloat", TYPE_FLOAT, one(TYPE_FLOAT_BR), 0, 0},
+                                 {echo_bool, L"echoBool", TYPE_BOOL, one(TYPE_BOOL_BR), 0, 0},
+                                 {echo_point2, L"echoPoint2", TYPE_POINT2, one(TYPE_POINT2_BR), 0, 0},
+                                 {echo_point3, L"echoPoint3", TYPE_POINT3, one(TYPE_POINT3_BR), 0, 0},
+                                 {echo_point4, L"echoPoint4", TYPE_POINT4, one(TYPE_POINT4_BR), 0, 0},
+                                 {echo_color, L"echoColor", TYPE_RGBA_BV, one(TYPE_RGBA_BV), 0, 0},
+                                 {echo_acolor, L"echoAColor", TYPE_FRGBA, one(TYPE_FRGBA), 0, 0},
+                                 {echo_text, L"echoText", TYPE_TSTR_BV, one(TYPE_TSTR_BR), 0, 0},
+                                 {echo_map, L"echoMap", TYPE_TEXMAP, one(TYPE_TEXMAP), 0, 0},
+                                 {echo_names, L"names", TYPE_TSTR_TAB_BV, {}, 0, 0},
+                                 {echo_fail, L"fail", TYPE_VOID, {}, 0, 0}});
+    return desc;
+}
+
+class TestMap : public Texmap, public FPMixinInterface
+{
+public:
+    TestMap()
+    {
+        ++gLiveMaps;
+        MapClassDesc().MakeAutoParamBlocks(this);
+    }
+    ~TestMap() override { --gLiveMaps; }
+
+    Class_ID ClassID() override { return kTestMapClassId; }
+    void GetClassName(MSTR& s) override { s = MSTR(L"Test Map"); }
+    int NumRefs() override { return 1; }
+    RefTargetHandle GetReference(int i) override { return i == 0 ? mBlock : nullptr; }
+    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override
+    {
+        return REF_SUCCEED;
+    }
+    int NumParamBlocks() override { return 1; }
+    IParamBlock2* GetParamBlock(int i) override { return i == 0 ? mBlock : nullptr; }
+    void Update(TimeValue, Interval&) override {}
+    void Reset() override {}
+    Interval Validity(TimeValue) override { return FOREVER; }
+    ParamDlg* CreateParamDlg(HWND, IMtlParams*) override { return nullptr; }
+
+    FPInterfaceDesc* GetDesc() override { return &EchoDesc(); }
+    using Texmap::GetInterface;
+    BaseInterface* GetInterface(Interface_ID id) override
+    {
+        return id == kEchoInterfaceId ? static_cast<FPMixinInterface*>(this) : Texmap::GetInterface(id);
+    }
+
+protected:
+    void SetReference(int i, RefTargetHandle target) override
+    {
+        if (i == 0)
+            mBlock = dynamic_cast<IParamBlock2*>(target);
+    }
+
+    FPStatus _dispatch_fn(FunctionID fid, TimeValue, FPValue& result, FPParams* p) override
+    {
+        switch (fid) {
+        case echo_int: result.Load(TYPE_INT, p->params[0].i); break;
+        case echo_float: result.Load(TYPE_FLOAT, p->params[0].f); break;
+        case echo_bool: result.Load(TYPE_BOOL, p->params[0].i); break;
+        case echo_point2: result.Load(TYPE_POINT2, *p->params[0].p2); break;
+        case echo_point3: result.Load(TYPE_POINT3, *p->params[0].p); break;
+        case echo_point4: result.Load(TYPE_POINT4, *p->params[0].p4); break;
+        case echo_color: result.Load(TYPE_RGBA_BV, *p->params[0].clr); break;
+        case echo_acolor: result.Load(TYPE_FRGBA, *p->params[0].aclr); break;
+        case echo_text: result.Load(TYPE_TSTR_BV, *p->params[0].tstr); break;
+        case echo_map: result.Load(TYPE_TEXMAP, p->params[0].tex); break;
+        case echo_names: {
+            auto* names = new Tab<MSTR*>;
+            MSTR* items[] = {new MSTR(L"baseColor"), new MSTR(L"normal")};
+            names->Append(2, items);
+            result.Adopt(TYPE_TSTR_TAB_BV, names);
+            break;
+        }
+        case echo_fail: throw MAXException(L"Function: fail - as asked");
+        default: return FPS_NO_SUCH_FUNCTION;
+        }
+        return FPS_OK;
+    }
+
+private:
+    IParamBlock2* mBlock = nullptr;
+};
+
+void* TestMapClassDesc::Create(BOOL)
+{
+    if (!GetInterface(kEchoInterfaceId))
+        AddInterface(&EchoDesc());
+    return static_cast<Animatable*>(new TestMap);
+}
+
+FPInterfaceDesc gCore(Interface_ID(0x7e570003, 0x00000001), L"ITestCore", 0, nullptr, FP_CORE);
+
+void LeftNotification(void*, NotifyInfo*) {}
+
+struct LeftMonitor : IDialogMonitorNotification
+{
+    bool WindowActivated(HWND) override { return false; }
+} gLeftMonitor;
+
+struct LeftTask : MainThreadTask
+{
+    void Execute() override {}
+};
+} // namespace
+
+extern "C" {
+BOOL DllMain(HINSTANCE module, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        gModule = module;
+    return TRUE;
+}
+
+const MCHAR* LibDescription()
+{
+    return L"Host test plug-in";
+}
+int LibNumberClasses()
+{
+    return 1;
+}
+ClassDesc* LibClassDesc(int i)
+{
+    return i == 0 ? &MapClassDesc() : nullptr;
+}
+ULONG LibVersion()
+{
+    return VERSION_HOST_SDK;
+}
+int LibInitialize()
+{
+    return TRUE;
+}
+int LibShutdown()
+{
+    return TRUE;
+}
+
+int TestPluginLiveMaps()
+{
+    return gLiveMaps;
+}
+
+void TestPluginLeaveRegistrations()
+{
+    RegisterNotification(LeftNotification, nullptr, 0x7E57);
+    auto* monitors = static_cast<IDialogMonitor*>(GetCOREInterface(IDIALOGMONITOR_INTERFACE_ID));
+    monitors->RegisterNotification(&gLeftMonitor);
+    auto* tasks = static_cast<IMainThreadTaskManager*>(GetCOREInterface(IMAINTHREADTASKMANAGER_INTERFACE_ID));
+    tasks->PostTask(new LeftTask);
+}
+}
