@@ -43,6 +43,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddParameterCommands(mCommands);
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
+    AddAssetCommands(mCommands);
     AddHostServiceCommands(mCommands);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The host's own classes, listed in the class directory from the start.
+#include <hostsdk/Animatable.h>
 #include <hostsdk/ClassDesc.h>
 
 #include <vector>
