@@ -35,8 +35,8 @@ bool Assets(HostApplication& app, const Arguments& a)
     if (!Objects(app, a, objects))
         return false;
     for (const HostCore::TrackedAsset& tracked : HostCore::TrackedAssets(objects))
-        app.Out() << "file \"" << Text(tracked.asset.GetFileName().data()) << "\" type=" << tracked.asset.GetType()
-                  << (tracked.found ? " found" : " missing") << "\n";
+        app.Out() << "file \"" << Text(tracked.asset.GetFileName().data())
+                  << "\" type=" << tracked.asset.GetType() << (tracked.found ? " found" : " missing") << "\n";
     HostCore::VisitAssetAccessors(objects, [&](IAssetAccessor& accessor) {
         app.Out() << "accessor \"" << Text(accessor.GetAsset().GetFileName().data())
                   << "\" type=" << accessor.GetAssetType() << " input=" << accessor.IsInputAsset()
@@ -64,8 +64,8 @@ bool Repath(HostApplication& app, const Arguments& a)
         else
             ++declined;
     });
-    app.Out() << "repathed " << changed << " assets" << (declined ? ", " + std::to_string(declined) + " declined" : "")
-              << "\n";
+    app.Out() << "repathed " << changed << " assets"
+              << (declined ? ", " + std::to_string(declined) + " declined" : "") << "\n";
     return declined == 0;
 }
 } // namespace

@@ -57,8 +57,8 @@ bool Clone(HostApplication& app, const Arguments& a)
     }
     ClassDesc* desc = HostCore::FindClass(copy->SuperClassID(), copy->ClassID());
     const std::wstring name = a.size() > 1 ? Win32::WideFromUtf8(a[1])
-                              : desc         ? app.DefaultObjectName(desc)
-                                             : Win32::WideFromUtf8(a[0]) + L" copy";
+                              : desc       ? app.DefaultObjectName(desc)
+                                           : Win32::WideFromUtf8(a[0]) + L" copy";
     if (!app.Scene().Add(name, copy)) {
         copy->MaybeAutoDelete();
         return app.Fail("an object named " + Win32::Utf8FromWide(name) + " exists");
@@ -96,8 +96,8 @@ void AddObjectCommands(CommandTable& table)
 {
     table.Add(
         {"create", "CLASS [NAME]", "create an object of a class and name it in the scene", 1, 2, Create});
-    table.Add({"clone", "NAME [NEWNAME]", "clone an object with all it references and name the copy", 1, 2,
-               Clone});
+    table.Add(
+        {"clone", "NAME [NEWNAME]", "clone an object with all it references and name the copy", 1, 2, Clone});
     table.Add({"delete", "NAME", "delete a named object (the scene lets it go)", 1, 1, Delete});
     table.Add({"objects", "", "list the scene's named objects", 0, 0, ListObjects});
 }

@@ -30,9 +30,9 @@ bool Load(HostApplication& app, const Arguments& a)
 
 void AddSceneFileCommands(CommandTable& table)
 {
-    table.Add({"save", "PATH", "write the scene file: class data, the named objects and all they reference", 1,
-               1, Save});
-    table.Add({"load", "PATH", "open a scene file in place of the scene (a damaged file changes nothing)", 1, 1,
-               Load});
+    table.Add({"save", "PATH", "write the scene file: class data, the named objects and all they reference",
+               1, 1, Save});
+    table.Add({"load", "PATH", "open a scene file in place of the scene (a damaged file changes nothing)", 1,
+               1, Load});
 }
 } // namespace HostApp

@@ -58,7 +58,8 @@ BuiltInClassDesc& TextureOutputClassDesc()
 
 BuiltInClassDesc& ParamBlockClassDesc()
 {
-    static BuiltInClassDesc desc(L"ParamBlock2", PARAMETER_BLOCK2_CLASS_ID, PARAMETER_BLOCK2_CLASS, NewParamBlock);
+    static BuiltInClassDesc desc(L"ParamBlock2", PARAMETER_BLOCK2_CLASS_ID, PARAMETER_BLOCK2_CLASS,
+                                 NewParamBlock);
     return desc;
 }
 

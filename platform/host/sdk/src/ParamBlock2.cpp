@@ -523,7 +523,7 @@ public:
             const ParamDef* def = Def(id);
             auto slot = mSlots.find(id);
             if (def && slot != mSlots.end() && slot->second.ref < 0 &&
-                       static_cast<ParamType2>(type) == def->type) {
+                static_cast<ParamType2>(type) == def->type) {
                 HostSdk::ParamValue value;
                 if (ReadValue(in, *def, value) && in.AtEnd())
                     slot->second.value = std::move(value);
@@ -558,7 +558,8 @@ private:
                 return false;
         auto* desc = dynamic_cast<ClassDesc2*>(HostCore::FindClass(words[0], Class_ID(words[1], words[2])));
         ParamBlockDesc2* pbd =
-            desc ? desc->GetParamBlockDescByID(static_cast<BlockID>(static_cast<std::int32_t>(words[3]))) : nullptr;
+            desc ? desc->GetParamBlockDescByID(static_cast<BlockID>(static_cast<std::int32_t>(words[3])))
+                 : nullptr;
         if (!in.AtEnd() || !pbd || mDesc)
             return false;
         mDesc = pbd;

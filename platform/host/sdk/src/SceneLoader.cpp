@@ -51,7 +51,8 @@ public:
             mCallbacks.push_back(callback);
     }
 
-    bool Load(const std::string& linuxPath, Scene& scene, std::vector<std::string>& warnings, std::string& error)
+    bool Load(const std::string& linuxPath, Scene& scene, std::vector<std::string>& warnings,
+              std::string& error)
     {
         if (!mFile.Open(linuxPath, error))
             return false;
@@ -112,7 +113,8 @@ private:
         plan.references.resize(plan.objects.size());
         for (auto& [object, targets] : plan.records) {
             if (object < 0 || object >= count)
-                return Damaged(why, "references of object " + std::to_string(object) + ", which is not saved");
+                return Damaged(why,
+                               "references of object " + std::to_string(object) + ", which is not saved");
             if (plan.listed[static_cast<std::size_t>(object)])
                 return Damaged(why, "references of object " + std::to_string(object) + " appear twice");
             for (int target : targets)
@@ -329,7 +331,8 @@ private:
                 ReferenceTarget* before = i < mBefore[id].size() ? mBefore[id][i] : nullptr;
                 if (object->GetReference(which) != before)
                     continue; // set by the object's Load: it stands
-                ReferenceTarget* target = Alive(targets[i]) ? mObjects[static_cast<std::size_t>(targets[i])] : nullptr;
+                ReferenceTarget* target =
+                    Alive(targets[i]) ? mObjects[static_cast<std::size_t>(targets[i])] : nullptr;
                 if (object->ReplaceReference(which, target) != REF_SUCCEED)
                     warnings.push_back("reference " + std::to_string(i) + " of " + Describe(plan, id) +
                                        " could not be restored");
@@ -342,13 +345,14 @@ private:
         for (const auto& [id, name] : plan.names) {
             const std::string text = Win32::Utf8FromWide(name);
             if (!Alive(id)) {
-                warnings.push_back("\"" + text + "\" names object " + std::to_string(id) + ", which was not made");
+                warnings.push_back("\"" + text + "\" names object " + std::to_string(id) +
+                                   ", which was not made");
                 continue;
             }
             ReferenceTarget* object = mObjects[static_cast<std::size_t>(id)];
             if (!scene.Add(name, object)) {
-                warnings.push_back("the name \"" + text + "\" is empty or taken: object " + std::to_string(id) +
-                                   " stays unnamed");
+                warnings.push_back("the name \"" + text + "\" is empty or taken: object " +
+                                   std::to_string(id) + " stays unnamed");
                 continue;
             }
             if (auto* named = dynamic_cast<MtlBase*>(object))

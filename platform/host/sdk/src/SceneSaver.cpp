@@ -47,7 +47,10 @@ public:
         return mFile.Write(buffer, bytes, written);
     }
 
-    int GetRefID(void* target) override { return target ? Collect(static_cast<ReferenceTarget*>(target)) : -1; }
+    int GetRefID(void* target) override
+    {
+        return target ? Collect(static_cast<ReferenceTarget*>(target)) : -1;
+    }
 
     bool Save(const std::string& linuxPath, Scene& scene, std::string& error)
     {
@@ -104,7 +107,8 @@ private:
     }
 
     // Runs a Save inside a chunk of its own; false, with the reason, when it failed or left chunks open.
-    template <class SaveFn> bool SaveInside(USHORT chunk, const std::string& what, SaveFn save, std::string& error)
+    template <class SaveFn>
+    bool SaveInside(USHORT chunk, const std::string& what, SaveFn save, std::string& error)
     {
         mFile.BeginChunk(chunk);
         mFloor = mFile.Depth();
@@ -131,7 +135,8 @@ private:
             WriteClass(kSceneClassIdentity, desc->SuperClassID(), desc->ClassID());
             const std::string what =
                 "class data of " + DescribeClass({desc->SuperClassID(), desc->ClassID()});
-            if (!SaveInside(kSceneClassChunks, what, [&] { return desc->Save(this); }, error))
+            if (!SaveInside(
+                    kSceneClassChunks, what, [&] { return desc->Save(this); }, error))
                 return false;
             mFile.EndChunk();
         }
@@ -149,7 +154,8 @@ private:
             WriteClass(kSceneObjectClass, object->SuperClassID(), object->ClassID());
             const std::string what = "object " + std::to_string(id) + " (" +
                                      DescribeClass({object->SuperClassID(), object->ClassID()}) + ")";
-            if (!SaveInside(kSceneObjectChunks, what, [&] { return object->Save(this); }, error))
+            if (!SaveInside(
+                    kSceneObjectChunks, what, [&] { return object->Save(this); }, error))
                 return false;
             mFile.EndChunk();
         }
