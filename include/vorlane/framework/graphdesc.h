@@ -13,6 +13,7 @@
 #include <vorlane/framework/preset.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace Quendra {
 
@@ -43,6 +44,7 @@ struct GraphDesc
     PackageDesc* mPackage = nullptr;
     UidTable mOutputTable; // sorted by uid, then index
     UidTable mInputTable;
+    vector<std::uint32_t> mIdentifierTable; // input positions by identifier, then position
 
     GraphDesc() = default;
     GraphDesc(const GraphDesc& other);
@@ -52,11 +54,15 @@ struct GraphDesc
     ~GraphDesc() = default;
 
     void buildOutputTable();
+    // Builds the input tables by uid and by identifier.
     void buildInputTable();
     // The position of the uid (the lowest one when uids repeat), or the number of
     // outputs (inputs) when none has it.
     std::uint64_t outputIndex(std::uint32_t uid) const;
     std::uint64_t inputIndex(std::uint32_t uid) const;
+    // The position of the first input with exactly that identifier, or the number of
+    // inputs when none has it.
+    std::uint64_t inputIndexOf(std::string_view identifier) const;
 };
 
 } // namespace Quendra

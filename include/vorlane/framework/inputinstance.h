@@ -3,12 +3,14 @@
 //
 // Contract: owned by its GraphInstance (made by the description's instantiate),
 // non-copyable. Belongs to the main thread: the renderer reads values into its
-// states when a render is pushed, never while they are written. Every change marks
-// the outputs the input alters dirty, once per real change.
+// states when a render is pushed, never while they are written, and isVisible keeps
+// its parsed expression in the value. Every change marks the outputs the input alters
+// dirty, once per real change.
 
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/inputdesc.h>
 #include <vorlane/framework/mathvector.h>
+#include <vorlane/framework/memory.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,9 @@ namespace Quendra {
 
 class GraphInstance;
 class InputImage;
+namespace Details {
+struct ParsedVisibility;
+}
 
 class InputInstanceBase
 {
@@ -27,7 +32,7 @@ public:
 
     virtual void restoreDefault() = 0;
     virtual bool differsFromDefault() const = 0;
-    virtual ~InputInstanceBase() = default;
+    virtual ~InputInstanceBase();
     // Whether the value changed since the render state it was last captured into:
     // numerical values compare their raw bytes with previous; images and texts
     // report and clear their modified mark and ignore previous.
@@ -46,20 +51,21 @@ public:
 
     // Whether the description's visibility expression holds for the current values
     // of the graph instance's inputs; true without an expression or for a malformed
-    // one.
+    // one. The expression is parsed at the first call and kept, its names resolved to
+    // the graph instance's values: neither the description nor the instance's inputs
+    // change afterwards.
     bool isVisible() const;
 
 protected:
-    InputInstanceBase(const InputDescBase& desc, GraphInstance& graph)
-        : mDesc(&desc), mGraphInstance(&graph), mIsSystem(desc.mIsSystem)
-    {
-    }
+    InputInstanceBase(const InputDescBase& desc, GraphInstance& graph);
 
 private:
     const InputDescBase* mDesc;
     GraphInstance* mGraphInstance;
     bool mAlwaysCaptured = false;
     bool mIsSystem;
+    // Made by the first isVisible on a value whose description has an expression.
+    mutable unique_aligned_ptr<Details::ParsedVisibility> mVisibility;
 };
 
 class InputInstanceNumericalBase : public InputInstanceBase

@@ -1,5 +1,7 @@
 #include <vorlane/framework/core/numbers.h>
 
+#include <tinyxml.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +63,36 @@ TEST(ParseUInt, ReadsTheLeadingDecimalNumber)
     };
     for (const Case& c : cases)
         EXPECT_EQ(parseUInt(c.text), c.expected) << (c.text ? c.text : "(null)");
+}
+
+TEST(ReadQueriedInt, ReadsWhatTinyXmlsIntegerQueryReads)
+{
+    const char* const texts[] = {"4",
+                                 " +7x",
+                                 "-3",
+                                 "\t12\t",
+                                 "2147483648",
+                                 "4294967297",
+                                 "-2147483649",
+                                 "99999999999999999999",
+                                 "-99999999999999999999",
+                                 "",
+                                 "abc",
+                                 "- 3",
+                                 "0x10",
+                                 "1e3"};
+    for (const char* text : texts) {
+        TiXmlElement element("e");
+        element.SetAttribute("v", text);
+        int queried = 42;
+        const bool found = element.QueryIntAttribute("v", &queried) == TIXML_SUCCESS;
+        int read = 42;
+        EXPECT_EQ(Details::readQueriedInt(text, read), found) << text;
+        EXPECT_EQ(read, queried) << text;
+    }
+    int untouched = 42;
+    EXPECT_FALSE(Details::readQueriedInt(nullptr, untouched));
+    EXPECT_EQ(untouched, 42);
 }
 
 TEST(ParseNumber, ScalarsStopAtTheFirstCharacterThatCannotContinue)

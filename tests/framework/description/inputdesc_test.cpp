@@ -1,3 +1,5 @@
+#include "graphcompare.h"
+
 #include <vorlane/framework/description/descriptionreader.h>
 #include <vorlane/framework/graphdesc.h>
 
@@ -122,6 +124,57 @@ TEST_F(InputDescReader, GuiElementAttributesReplaceTheDefaultRangeAndMissingOnes
     EXPECT_EQ(bare.mMaxValue, 1.0f);
     EXPECT_FLOAT_EQ(bare.mStep, 0.01f);
     EXPECT_TRUE(bare.mLabel.empty());
+}
+
+TEST_F(InputDescReader, GuiElementTextIsTinyXmlsCompactPrinting)
+{
+    const char* const guis[] = {
+        "<inputgui/>",
+        "<inputgui label=\"a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos;\" group='say \"hi\"' x=\"\"/>",
+        "<inputgui description=\"tab&#x9;line&#xA;bell&#x7;nul&#x0;&#x41;&amp;#x41;\" "
+        "label=\"caf\xC3\xA9 \xE2\x82\xAC\xFF\"/>",
+        "<inputgui>text &amp; &lt;more&gt;<guislider max=\"1\"/> tail <!-- note &amp; --><![CDATA[raw <b> "
+        "&amp;]]>"
+        "<!DOCTYPE x><?xml version=\"1.0\" encoding=\"e\"?><?xml?></inputgui>",
+        "<inputgui widget=\"slider\">\n  <a><b><c/></b></a>\n  <d x=\"1\">only "
+        "&quot;text&quot;</d>\n</inputgui>",
+    };
+    for (const char* gui : guis) {
+        TiXmlDocument document;
+        document.Parse((std::string("<input type=\"0\">") + gui + "</input>").c_str());
+        ASSERT_FALSE(document.Error()) << gui;
+        TiXmlPrinter printer;
+        printer.SetIndent("");
+        printer.SetLineBreak("");
+        document.RootElement()->FirstChildElement("inputgui")->Accept(&printer);
+        auto input = readInputDesc(*document.RootElement(), mGraph);
+        EXPECT_EQ(std::string(input->mGuiElementText.data(), input->mGuiElementText.size()), printer.Str())
+            << gui;
+    }
+}
+
+TEST_F(InputDescReader, AttributesAreReadInAnyOrder)
+{
+    auto inOrder =
+        read("<input identifier=\"v\" uid=\"4\" type=\"1\" default=\"1,2\" usertag=\"u\" "
+             "alteroutputs=\"9,7\"><inputgui label=\"V\" visibleif=\"input.a\" widget=\"combobox\" "
+             "group=\"g\" description=\"d\"><guicombobox min=\"0,1\" max=\"3,4\" step=\"0.5\" "
+             "clamp=\"on\" label0=\"x\" label1=\"y\"><guicomboboxitem text=\"t\" value=\"5,6\"/>"
+             "</guicombobox></inputgui></input>");
+    auto shuffled =
+        read("<input alteroutputs=\"9,7\" other=\"1\" default=\"1,2\" type=\"1\" usertag=\"u\" "
+             "identifier=\"v\" uid=\"4\"><inputgui description=\"d\" group=\"g\" widget=\"combobox\" "
+             "label=\"V\" visibleif=\"input.a\"><guicombobox label1=\"y\" clamp=\"on\" step=\"0.5\" "
+             "label0=\"x\" max=\"3,4\" min=\"0,1\"><guicomboboxitem value=\"5,6\" text=\"t\"/>"
+             "</guicombobox></inputgui></input>");
+    ASSERT_NE(inOrder, nullptr);
+    ASSERT_NE(shuffled, nullptr);
+    EXPECT_EQ(inOrder->mAlteredOutputs, (vector<std::uint32_t>{7, 9}));
+    EXPECT_EQ(numerical<Math::Vector2<float>>(inOrder).mComponentLabels, (vector<string>{"x", "y"}));
+    // Only the printed GUI element keeps the order it was written in.
+    inOrder->mGuiElementText.clear();
+    shuffled->mGuiElementText.clear();
+    QuendraTest::expectSameInput(*inOrder, *shuffled);
 }
 
 TEST_F(InputDescReader, OnlyTheExactWordOnClamps)

@@ -147,6 +147,12 @@ const Case gCases[] = {
     {"input[\"a\"", true},
     {"input.a.q > 1", true},
     {". > 2", true},
+    // operands and operators that do not alternate
+    {"2!", true},
+    {"0 0 ||", true},
+    {"1[0&&0]*", true},
+    {"(0)(0)", true},
+    {"0 !0", true},
 };
 
 } // namespace
@@ -202,6 +208,21 @@ TEST_F(Expressions, InputsAreVisibleUnlessTheirExpressionIsFalse)
     EXPECT_FALSE(input("hidden").isVisible());
     static_cast<InputInstanceFloat&>(input("a")).setValue(1.5f);
     EXPECT_TRUE(input("hidden").isVisible());
+}
+
+TEST(VisibilityNames, AnIdentifierSharedByInputsNamesTheFirst)
+{
+    auto in = [](const char* identifier, unsigned uid, const char* defaultText, const char* gui = "") {
+        return "<input identifier=\"" + std::string(identifier) + "\" uid=\"" + std::to_string(uid) +
+               "\" type=\"0\" default=\"" + defaultText + "\" alteroutputs=\"1\">" + gui + "</input>";
+    };
+    auto package = readPackage(
+        description(graph(output(1), in("dup", 1, "0") + in("dup", 2, "1") +
+                                         in("x", 3, "0", "<inputgui visibleif=\"input.dup\"/>"))));
+    GraphInstance instance(package->getGraphs().at(0));
+    EXPECT_FALSE(instance.findInput(3)->isVisible());
+    static_cast<InputInstanceFloat&>(*instance.findInput(1)).setValue(1.0f);
+    EXPECT_TRUE(instance.findInput(3)->isVisible());
 }
 
 TEST(SampleExpressions, FollowTheirInputs)

@@ -83,6 +83,19 @@ TEST(GraphDesc, CopiesHoldIndependentClonesOfTheInputs)
     EXPECT_EQ(source.mInputs[0]->mIdentifier, "a");
 }
 
+TEST(GraphDesc, IdentifierLookUpsFindTheFirstOfEqualIdentifiersAlsoInCopies)
+{
+    auto package = readPackage(description(
+        graph(output(1), input(1, "b", "1") + input(2, "a", "1") + input(3, "b", "1") + input(4, "", "1"))));
+    const GraphDesc copy(package->getGraphs().at(0));
+    package.reset(); // the copy's table must not lean on the original's inputs
+    EXPECT_EQ(copy.inputIndexOf("a"), 1u);
+    EXPECT_EQ(copy.inputIndexOf("b"), 0u);
+    EXPECT_EQ(copy.inputIndexOf(""), 3u);
+    EXPECT_EQ(copy.inputIndexOf("B"), 4u);
+    EXPECT_EQ(copy.inputIndexOf("ab"), 4u);
+}
+
 TEST(GraphInstance, IdsCountUpWithBit31Set)
 {
     auto package = readPackage(description(graph(output(1))));

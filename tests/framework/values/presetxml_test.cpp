@@ -255,6 +255,44 @@ TEST(PresetReader, WithAGraphTypesAndIdentifiersComeFromItsInputs)
     EXPECT_EQ(values[2].mValue, "1");
 }
 
+TEST(PresetReader, TakesAnEndForACutSequenceOnlyWhereTheTextIsReadAsUtf8)
+{
+    // A Latin-1 text ends in "\xE9" and a line feed. TinyXML reads UTF-8 after a
+    // byte-order mark, or after a first declaration that names UTF-8 or no encoding,
+    // and would then step past the end from that byte.
+    struct Case
+    {
+        const char* prefix;
+        bool read;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", true},
+        {"<?xml version='1.0' encoding = 'windows-1252' standalone=\"encoding='UTF-8'\"?>", true},
+        {"<?xml version=\"1.0\" encoding=\"latin1\"?><?xml version=\"1.0\"?>", true},
+        {"<?xml version=\"1.0\" encoding=\"utf-8\"?>", false},
+        {"<?xml version=\"1.0\" encoding=\"UTF8\"?>", false},
+        {"<?xml version=\"1.0\"?>", false},
+        {"<?xml version=\"1.0\" encoding=\"UTF&#x2D;8\"?>", false},
+        {"<!-- first --><?XML version=\"1.0\" encoding=\"UTF-8\"?>", false},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", false},
+    };
+    for (const Case& c : cases) {
+        const GuardedText text(std::string(c.prefix) + "<vrlpreset label=\"caf\xE9\"/>\ncaf\xE9\n");
+        Preset preset;
+        EXPECT_EQ(readPreset(preset, text.get()), c.read) << c.prefix;
+        if (c.read) {
+            EXPECT_EQ(preset.mLabel, "caf\xE9") << c.prefix;
+        }
+    }
+    // Reading UTF-8, TinyXML takes C0, C1 and F5 to FF as single bytes.
+    for (const char* tail : {"\xC0", "\xC1", "\xF5\xFF"}) {
+        Preset preset;
+        EXPECT_TRUE(readPreset(preset, GuardedText(std::string("\xEF\xBB\xBF<vrlpreset/>") + tail).get()))
+            << tail;
+    }
+}
+
 TEST(PresetReader, RefusesUtf8TextCutShortWithoutReadingPastIt)
 {
     const char* const cut[] = {"\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xF0\"/>", "\xE2/>"};

@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <locale>
@@ -97,6 +98,25 @@ bool readNumber(const char* begin, const char* end, float& value)
     if (result.ec != std::errc())
         return false;
     value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool readQueriedInt(const char* text, int& value)
+{
+    if (!text)
+        return false;
+    const char* end = text + std::strlen(text);
+    const bool negative = skipToMagnitude(text, end);
+    if (text == end || !isDigit(*text))
+        return false;
+    // Past long's range the magnitude stays one above its largest value.
+    constexpr std::uint64_t beyond = std::uint64_t(std::numeric_limits<long>::max()) + 1;
+    std::uint64_t magnitude = 0;
+    for (; text != end && isDigit(*text); ++text)
+        magnitude =
+            magnitude > beyond / 10 ? beyond : std::min(magnitude * 10 + std::uint64_t(*text - '0'), beyond);
+    const std::uint64_t saturated = std::min(magnitude, negative ? beyond : beyond - 1);
+    value = int(std::uint32_t(negative ? 0 - saturated : saturated));
     return true;
 }
 

@@ -21,6 +21,11 @@ std::uint32_t parseUInt(const char* text);
 std::uint32_t readUIntAttribute(std::uint32_t& out, const TiXmlElement& element, const char* name);
 
 namespace Details {
+// An int as TinyXML's integer attribute query reads one (sscanf's "%d"): white space,
+// a sign and decimal digits, read as a long that saturates and then cut to 32 bits.
+// False, value untouched, for a null text or one where no digit follows.
+bool readQueriedInt(const char* text, int& value);
+
 template <typename T> struct IsVector : std::false_type
 {
 };

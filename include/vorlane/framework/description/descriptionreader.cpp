@@ -16,10 +16,23 @@ namespace Quendra {
 
 namespace Details {
 
-void readTextAttribute(const TiXmlElement& element, const char* name, string& out)
+void findAttributes(const TiXmlElement& element, const std::string_view* names, std::size_t count,
+                    const std::string** values)
 {
-    if (const char* text = element.Attribute(name))
-        out = text;
+    // Attributes tend to come in the order of the names: the search for each one
+    // starts after the name found last.
+    std::size_t next = 0;
+    for (const TiXmlAttribute* attribute = element.FirstAttribute(); attribute;
+         attribute = attribute->Next()) {
+        const std::string_view name = attribute->NameTStr();
+        for (std::size_t tried = 0, i = next; tried < count; ++tried, i = i + 1 == count ? 0 : i + 1) {
+            if (name == names[i]) {
+                values[i] = &attribute->ValueStr();
+                next = i + 1 == count ? 0 : i + 1;
+                break;
+            }
+        }
+    }
 }
 
 void readChannels(const TiXmlElement& element, vector<std::int32_t>& usages, vector<string>& names)
@@ -39,17 +52,23 @@ void readChannels(const TiXmlElement& element, vector<std::int32_t>& usages, vec
 
 void readOutputDesc(const TiXmlElement& element, OutputDesc& output)
 {
-    output.mUid = parseUInt(element.Attribute("uid"));
-    readTextAttribute(element, "identifier", output.mIdentifier);
+    enum { Uid, Identifier, Format, Mipmaps, UserTag };
+    static constexpr std::string_view names[] = {"uid", "identifier", "format", "mipmaps", "usertag"};
+    const auto values = findAttributes(element, names);
+    output.mUid = parseUInt(textOf(values[Uid]));
+    readText(values[Identifier], output.mIdentifier);
     int format = 0;
-    element.QueryIntAttribute("format", &format);
+    readQueriedInt(textOf(values[Format]), format);
     output.mFormat = format;
-    output.mMipmaps = parseUInt(element.Attribute("mipmaps"));
-    readTextAttribute(element, "usertag", output.mUserTag);
+    output.mMipmaps = parseUInt(textOf(values[Mipmaps]));
+    readText(values[UserTag], output.mUserTag);
     if (const TiXmlElement* gui = element.FirstChildElement("outputgui")) {
-        readTextAttribute(*gui, "label", output.mLabel);
-        readTextAttribute(*gui, "visibleif", output.mVisibleIf);
-        readTextAttribute(*gui, "group", output.mGroup);
+        enum { Label, VisibleIf, Group };
+        static constexpr std::string_view guiNames[] = {"label", "visibleif", "group"};
+        const auto guiValues = findAttributes(*gui, guiNames);
+        readText(guiValues[Label], output.mLabel);
+        readText(guiValues[VisibleIf], output.mVisibleIf);
+        readText(guiValues[Group], output.mGroup);
         readChannels(*gui, output.mChannelUsages, output.mChannelNames);
     }
 }
@@ -88,49 +107,66 @@ string groupLabel(const GuiGroups& groups, const string& identifier)
     return string();
 }
 
+template <typename Visit> std::size_t forEachChild(const TiXmlElement* parent, const char* name, Visit visit)
+{
+    std::size_t count = 0;
+    if (!parent)
+        return count;
+    for (const TiXmlElement* child = parent->FirstChildElement(name); child;
+         child = child->NextSiblingElement(name), ++count)
+        visit(*child);
+    return count;
+}
+
+std::size_t countChildren(const TiXmlElement* parent, const char* name)
+{
+    return forEachChild(parent, name, [](const TiXmlElement&) {});
+}
+
 // The graph's texts and outputs; false when it has no output.
 bool readGraphOutputs(const TiXmlElement& element, GraphDesc& graph)
 {
-    static constexpr std::pair<const char*, string GraphDesc::*> texts[] = {
-        {"pkgurl", &GraphDesc::mPackageUrl},       {"label", &GraphDesc::mLabel},
-        {"description", &GraphDesc::mDescription}, {"category", &GraphDesc::mCategory},
-        {"keywords", &GraphDesc::mKeywords},       {"author", &GraphDesc::mAuthor},
-        {"authorurl", &GraphDesc::mAuthorUrl},     {"usertag", &GraphDesc::mUserTag},
+    static constexpr std::string_view names[] = {"pkgurl",   "label",  "description", "category",
+                                                 "keywords", "author", "authorurl",   "usertag"};
+    static constexpr string GraphDesc::*fields[] = {
+        &GraphDesc::mPackageUrl, &GraphDesc::mLabel,  &GraphDesc::mDescription, &GraphDesc::mCategory,
+        &GraphDesc::mKeywords,   &GraphDesc::mAuthor, &GraphDesc::mAuthorUrl,   &GraphDesc::mUserTag,
     };
-    for (const auto& [name, field] : texts)
-        Details::readTextAttribute(element, name, graph.*field);
+    const auto values = Details::findAttributes(element, names);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        Details::readText(values[i], graph.*fields[i]);
 
-    if (const TiXmlElement* outputs = element.FirstChildElement("outputs")) {
-        for (const TiXmlElement* output = outputs->FirstChildElement("output"); output;
-             output = output->NextSiblingElement("output")) {
-            graph.mOutputs.emplace_back();
-            Details::readOutputDesc(*output, graph.mOutputs.back());
-        }
-    }
+    const TiXmlElement* outputs = element.FirstChildElement("outputs");
+    graph.mOutputs.reserve(countChildren(outputs, "output"));
+    forEachChild(outputs, "output", [&](const TiXmlElement& output) {
+        graph.mOutputs.emplace_back();
+        Details::readOutputDesc(output, graph.mOutputs.back());
+    });
     return !graph.mOutputs.empty();
 }
 
 void readGraphInputs(const TiXmlElement& element, const vector<const TiXmlElement*>& globalInputs,
                      GraphDesc& graph)
 {
+    const TiXmlElement* inputs = element.FirstChildElement("inputs");
+    graph.mInputs.reserve(globalInputs.size() + countChildren(inputs, "input"));
+    string buffer;
+
     // Global inputs belong to a graph only when they alter one of its outputs.
     for (const TiXmlElement* global : globalInputs) {
-        auto input = readInputDesc(*global, graph);
+        auto input = Details::readInputDesc(*global, graph, buffer);
         if (input && !input->mAlteredOutputs.empty())
             graph.mInputs.push_back(std::move(input));
     }
 
     const GuiGroups groups = readGuiGroups(element);
-    if (const TiXmlElement* inputs = element.FirstChildElement("inputs")) {
-        for (const TiXmlElement* inputElement = inputs->FirstChildElement("input"); inputElement;
-             inputElement = inputElement->NextSiblingElement("input")) {
-            auto input = readInputDesc(*inputElement, graph);
-            if (!input)
-                continue;
-            input->mGroup = groupLabel(groups, input->mGroup);
-            graph.mInputs.push_back(std::move(input));
-        }
-    }
+    forEachChild(inputs, "input", [&](const TiXmlElement& inputElement) {
+        auto input = Details::readInputDesc(inputElement, graph, buffer);
+        if (!input)
+            return;
+        input->mGroup = groupLabel(groups, input->mGroup);
+        graph.mInputs.push_back(std::move(input));
+    });
     graph.buildInputTable();
     for (OutputDesc& output : graph.mOutputs)
         std::sort(output.mAlteringInputs.begin(), output.mAlteringInputs.end());
@@ -159,29 +195,26 @@ bool PackageDesc::parseDescription()
         return false;
 
     vector<const TiXmlElement*> globalInputs;
-    if (const TiXmlElement* global = root->FirstChildElement("global")) {
-        if (const TiXmlElement* inputs = global->FirstChildElement("inputs")) {
-            for (const TiXmlElement* input = inputs->FirstChildElement("input"); input;
-                 input = input->NextSiblingElement("input")) {
-                if (isTakenGlobalInput(*input))
-                    globalInputs.push_back(input);
-            }
-        }
-    }
+    const TiXmlElement* global = root->FirstChildElement("global");
+    forEachChild(global ? global->FirstChildElement("inputs") : nullptr, "input",
+                 [&](const TiXmlElement& input) {
+                     if (isTakenGlobalInput(input))
+                         globalInputs.push_back(&input);
+                 });
 
-    for (const TiXmlElement* element = graphs->FirstChildElement("graph"); element;
-         element = element->NextSiblingElement("graph")) {
+    mGraphs.reserve(countChildren(graphs, "graph"));
+    forEachChild(graphs, "graph", [&](const TiXmlElement& element) {
         mGraphs.emplace_back();
         GraphDesc& graph = mGraphs.back();
         graph.mPackage = this;
-        if (!readGraphOutputs(*element, graph)) {
+        if (!readGraphOutputs(element, graph)) {
             mGraphs.pop_back();
-            continue;
+            return;
         }
         graph.buildOutputTable();
-        readGraphInputs(*element, globalInputs, graph);
-        readPresetElements(graph.mPresets, element->FirstChildElement("vrlpresets"), &graph);
-    }
+        readGraphInputs(element, globalInputs, graph);
+        readPresetElements(graph.mPresets, element.FirstChildElement("vrlpresets"), &graph);
+    });
     return true;
 }
 

@@ -7,7 +7,11 @@
 #include <vorlane/framework/inputdesc.h>
 #include <vorlane/framework/outputdesc.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 class TiXmlElement;
 
@@ -28,15 +32,42 @@ unique_aligned_ptr<InputDescNumerical<T>> readNumericalInputDesc(const TiXmlElem
 
 namespace Details {
 
+// readInputDesc with a buffer that the caller keeps from one input to the next.
+unique_aligned_ptr<InputDescBase> readInputDesc(const TiXmlElement& input, GraphDesc& graph, string& buffer);
+
+// The values of the named attributes, found in one pass over the element's attributes
+// rather than a scan per name: values[i] for names[i], null where it is absent.
+void findAttributes(const TiXmlElement& element, const std::string_view* names, std::size_t count,
+                    const std::string** values);
+
+template <std::size_t N>
+std::array<const std::string*, N> findAttributes(const TiXmlElement& element,
+                                                 const std::string_view (&names)[N])
+{
+    std::array<const std::string*, N> values{};
+    findAttributes(element, names, N, values.data());
+    return values;
+}
+
+// The text of a found attribute up to its first zero byte, as TinyXML's Attribute
+// gives it, into out; out is left alone when the attribute is absent.
+inline void readText(const std::string* value, string& out)
+{
+    if (value)
+        out = value->c_str();
+}
+
+inline const char* textOf(const std::string* value)
+{
+    return value ? value->c_str() : nullptr;
+}
+
 // The channels under element's first "channels" child: the usage of each "names"
 // attribute (ChannelUsage_Unknown for unknown names) and the names as written.
 void readChannels(const TiXmlElement& element, vector<std::int32_t>& usages, vector<string>& names);
 
 // An "output" element.
 void readOutputDesc(const TiXmlElement& element, OutputDesc& output);
-
-// The attribute's text into out when it is present; out is left alone otherwise.
-void readTextAttribute(const TiXmlElement& element, const char* name, string& out);
 
 } // namespace Details
 } // namespace Quendra

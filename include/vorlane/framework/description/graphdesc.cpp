@@ -47,7 +47,8 @@ GraphDesc::GraphDesc(const GraphDesc& other)
       mCategory(other.mCategory), mKeywords(other.mKeywords), mAuthor(other.mAuthor),
       mAuthorUrl(other.mAuthorUrl), mUserTag(other.mUserTag), mOutputs(other.mOutputs),
       mInputs(cloneInputs(other.mInputs)), mPresets(other.mPresets), mPackage(other.mPackage),
-      mOutputTable(other.mOutputTable), mInputTable(other.mInputTable)
+      mOutputTable(other.mOutputTable), mInputTable(other.mInputTable),
+      mIdentifierTable(other.mIdentifierTable)
 {
 }
 
@@ -68,6 +69,13 @@ void GraphDesc::buildOutputTable()
 void GraphDesc::buildInputTable()
 {
     mInputTable = buildTable(mInputs, [](const auto& input) { return input->mUid; });
+    mIdentifierTable.resize(mInputs.size());
+    for (std::uint32_t i = 0; i < mIdentifierTable.size(); ++i)
+        mIdentifierTable[i] = i;
+    std::sort(mIdentifierTable.begin(), mIdentifierTable.end(), [this](std::uint32_t a, std::uint32_t b) {
+        const int order = mInputs[a]->mIdentifier.compare(mInputs[b]->mIdentifier);
+        return order < 0 || (order == 0 && a < b);
+    });
 }
 
 std::uint64_t GraphDesc::outputIndex(std::uint32_t uid) const
@@ -78,6 +86,16 @@ std::uint64_t GraphDesc::outputIndex(std::uint32_t uid) const
 std::uint64_t GraphDesc::inputIndex(std::uint32_t uid) const
 {
     return lookUp(mInputTable, uid, mInputs.size());
+}
+
+std::uint64_t GraphDesc::inputIndexOf(std::string_view identifier) const
+{
+    const auto found = std::lower_bound(mIdentifierTable.begin(), mIdentifierTable.end(), identifier,
+                                        [this](std::uint32_t index, std::string_view key) {
+                                            return std::string_view(mInputs[index]->mIdentifier) < key;
+                                        });
+    return found != mIdentifierTable.end() && mInputs[*found]->mIdentifier == identifier ? *found
+                                                                                         : mInputs.size();
 }
 
 } // namespace Quendra

@@ -2,6 +2,7 @@
 #include <vorlane/framework/description/descriptionreader.h>
 
 #include <vorlane/framework/core/numbers.h>
+#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphdesc.h>
 
 #include <tinyxml.h>
@@ -25,21 +26,20 @@ template <typename T> T allOnes()
     }
 }
 
-bool attributeEquals(const TiXmlElement& element, const char* name, const char* expected)
+bool equals(const std::string* value, const char* expected)
 {
-    const char* text = element.Attribute(name);
-    return text && std::strcmp(text, expected) == 0;
+    return value && std::strcmp(value->c_str(), expected) == 0;
 }
 
 // "alteroutputs": uids separated by ","; a trailing comma starts no piece. Pieces
 // that name no output of the graph are ignored.
-void readAlteredOutputs(const TiXmlElement& element, InputDescBase& input, GraphDesc& graph)
+void readAlteredOutputs(const std::string* value, InputDescBase& input, GraphDesc& graph)
 {
-    const char* text = element.Attribute("alteroutputs");
-    if (!text)
+    if (!value)
         return;
-    const char* position = text;
-    const char* end = text + std::strlen(text);
+    const char* position = value->c_str();
+    const char* end = position + std::strlen(position);
+    input.mAlteredOutputs.reserve(std::size_t(std::count(position, end, ',')) + 1);
     while (position != end) {
         const char* comma = std::find(position, end, ',');
         unsigned uid = 0;
@@ -54,74 +54,54 @@ void readAlteredOutputs(const TiXmlElement& element, InputDescBase& input, Graph
     std::sort(input.mAlteredOutputs.begin(), input.mAlteredOutputs.end());
 }
 
-string printCompact(const TiXmlElement& element)
-{
-    TiXmlPrinter printer;
-    printer.SetIndent("");
-    printer.SetLineBreak("");
-    element.Accept(&printer);
-    return string(printer.CStr(), printer.Size());
-}
-
 void readImageGui(const TiXmlElement& gui, InputDescImage& image)
 {
     const TiXmlElement* guiImage = gui.FirstChildElement("guiimage");
     if (!guiImage)
         return;
-    image.mFlags = (attributeEquals(*guiImage, "colortype", "color") ? InputDescImage::Flag_Color : 0u) |
-                   (attributeEquals(*guiImage, "format", "float") ? InputDescImage::Flag_Float : 0u);
+    enum { ColorType, Format };
+    static constexpr std::string_view names[] = {"colortype", "format"};
+    const auto values = Details::findAttributes(*guiImage, names);
+    image.mFlags = (equals(values[ColorType], "color") ? InputDescImage::Flag_Color : 0u) |
+                   (equals(values[Format], "float") ? InputDescImage::Flag_Float : 0u);
     Details::readChannels(*guiImage, image.mChannelUsages, image.mChannelNames);
 }
 
-unique_aligned_ptr<InputDescBase> makeInputDesc(const TiXmlElement& element, int type)
-{
-    switch (type) {
-    case InputType_Float: return readNumericalInputDesc<float>(element);
-    case InputType_Float2: return readNumericalInputDesc<Math::Vector2<float>>(element);
-    case InputType_Float3: return readNumericalInputDesc<Math::Vector3<float>>(element);
-    case InputType_Float4: return readNumericalInputDesc<Math::Vector4<float>>(element);
-    case InputType_Integer: return readNumericalInputDesc<int>(element);
-    case InputType_Integer2: return readNumericalInputDesc<Math::Vector2<int>>(element);
-    case InputType_Integer3: return readNumericalInputDesc<Math::Vector3<int>>(element);
-    case InputType_Integer4: return readNumericalInputDesc<Math::Vector4<int>>(element);
-    case InputType_Image: return make_unique_aligned<InputDescImage>();
-    case InputType_String: {
-        const char* text = element.Attribute("default");
-        return make_unique_aligned<InputDescString>(string(text ? text : ""));
-    }
-    default: return nullptr;
-    }
-}
-
-} // namespace
-
+// The default value and what the GUI element (the first child element of "inputgui",
+// whatever its name) says of range, step, clamp, items and component labels.
 template <typename T>
-unique_aligned_ptr<InputDescNumerical<T>> readNumericalInputDesc(const TiXmlElement& element)
+unique_aligned_ptr<InputDescNumerical<T>> readNumerical(const char* defaultText, const TiXmlElement* gui)
 {
     auto input = make_unique_aligned<InputDescNumerical<T>>();
     if (!input)
         return input;
-    input->mDefaultValue = parseNumber<T>(element.Attribute("default"));
+    input->mDefaultValue = parseNumber<T>(defaultText);
     input->mMaxValue = allOnes<T>();
     input->mStep = 0.01f;
 
-    const TiXmlElement* gui = element.FirstChildElement("inputgui");
     const TiXmlElement* widget = gui ? gui->FirstChildElement() : nullptr;
     if (!widget)
         return input;
+    enum { Min, Max, Step, Clamp, Label0 };
+    static constexpr std::string_view names[] = {"min",    "max",    "step",   "clamp",
+                                                 "label0", "label1", "label2", "label3"};
+    const auto values = Details::findAttributes(*widget, names);
     // On a GUI element a missing attribute reads as zero, not as the default range.
-    input->mMaxValue = parseNumber<T>(widget->Attribute("max"));
-    input->mMinValue = parseNumber<T>(widget->Attribute("min"));
-    input->mStep = parseNumber<float>(widget->Attribute("step"));
-    input->mClamp = attributeEquals(*widget, "clamp", "on");
+    input->mMaxValue = parseNumber<T>(Details::textOf(values[Max]));
+    input->mMinValue = parseNumber<T>(Details::textOf(values[Min]));
+    input->mStep = parseNumber<float>(Details::textOf(values[Step]));
+    input->mClamp = equals(values[Clamp], "on");
     for (const TiXmlElement* item = widget->FirstChildElement("guicomboboxitem"); item;
          item = item->NextSiblingElement("guicomboboxitem")) {
-        const char* text = item->Attribute("text");
-        input->mComboBoxItems.push_back({parseNumber<T>(item->Attribute("value")), string(text ? text : "")});
+        enum { Text, Value };
+        static constexpr std::string_view itemNames[] = {"text", "value"};
+        const auto itemValues = Details::findAttributes(*item, itemNames);
+        auto& added = input->mComboBoxItems.emplace_back();
+        added.mValue = parseNumber<T>(Details::textOf(itemValues[Value]));
+        Details::readText(itemValues[Text], added.mText);
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        const char name[] = {'l', 'a', 'b', 'e', 'l', char('0' + i), '\0'};
-        const char* label = widget->Attribute(name);
+        const char* label = Details::textOf(values[Label0 + i]);
         if (!label || !*label)
             continue;
         if (input->mComponentLabels.size() <= i)
@@ -131,34 +111,77 @@ unique_aligned_ptr<InputDescNumerical<T>> readNumericalInputDesc(const TiXmlElem
     return input;
 }
 
+unique_aligned_ptr<InputDescBase> makeInputDesc(int type, const char* defaultText, const TiXmlElement* gui)
+{
+    switch (type) {
+    case InputType_Float: return readNumerical<float>(defaultText, gui);
+    case InputType_Float2: return readNumerical<Math::Vector2<float>>(defaultText, gui);
+    case InputType_Float3: return readNumerical<Math::Vector3<float>>(defaultText, gui);
+    case InputType_Float4: return readNumerical<Math::Vector4<float>>(defaultText, gui);
+    case InputType_Integer: return readNumerical<int>(defaultText, gui);
+    case InputType_Integer2: return readNumerical<Math::Vector2<int>>(defaultText, gui);
+    case InputType_Integer3: return readNumerical<Math::Vector3<int>>(defaultText, gui);
+    case InputType_Integer4: return readNumerical<Math::Vector4<int>>(defaultText, gui);
+    case InputType_Image: return make_unique_aligned<InputDescImage>();
+    case InputType_String:
+        return make_unique_aligned<InputDescString>(string(defaultText ? defaultText : ""));
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+template <typename T>
+unique_aligned_ptr<InputDescNumerical<T>> readNumericalInputDesc(const TiXmlElement& element)
+{
+    return readNumerical<T>(element.Attribute("default"), element.FirstChildElement("inputgui"));
+}
+
 unique_aligned_ptr<InputDescBase> readInputDesc(const TiXmlElement& element, GraphDesc& graph)
 {
+    string buffer;
+    return Details::readInputDesc(element, graph, buffer);
+}
+
+unique_aligned_ptr<InputDescBase> Details::readInputDesc(const TiXmlElement& element, GraphDesc& graph,
+                                                         string& buffer)
+{
+    enum { Identifier, Uid, Type, Default, UserTag, AlterOutputs };
+    static constexpr std::string_view names[] = {"identifier", "uid",     "type",
+                                                 "default",    "usertag", "alteroutputs"};
+    const auto values = findAttributes(element, names);
     int type = -1;
-    element.QueryIntAttribute("type", &type);
-    unique_aligned_ptr<InputDescBase> input = makeInputDesc(element, type);
+    readQueriedInt(textOf(values[Type]), type);
+    const TiXmlElement* gui = element.FirstChildElement("inputgui");
+    unique_aligned_ptr<InputDescBase> input = makeInputDesc(type, textOf(values[Default]), gui);
     if (!input)
         return input;
 
     input->mType = InputType(type);
-    Details::readTextAttribute(element, "identifier", input->mIdentifier);
+    readText(values[Identifier], input->mIdentifier);
     input->mIsSystem = !input->mIdentifier.empty() && input->mIdentifier[0] == '$';
-    input->mUid = parseUInt(element.Attribute("uid"));
-    Details::readTextAttribute(element, "usertag", input->mUserTag);
-    readAlteredOutputs(element, *input, graph);
+    input->mUid = parseUInt(textOf(values[Uid]));
+    readText(values[UserTag], input->mUserTag);
+    readAlteredOutputs(values[AlterOutputs], *input, graph);
 
-    const TiXmlElement* gui = element.FirstChildElement("inputgui");
     if (!gui) {
         input->mLabel = input->mIdentifier;
         return input;
     }
-    Details::readTextAttribute(*gui, "label", input->mLabel);
-    Details::readTextAttribute(*gui, "visibleif", input->mVisibleIf);
-    input->mGuiElementText = printCompact(*gui);
-    input->mWidget = inputGuiWidgetFromName(gui->Attribute("widget"));
+    enum { Label, VisibleIf, Widget, Group, Description };
+    static constexpr std::string_view guiNames[] = {"label", "visibleif", "widget", "group", "description"};
+    const auto guiValues = findAttributes(*gui, guiNames);
+    readText(guiValues[Label], input->mLabel);
+    readText(guiValues[VisibleIf], input->mVisibleIf);
+    // Printed into the caller's buffer, so that the text is allocated once at its size.
+    buffer.clear();
+    appendCompact(buffer, *gui);
+    input->mGuiElementText = buffer;
+    input->mWidget = inputGuiWidgetFromName(textOf(guiValues[Widget]));
     if (input->isImage())
         readImageGui(*gui, static_cast<InputDescImage&>(*input));
-    Details::readTextAttribute(*gui, "group", input->mGroup);
-    Details::readTextAttribute(*gui, "description", input->mDescription);
+    readText(guiValues[Group], input->mGroup);
+    readText(guiValues[Description], input->mDescription);
     return input;
 }
 

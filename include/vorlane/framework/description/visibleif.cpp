@@ -2,6 +2,7 @@
 // evaluation over current input values.
 #include <vorlane/framework/description/visibleif.h>
 
+#include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/inputtype.h>
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace Quendra {
 namespace VisibleIf {
@@ -349,11 +351,9 @@ Token DefaultFunctor::inputValue(const char* identifier, unsigned component, boo
 
 const InputInstanceBase* DefaultFunctor::find(const char* identifier) const
 {
-    for (const auto& input : mValue.getGraphInstance().getInputs()) {
-        if (input->getDesc().mIdentifier == identifier)
-            return input.get();
-    }
-    return nullptr;
+    const GraphInstance& graph = mValue.getGraphInstance();
+    const std::uint64_t index = graph.getDesc().inputIndexOf(identifier);
+    return index < graph.getInputs().size() ? graph.getInputs()[index].get() : nullptr;
 }
 
 Expression parse(const char* text, const VisibleIfFunctor& functor)
@@ -361,7 +361,10 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
     Expression output;
     vector<Operator> stack;
     Reader reader(text ? text : "", functor);
-    Token previous = Token::op(Operator_Open);
+    // Operands and operators alternate: an operand (or what opens one: a prefix
+    // operator, an open parenthesis) is due at the start and after every operator
+    // but close. Text that breaks the alternation is malformed.
+    bool operandDue = true;
     Token token;
     for (;;) {
         const Reader::Result result = reader.next(token);
@@ -369,19 +372,25 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
             return Expression();
         if (result == Reader::Ended)
             break;
-        if (token.mKind == TokenKind_Operator && previous.isOperatorExceptClose()) {
+        if (token.mKind != TokenKind_Operator) {
+            if (!operandDue)
+                return Expression();
+            operandDue = false;
+            output.push_back(token);
+            continue;
+        }
+        if (operandDue) {
             if (token.mCode == Operator_Add)
                 token.mCode = Operator_Plus;
             else if (token.mCode == Operator_Subtract)
                 token.mCode = Operator_Negate;
         }
-        previous = token;
-
-        if (token.mKind != TokenKind_Operator) {
-            output.push_back(token);
-            continue;
-        }
         const auto code = Operator(token.mCode);
+        const bool opensOperand = code == Operator_Open || isPrefix(code);
+        if (opensOperand != operandDue)
+            return Expression();
+        operandDue = code != Operator_Close;
+
         if (code == Operator_Close) {
             while (!stack.empty() && stack.back() != Operator_Open) {
                 output.push_back(Token::op(stack.back()));
@@ -394,7 +403,7 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
         }
         // A prefix operator's operand is still to come, so nothing stacked is complete
         // yet: popping here would turn !!a into an operator without operand.
-        if (code != Operator_Open && !isPrefix(code)) {
+        if (!opensOperand) {
             while (!stack.empty() && stack.back() != Operator_Open &&
                    precedence(stack.back()) >= precedence(code)) {
                 output.push_back(Token::op(stack.back()));
@@ -403,6 +412,8 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
         }
         stack.push_back(code);
     }
+    if (operandDue)
+        return Expression();
     while (!stack.empty()) {
         if (stack.back() == Operator_Open) // unmatched: as malformed as an unmatched close
             return Expression();
@@ -414,33 +425,41 @@ Expression parse(const char* text, const VisibleIfFunctor& functor)
 
 bool evaluate(const Expression& expression)
 {
-    vector<Token> values;
-    values.reserve(expression.size());
+    // Values never outnumber tokens; those of short expressions stay on the stack, in
+    // storage that only pushing constructs.
+    constexpr std::size_t InlineValues = 32;
+    alignas(Token) unsigned char inlineValues[InlineValues * sizeof(Token)];
+    vector<Token> heapValues;
+    Token* values = reinterpret_cast<Token*>(inlineValues);
+    if (expression.size() > InlineValues) {
+        heapValues.resize(expression.size());
+        values = heapValues.data();
+    }
+    std::size_t count = 0;
     for (const Token& token : expression) {
         switch (token.mKind) {
         case TokenKind_Boolean:
-        case TokenKind_Number: values.push_back(token); continue;
-        case TokenKind_Input: values.push_back(currentValue(token)); continue;
+        case TokenKind_Number: ::new (values + count++) Token(token); continue;
+        case TokenKind_Input: ::new (values + count++) Token(currentValue(token)); continue;
         case TokenKind_Operator: break;
         }
         const auto code = Operator(token.mCode);
         if (isPrefix(code)) {
-            if (values.empty())
+            if (count == 0)
                 return true;
-            Token& operand = values.back();
+            Token& operand = values[count - 1];
             if (code == Operator_Not)
                 operand = Token::boolean(!operand.toBoolean());
             else
                 operand = Token::number(code == Operator_Negate ? -operand.toNumber() : operand.toNumber());
             continue;
         }
-        if (code == Operator_Open || code == Operator_Close || values.size() < 2)
+        if (code == Operator_Open || code == Operator_Close || count < 2)
             return true;
-        const Token right = values.back();
-        values.pop_back();
-        values.back() = apply(code, values.back(), right);
+        --count;
+        values[count - 1] = apply(code, values[count - 1], values[count]);
     }
-    return values.size() == 1 ? values.front().toBoolean() : true;
+    return count == 1 ? values[0].toBoolean() : true;
 }
 
 } // namespace VisibleIf
@@ -450,8 +469,14 @@ bool InputInstanceBase::isVisible() const
     const string& text = getDesc().mVisibleIf;
     if (text.empty())
         return true;
-    const VisibleIf::DefaultFunctor functor(*this);
-    return VisibleIf::evaluate(VisibleIf::parse(text.c_str(), functor));
+    if (!mVisibility) {
+        auto parsed = make_unique_aligned<Details::ParsedVisibility>(
+            Details::ParsedVisibility{VisibleIf::parse(text.c_str(), VisibleIf::DefaultFunctor(*this))});
+        if (!parsed)
+            throw std::bad_alloc();
+        mVisibility = std::move(parsed);
+    }
+    return VisibleIf::evaluate(mVisibility->mExpression);
 }
 
 } // namespace Quendra

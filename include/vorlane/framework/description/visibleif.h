@@ -95,7 +95,8 @@ public:
 
 namespace VisibleIf {
 
-// Answers for the inputs of the graph instance that holds one input value.
+// Answers for the inputs of the graph instance that holds one input value, found by
+// identifier through the graph description's table.
 class DefaultFunctor : public VisibleIfFunctor
 {
 public:
@@ -118,4 +119,12 @@ Expression parse(const char* text, const VisibleIfFunctor& functor);
 bool evaluate(const Expression& expression);
 
 } // namespace VisibleIf
+
+namespace Details {
+// An input value's visibility expression, parsed at its first isVisible and kept.
+struct ParsedVisibility
+{
+    VisibleIf::Expression mExpression;
+};
+} // namespace Details
 } // namespace Quendra

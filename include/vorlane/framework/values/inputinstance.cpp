@@ -1,6 +1,7 @@
 #include <vorlane/framework/inputinstance.h>
 
 #include <vorlane/framework/core/numbers.h>
+#include <vorlane/framework/description/visibleif.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputimage.h>
 #include <vorlane/framework/outputinstance.h>
@@ -22,6 +23,14 @@ template <typename T> bool differs(const T& left, const T& right)
 }
 
 } // namespace
+
+// Out of line, where the parsed visibility is a complete type.
+InputInstanceBase::InputInstanceBase(const InputDescBase& desc, GraphInstance& graph)
+    : mDesc(&desc), mGraphInstance(&graph), mIsSystem(desc.mIsSystem)
+{
+}
+
+InputInstanceBase::~InputInstanceBase() = default;
 
 void InputInstanceBase::markAlteredOutputsDirty()
 {

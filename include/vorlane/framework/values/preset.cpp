@@ -6,7 +6,6 @@
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -26,44 +25,6 @@ string valueText(const InputInstanceBase& value)
             static_cast<const InputInstanceImage&>(value).getImage().get());
     return string();
 }
-
-// Finds inputs by identifier for values whose uid names none; the table is built
-// only when such a value comes up.
-class IdentifierIndex
-{
-public:
-    explicit IdentifierIndex(const GraphDesc& graph) : mGraph(graph) {}
-
-    // The position of the first input with exactly that identifier, or the number of
-    // inputs.
-    std::size_t find(const string& identifier)
-    {
-        if (mEntries.empty())
-            build();
-        const auto found =
-            std::lower_bound(mEntries.begin(), mEntries.end(), identifier,
-                             [](const Entry& entry, const string& key) { return *entry.first < key; });
-        if (found == mEntries.end() || *found->first != identifier)
-            return mGraph.mInputs.size();
-        return found->second;
-    }
-
-private:
-    using Entry = std::pair<const string*, std::size_t>;
-
-    void build()
-    {
-        mEntries.reserve(mGraph.mInputs.size());
-        for (std::size_t i = 0; i < mGraph.mInputs.size(); ++i)
-            mEntries.emplace_back(&mGraph.mInputs[i]->mIdentifier, i);
-        // Stable, so that of inputs sharing an identifier the first one is found.
-        std::stable_sort(mEntries.begin(), mEntries.end(),
-                         [](const Entry& left, const Entry& right) { return *left.first < *right.first; });
-    }
-
-    const GraphDesc& mGraph;
-    vector<Entry> mEntries;
-};
 
 } // namespace
 
@@ -86,13 +47,12 @@ bool Preset::applyTo(GraphInstance& instance, ApplyMode mode) const
     const GraphDesc& graph = instance.getDesc();
     const GraphInstance::Inputs& inputs = instance.getInputs();
     vector<bool> set(inputs.size(), false);
-    IdentifierIndex byIdentifier(graph);
     bool applied = false;
 
     for (const InputValue& preset : mInputValues) {
         std::size_t index = graph.inputIndex(preset.mUid);
         if (index >= inputs.size())
-            index = byIdentifier.find(preset.mIdentifier);
+            index = graph.inputIndexOf(preset.mIdentifier);
         if (index >= inputs.size())
             continue;
         InputInstanceBase& value = *inputs[index];

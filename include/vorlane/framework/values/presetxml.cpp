@@ -23,28 +23,12 @@ void writeUnsigned(std::ostream& stream, std::uint64_t value)
     stream.write(digits, end - digits);
 }
 
-// TinyXML's attribute encoding, except that every "&" is escaped: passing text that
-// looks like a character reference through would read back as another text.
+// TinyXML's attribute encoding, up to the text's first zero byte.
 void writeEscaped(std::ostream& stream, const string& text)
 {
-    static const char hex[] = "0123456789ABCDEF";
-    for (const char c : text) {
-        switch (c) {
-        case '\0': return; // the text ends at its first zero byte
-        case '&': stream << "&amp;"; break;
-        case '<': stream << "&lt;"; break;
-        case '>': stream << "&gt;"; break;
-        case '"': stream << "&quot;"; break;
-        case '\'': stream << "&apos;"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 32) {
-                const char reference[] = {'&', '#', 'x', hex[c >> 4], hex[c & 0xf], ';'};
-                stream.write(reference, sizeof reference);
-            } else {
-                stream.put(c);
-            }
-        }
-    }
+    string escaped;
+    Details::appendEscaped(escaped, text.c_str());
+    stream << escaped;
 }
 
 std::int32_t typeAttribute(const TiXmlElement& element)
