@@ -4,7 +4,8 @@
 #     headers (Windows headers by their Windows names only); its public headers (the top of
 #     include/vorlane/framework/) include only public framework headers;
 #   - the plug-in includes only public framework headers, and none of the Windows stand-in's own headers;
-#   - the stand-ins (platform/) include nothing of the system.
+#   - the stand-ins (platform/) include nothing of the system;
+#   - the guarded XML entry (xmlguard/), below both, includes nothing of either.
 # Prints one line per broken rule, naming the file, the line and the include, and fails when there is one.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -97,6 +98,21 @@ while IFS=$'\t' read -r file line include; do
         ;;
     esac
 done < <(includes platform)
+
+while IFS=$'\t' read -r file line include; do
+    name=${include:1:${#include}-2}
+    case $include in
+    \<vorlane/* | \<hostsdk/* | \<hostcore/* | \<win32/* | \<vorlane_*)
+        fail "$file" "$line" "$include" "the guarded XML entry includes nothing of the system or the stand-ins"
+        ;;
+    \"*)
+        case $(resolve_quoted "$file" "$name") in
+        "" | xmlguard/*) ;;
+        *) fail "$file" "$line" "$include" "the guarded XML entry includes nothing of the system or the stand-ins" ;;
+        esac
+        ;;
+    esac
+done < <(if [ -d xmlguard ]; then includes xmlguard; fi)
 
 if [ "$failures" -ne 0 ]; then
     echo "layering: $failures include(s) break the rules between the layers"

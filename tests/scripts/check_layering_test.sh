@@ -6,7 +6,7 @@ check=$(realpath "$1")
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 cd "$tree"
-mkdir -p include/vorlane/framework/render src/module platform/host
+mkdir -p include/vorlane/framework/render src/module platform/host xmlguard
 
 write() { # FILE LINES...
     local file=$1
@@ -26,6 +26,8 @@ write src/module/Entry.cpp '#include "module/Entry.h"' '#include <vorlane/framew
 write platform/host/Host.h '#pragma once'
 write platform/host/Host.cpp '#include "Host.h"' '#include <vorlane/framework/renderer.h>' \
     '#include "../../src/module/Entry.h"' '#include "module/Entry.h"'
+write xmlguard/xmlguard.cpp '#include <tinyxml.h>' '#include <vorlane/framework/memory.h>' \
+    '#include "../platform/host/Host.h"' '#include <win32/WinTypes.h>'
 
 expected=(
     "include/vorlane/framework/render/renderer.cpp:2: includes <hostsdk/Assert.h>"
@@ -38,6 +40,9 @@ expected=(
     "platform/host/Host.cpp:2: includes <vorlane/framework/renderer.h>"
     "platform/host/Host.cpp:3: includes \"../../src/module/Entry.h\""
     "platform/host/Host.cpp:4: includes \"module/Entry.h\""
+    "xmlguard/xmlguard.cpp:2: includes <vorlane/framework/memory.h>"
+    "xmlguard/xmlguard.cpp:3: includes \"../platform/host/Host.h\""
+    "xmlguard/xmlguard.cpp:4: includes <win32/WinTypes.h>"
 )
 status=0
 output=$(bash "$check" "$tree") || status=$?
@@ -63,6 +68,7 @@ sed -i '3d' include/vorlane/framework/renderer.h
 sed -i '2,5d' include/vorlane/framework/render/renderer.cpp
 sed -i '2,3d' src/module/Entry.cpp
 sed -i '2,4d' platform/host/Host.cpp
+sed -i '2,4d' xmlguard/xmlguard.cpp
 if ! bash "$check" "$tree"; then
     echo "FAIL: the check refused a tree that keeps to its rules"
     failed=1

@@ -71,10 +71,11 @@ namespace Details {
 // in the classic locale: leading white space is skipped, an optional sign is taken,
 // and reading stops at the first character that cannot continue the number.
 // Independent of the process locale. False, and value untouched, when no number
-// could be read; false, and value set to T's limit on the number's side (the largest
-// for unsigned), when an integer or a float too large does not fit T, as extraction
-// stores it; a float too small reads as zero. An unsigned value read with a minus sign
-// wraps, as extraction does.
+// could be read, also when the characters taken end no number ("1e", "1e+"); false,
+// and value set to T's limit on the number's side (the largest for unsigned), when an
+// integer or a float too large does not fit T, as extraction stores it; a float too
+// small reads as zero. An unsigned value read with a minus sign wraps, as extraction
+// does.
 bool readNumber(const char* begin, const char* end, int& value);
 bool readNumber(const char* begin, const char* end, unsigned& value);
 bool readNumber(const char* begin, const char* end, float& value);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <thread>
+#include <unordered_map>
 
 namespace Vrl {
 
@@ -436,7 +437,21 @@ int EngineHandle::transferCacheFrom(EngineHandle& old, std::uint64_t mapping)
     // The mapping names the linked data the old handle runs; any other is not ours to trust.
     if (mapping != old.mDataHash)
         return kEngineBadArgument;
+    std::scoped_lock lock(mMutex, old.mMutex);
+    if (mRunning || old.mRunning)
+        return kEngineBusy;
     mCache.adopt(old.mCache);
+    // The values the old handle processed go on in this one, input by input.
+    std::unordered_map<std::uint64_t, std::size_t> oldInputs;
+    const std::vector<Program::Input>& previous = old.mProgram->inputs();
+    for (std::size_t i = 0; i < previous.size(); ++i)
+        oldInputs.emplace(previous[i].origin, i);
+    const std::vector<Program::Input>& inputs = mProgram->inputs();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const auto found = oldInputs.find(inputs[i].origin);
+        if (found != oldInputs.end() && previous[found->second].type == inputs[i].type)
+            mValues[i] = old.mValues[found->second];
+    }
     return kEngineOk;
 }
 

@@ -109,7 +109,8 @@ private:
     HardwareResources mHardware, mPendingHardware;
     std::atomic<bool> mStop{false};
 
-    // Touched only inside start, one command at a time.
+    // Touched only inside start, one command at a time; the values also by a cache
+    // transfer, while neither handle computes (under both handles' mutexes).
     std::vector<InputValue> mValues;
     std::unique_ptr<WorkerPool> mPool;
 

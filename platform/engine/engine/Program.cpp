@@ -88,6 +88,7 @@ Program::Program(const Assembly& linked)
             Input input;
             input.uid = in.uid;
             input.type = in.type;
+            input.origin = linked.linked ? std::uint64_t(graph.stateUid) << 32 | in.pushedUid : in.uid;
             input.initial.raw = in.defaultValue;
             const std::vector<std::uint32_t> text = decodeUtf8(in.defaultText);
             input.initial.textHash = hashCodePoints(text.data(), text.size());

@@ -35,6 +35,9 @@ public:
     struct Input
     {
         std::uint32_t uid = 0, type = 0;
+        // The same input in the data of another link: its graph state and the uid it
+        // was pushed with (the uid alone in data that records no origin).
+        std::uint64_t origin = 0;
         InputValue initial;
     };
     struct ResolvedBinding

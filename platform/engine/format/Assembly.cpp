@@ -15,10 +15,13 @@ namespace {
 
 constexpr char kMagic[4] = {'V', 'A', 'S', 'M'};
 constexpr std::uint32_t kVersion = 1;
-// Smallest encodings, used to bound counts by the bytes present.
+constexpr std::uint32_t kLinkedVersion = 2; // each graph followed by where its inputs came from
+// Smallest encodings, used to bound counts by the bytes present: an input of type
+// image with an empty identifier; an output with an empty identifier and a generator
+// without bindings.
 constexpr std::size_t kMinGraph = 8;
 constexpr std::size_t kMinInput = 12;
-constexpr std::size_t kMinOutput = 21;
+constexpr std::size_t kMinOutput = 20;
 constexpr std::size_t kBindingSize = 28;
 
 bool fail(std::string* error, const std::string& reason)
@@ -89,7 +92,7 @@ bool validateGenerator(const OutputsByUid& outputs, const InputsByUid& inputs, c
             continue;
         const auto source = outputs.find(c.sourceUid);
         if (source == outputs.end())
-            return fail(error, where + ": channel taken from unknown output");
+            return fail(error, where + ": channel taken from an output not in its graph");
         if (source->second->generator.pattern == Pattern::Derived)
             return fail(error, where + ": channel taken from a derived output");
     }
@@ -132,7 +135,10 @@ void readGenerator(ByteReader& r, Generator& g)
     for (Binding& b : g.bindings) {
         b.parameter = Parameter(r.u8());
         b.component = r.u8();
-        r.bytes(2);
+        // Reserved, always 0: bytes a reader skipped would not survive a rewrite.
+        const std::uint8_t* reserved = r.bytes(2);
+        if (reserved && (reserved[0] || reserved[1]))
+            return r.fail();
         for (float& c : b.constant)
             c = r.f32();
         b.inputUid = r.u32();
@@ -200,6 +206,7 @@ bool validateAssembly(const Assembly& assembly, std::string* error)
     if (assembly.graphs.size() > kMaxGraphs)
         return fail(error, "too many graphs");
     std::vector<InputsByUid> graphInputs(assembly.graphs.size());
+    std::vector<OutputsByUid> graphOutputs(assembly.graphs.size());
     OutputsByUid outputs;
     for (std::size_t g = 0; g < assembly.graphs.size(); ++g) {
         const AssemblyGraph& graph = assembly.graphs[g];
@@ -226,11 +233,12 @@ bool validateAssembly(const Assembly& assembly, std::string* error)
                 return fail(error, where + ": identifier too long");
             if (!outputs.emplace(output.uid, &output).second)
                 return fail(error, "duplicate output uid " + std::to_string(output.uid));
+            graphOutputs[g].emplace(output.uid, &output);
         }
     }
     for (std::size_t g = 0; g < assembly.graphs.size(); ++g)
         for (const AssemblyOutput& output : assembly.graphs[g].outputs)
-            if (!validateGenerator(outputs, graphInputs[g], output, error))
+            if (!validateGenerator(graphOutputs[g], graphInputs[g], output, error))
                 return false;
     return true;
 }
@@ -241,10 +249,12 @@ bool readAssembly(const void* bytes, std::size_t count, Assembly& out, std::stri
     const std::uint8_t* magic = r.bytes(4);
     if (!magic || std::memcmp(magic, kMagic, 4) != 0)
         return fail(error, "not an assembly");
-    if (r.u32() != kVersion)
+    const std::uint32_t version = r.u32();
+    if (version != kVersion && version != kLinkedVersion)
         return fail(error, "unknown assembly version");
 
     Assembly assembly;
+    assembly.linked = version == kLinkedVersion;
     assembly.graphs.resize(r.count(kMinGraph, kMaxGraphs));
     for (AssemblyGraph& graph : assembly.graphs) {
         graph.inputs.resize(r.count(kMinInput, kMaxInputsPerGraph));
@@ -274,6 +284,11 @@ bool readAssembly(const void* bytes, std::size_t count, Assembly& out, std::stri
             if (!r.ok())
                 break;
         }
+        if (assembly.linked) {
+            graph.stateUid = r.u32();
+            for (AssemblyInput& input : graph.inputs)
+                input.pushedUid = r.u32();
+        }
         if (!r.ok())
             break;
     }
@@ -291,7 +306,7 @@ std::string writeAssembly(const Assembly& assembly)
 {
     ByteWriter w;
     w.bytes(kMagic, 4);
-    w.u32(kVersion);
+    w.u32(assembly.linked ? kLinkedVersion : kVersion);
     w.u32(std::uint32_t(assembly.graphs.size()));
     for (const AssemblyGraph& graph : assembly.graphs) {
         w.u32(std::uint32_t(graph.inputs.size()));
@@ -312,6 +327,11 @@ std::string writeAssembly(const Assembly& assembly)
             w.u32(output.mipmaps);
             w.u8(output.flags);
             writeGenerator(w, output.generator);
+        }
+        if (assembly.linked) {
+            w.u32(graph.stateUid);
+            for (const AssemblyInput& input : graph.inputs)
+                w.u32(input.pushedUid);
         }
     }
     return w.take();

@@ -6,8 +6,8 @@
 // assemblies: counts bounded by the bytes present, known type, pattern, shading,
 // parameter and format codes, finite constants, non-zero uids (output uids unique
 // in the assembly; input uids unique in their graph, since a global input such as
-// "$normalformat" appears in every graph it alters), and
-// bindings that name an input of the right kind in the same graph. An assembly
+// "$normalformat" appears in every graph it alters), bindings that name an input
+// of the right kind in the same graph, and channel sources in the same graph. An assembly
 // may hold no graph (the linked data of a link without selected outputs).
 #pragma once
 
@@ -43,6 +43,7 @@ int componentCount(std::uint32_t type); // 0 for image and string
 struct AssemblyInput
 {
     std::uint32_t uid = 0;
+    std::uint32_t pushedUid = 0; // linked data: the uid it was pushed with, before any renumbering
     std::uint32_t type = kFloat;
     std::string identifier;
     std::array<std::uint8_t, 16> defaultValue{}; // numerical types: 32-bit components, little-endian
@@ -88,6 +89,7 @@ struct AssemblyOutput
 
 struct AssemblyGraph
 {
+    std::uint32_t stateUid = 0; // linked data: the caller's id of the graph state it was pushed for
     std::vector<AssemblyInput> inputs;
     std::vector<AssemblyOutput> outputs;
 
@@ -97,6 +99,9 @@ struct AssemblyGraph
 struct Assembly
 {
     std::vector<AssemblyGraph> graphs;
+    // Linked data records where each input came from (stateUid, pushedUid), so that an
+    // engine handle can tell the same input in the data of an earlier link.
+    bool linked = false;
 
     const AssemblyOutput* findOutput(std::uint32_t uid) const;
 };

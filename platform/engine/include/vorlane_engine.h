@@ -176,6 +176,8 @@ VORLANE_ENGINE_API VorlaneStatus vorlaneHandleSyncSetLabel(VorlaneHandle* handle
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleSyncGetLabel(VorlaneHandle* handle, unsigned int* label);
 /* Returns the context the handle was made in. */
 VORLANE_ENGINE_API VorlaneContext* vorlaneHandleGetParentContext(VorlaneHandle* handle);
+/* Moves the previous handle's cache to this one, and the input values it processed to the same
+ * inputs here, when mapping names the previous handle's linked data. */
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleTransferCache(VorlaneHandle* handle, VorlaneHandle* previous,
                                                             uint64_t mapping);
 VORLANE_ENGINE_API VorlaneStatus vorlaneHandleSetUserData(VorlaneHandle* handle, void* userData);

@@ -146,7 +146,9 @@ VorlaneLinkerStatus vorlaneLinkerHandlePushAssemblyEx(VorlaneLinkerHandle* handl
         return Vrl::kLinkerBadArgument;
     if (assembly->kind != 0)
         return Vrl::kLinkerUnsupported;
-    return guarded([&] { return handle->handle.pushAssembly(handle, assembly->bytes, assembly->count); });
+    return guarded([&] {
+        return handle->handle.pushAssembly(handle, assembly->bytes, assembly->count, assembly->stateUid);
+    });
 }
 
 // Graphs stacked into one are not linked by this linker.

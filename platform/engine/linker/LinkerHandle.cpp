@@ -56,7 +56,8 @@ std::uint32_t LinkerHandle::freshUid(const std::unordered_set<std::uint32_t>& ta
     return mNextUid++;
 }
 
-int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std::size_t count)
+int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std::size_t count,
+                               std::uint32_t stateUid)
 {
     Assembly incoming;
     if (!bytes || !readAssembly(bytes, count, incoming))
@@ -80,7 +81,8 @@ int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std
     }
     for (AssemblyGraph& graph : incoming.graphs) {
         for (AssemblyInput& input : graph.inputs) {
-            if (mInputUids.count(input.uid)) {
+            // A global input appears in every graph it alters, under one uid: renumbered once.
+            if (mInputUids.count(input.uid) && !inputUids.count(input.uid)) {
                 const std::uint32_t to = freshUid(mInputUids, incomingInputs);
                 renumberings.push_back({kInputKind, input.uid, to});
                 inputUids[input.uid] = to;
@@ -100,7 +102,9 @@ int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std
             uid = found->second;
     };
     for (AssemblyGraph& graph : incoming.graphs) {
+        graph.stateUid = stateUid;
         for (AssemblyInput& input : graph.inputs) {
+            input.pushedUid = input.uid;
             renumber(inputUids, input.uid);
             mInputUids.insert(input.uid);
         }
@@ -183,7 +187,11 @@ int LinkerHandle::createOutput(std::uint32_t& uid, const VorlaneLinkerOutputCrea
             DerivedComponent& out = created.generator.components[c];
             if (in.shuffleIndex < 0 || in.shuffleIndex > 3)
                 return kLinkerBadArgument;
-            if (in.sourceUid != 0 && !isCreatable(findOutput(std::uint32_t(in.sourceUid))))
+            // A source in another graph would not be in the linked data when its graph has
+            // no selected output.
+            std::size_t sourceGraph = graphIndex;
+            if (in.sourceUid != 0 && (!isCreatable(findOutput(std::uint32_t(in.sourceUid), &sourceGraph)) ||
+                                      sourceGraph != graphIndex))
                 return kLinkerNotFound;
             out.sourceUid = std::uint32_t(in.sourceUid);
             out.shuffle = in.shuffleIndex;
@@ -216,6 +224,7 @@ int LinkerHandle::setOutputFormat(std::uint32_t uid, std::int32_t format, std::i
 int LinkerHandle::link(const void*& bytes, std::size_t& count)
 {
     Assembly linked;
+    linked.linked = true;
     for (const AssemblyGraph& graph : mPushed.graphs)
         for (const AssemblyOutput& output : graph.outputs)
             if (output.flags & kOutputSelected) {

@@ -34,7 +34,7 @@ public:
 
     // Unpacks an archive: the description callback, then the assembly callback.
     int pushArchive(VorlaneLinkerHandle* self, const void* bytes, std::size_t count);
-    int pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std::size_t count);
+    int pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std::size_t count, std::uint32_t stateUid);
     int clearSelection();
     int selectOutput(std::uint32_t uid);
     int createOutput(std::uint32_t& uid, const VorlaneLinkerOutputCreate& record);

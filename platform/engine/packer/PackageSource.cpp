@@ -4,6 +4,7 @@
 #include "Generator.h"
 
 #include <tinyxml.h>
+#include <xmlguard/xmlguard.h>
 
 #include <charconv>
 #include <cstring>
@@ -82,6 +83,13 @@ std::vector<T> parseList(const std::string& text, std::size_t maxCount, const st
     return values;
 }
 
+// A numerical default's components, little-endian as written; none without a default.
+template <typename T> void storeDefault(AssemblyInput& input, const std::vector<T>& components)
+{
+    if (!components.empty())
+        std::memcpy(input.defaultValue.data(), components.data(), components.size() * 4);
+}
+
 AssemblyInput readInput(const TiXmlElement& element)
 {
     AssemblyInput input;
@@ -96,11 +104,9 @@ AssemblyInput readInput(const TiXmlElement& element)
     if (input.type == kString) {
         input.defaultText = defaultText;
     } else if (isIntegerType(input.type)) {
-        const auto values = parseList<std::int32_t>(defaultText, std::size_t(components), what + " default");
-        std::memcpy(input.defaultValue.data(), values.data(), values.size() * 4);
+        storeDefault(input, parseList<std::int32_t>(defaultText, std::size_t(components), what + " default"));
     } else if (components > 0) {
-        const auto values = parseList<float>(defaultText, std::size_t(components), what + " default");
-        std::memcpy(input.defaultValue.data(), values.data(), values.size() * 4);
+        storeDefault(input, parseList<float>(defaultText, std::size_t(components), what + " default"));
     }
     return input;
 }
@@ -175,9 +181,9 @@ void bindSystemInputs(const AssemblyGraph& graph, Generator& generator)
 void build(const std::string& sourceXml, PackageArchive& out)
 {
     TiXmlDocument document;
-    document.Parse(sourceXml.c_str());
-    if (document.Error())
-        fault(std::string("not XML: ") + document.ErrorDesc());
+    if (!XmlGuard::parseXml(document, sourceXml.c_str()))
+        fault(std::string("not XML: ") +
+              (document.Error() ? document.ErrorDesc() : "nested too deep, or cut inside a UTF-8 sequence"));
     const TiXmlElement* root = document.FirstChildElement("vrlpackage");
     if (!root)
         fault("no vrlpackage element");

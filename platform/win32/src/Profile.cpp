@@ -31,13 +31,16 @@ std::wstring_view Trim(std::wstring_view text)
     return text;
 }
 
-// The file as lines, kept verbatim so that a write changes only the line it must.
+// The file as lines, kept byte for byte with their own line ends, so that a write
+// changes only the line it must: a byte-order mark, bytes that are not UTF-8 and LF
+// line ends elsewhere stay as they are.
 class IniLines
 {
 public:
     // A missing file reads as empty; false when the file exists and cannot be read whole.
     bool Load(const std::string& path)
     {
+        mBom.clear();
         mLines.clear();
         std::FILE* file = std::fopen(path.c_str(), "rb");
         if (!file)
@@ -57,14 +60,22 @@ public:
         if (!ok)
             return false;
         std::string_view text(bytes);
-        if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+            mBom = text.substr(0, 3);
             text.remove_prefix(3);
+        }
         while (!text.empty()) {
-            std::size_t end = text.find('\n');
-            std::string_view line = text.substr(0, end);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            mLines.push_back(WideFromUtf8(line));
+            const std::size_t end = text.find('\n');
+            Line line;
+            line.bytes = text.substr(0, end);
+            if (end != std::string_view::npos)
+                line.end = "\n";
+            if (!line.end.empty() && !line.bytes.empty() && line.bytes.back() == '\r') {
+                line.bytes.pop_back();
+                line.end = "\r\n";
+            }
+            line.text = WideFromUtf8(line.bytes);
+            mLines.push_back(std::move(line));
             text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         }
         return true;
@@ -73,9 +84,9 @@ public:
     // Written beside the file and renamed over it, so a failed write leaves the old file whole.
     bool Save(const std::string& path) const
     {
-        std::string bytes;
-        for (const std::wstring& line : mLines)
-            bytes += Utf8FromWide(line) + "\r\n";
+        std::string bytes = mBom;
+        for (const Line& line : mLines)
+            bytes += line.bytes + line.end;
         std::string temp = path + ".XXXXXX";
         const int fd = ::mkstemp(temp.data());
         if (fd < 0)
@@ -102,7 +113,7 @@ public:
         std::size_t begin = std::wstring::npos;
         for (std::size_t i = 0; i < mLines.size(); ++i) {
             std::wstring_view header;
-            if (!SectionName(mLines[i], header))
+            if (!SectionName(mLines[i].text, header))
                 continue;
             if (begin != std::wstring::npos)
                 return {begin, i};
@@ -115,9 +126,9 @@ public:
     std::size_t Key(std::pair<std::size_t, std::size_t> section, std::wstring_view key) const
     {
         for (std::size_t i = section.first; i < section.second; ++i) {
-            const std::size_t equals = mLines[i].find(L'=');
+            const std::size_t equals = mLines[i].text.find(L'=');
             if (equals != std::wstring::npos &&
-                EqualIgnoringAsciiCase(Trim(std::wstring_view(mLines[i]).substr(0, equals)), key))
+                EqualIgnoringAsciiCase(Trim(std::wstring_view(mLines[i].text).substr(0, equals)), key))
                 return i;
         }
         return std::wstring::npos;
@@ -125,7 +136,8 @@ public:
 
     std::wstring Value(std::size_t line) const
     {
-        std::wstring_view value = Trim(std::wstring_view(mLines[line]).substr(mLines[line].find(L'=') + 1));
+        const std::wstring& text = mLines[line].text;
+        std::wstring_view value = Trim(std::wstring_view(text).substr(text.find(L'=') + 1));
         if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'') &&
             value.back() == value.front())
             value = value.substr(1, value.size() - 2);
@@ -134,22 +146,23 @@ public:
 
     void Set(std::wstring_view section, std::wstring_view key, std::wstring_view value)
     {
-        std::wstring line = std::wstring(key) + L"=" + std::wstring(value);
+        const std::wstring line = std::wstring(key) + L"=" + std::wstring(value);
         auto range = Section(section);
         if (range.first == std::wstring::npos) {
-            mLines.push_back(L"[" + std::wstring(section) + L"]");
-            mLines.push_back(std::move(line));
+            Insert(mLines.size(), L"[" + std::wstring(section) + L"]");
+            Insert(mLines.size(), line);
             return;
         }
         const std::size_t existing = Key(range, key);
         if (existing != std::wstring::npos) {
-            mLines[existing] = std::move(line);
+            mLines[existing].bytes = Utf8FromWide(line);
+            mLines[existing].text = line;
             return;
         }
         std::size_t at = range.second; // after the section's last non-blank line
-        while (at > range.first && Trim(mLines[at - 1]).empty())
+        while (at > range.first && Trim(mLines[at - 1].text).empty())
             --at;
-        mLines.insert(mLines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+        Insert(at, line);
     }
 
     void RemoveKey(std::wstring_view section, std::wstring_view key)
@@ -181,7 +194,27 @@ private:
         return true;
     }
 
-    std::vector<std::wstring> mLines;
+    struct Line
+    {
+        std::string bytes; // as read, without the line end
+        std::string end;   // "\r\n", "\n", or nothing on a last line without one
+        std::wstring text; // the bytes decoded, for names and values
+    };
+
+    // A new line ends as the line before it does (CRLF in a file that has none); a last
+    // line without an end gets one first.
+    void Insert(std::size_t at, const std::wstring& text)
+    {
+        std::string end = "\r\n";
+        if (at > 0 && !mLines[at - 1].end.empty())
+            end = mLines[at - 1].end;
+        else if (at > 0)
+            mLines[at - 1].end = end;
+        mLines.insert(mLines.begin() + static_cast<std::ptrdiff_t>(at), Line{Utf8FromWide(text), end, text});
+    }
+
+    std::string mBom;
+    std::vector<Line> mLines;
 };
 } // namespace
 

@@ -114,6 +114,39 @@ TEST(ParseNumber, ScalarsStopAtTheFirstCharacterThatCannotContinue)
     EXPECT_EQ(parseNumber<float>("nan"), 0.0f);
 }
 
+TEST(ParseNumber, FloatsReadWhatStreamExtractionReads)
+{
+    // Extraction converts every character that may continue a float as a whole, so
+    // an exponent letter without digits fails the read instead of ending the number.
+    const std::string cases[] = {"1e",
+                                 "1e+",
+                                 "1E-",
+                                 "2.5e",
+                                 ".",
+                                 "-.",
+                                 "1.e",
+                                 "1.",
+                                 ".5e1",
+                                 "1e39",
+                                 "1e-60",
+                                 " 7",
+                                 "+8x",
+                                 "1.5e3x",
+                                 "0x1p3",
+                                 std::string(50, '5') + "e",
+                                 std::string(50, '5') + "e1",
+                                 std::string(50, '5')};
+    for (const std::string& text : cases) {
+        std::istringstream stream(text);
+        stream.imbue(std::locale::classic());
+        float extracted = -1.0f;
+        stream >> extracted;
+        float read = 0.0f;
+        EXPECT_EQ(Details::readNumber(text.data(), text.data() + text.size(), read), !stream.fail()) << text;
+        EXPECT_EQ(parseNumber<float>(text.c_str()), extracted) << text;
+    }
+}
+
 TEST(ParseNumber, VectorsReadCommaSeparatedPiecesAndKeepZeroForWhatIsMissing)
 {
     EXPECT_EQ(parseNumber<Vector3<float>>("0.5,0.25"), (Vector3<float>{{0.5f, 0.25f, 0.0f}}));

@@ -147,12 +147,15 @@ const Case gCases[] = {
     {"input[\"a\"", true},
     {"input.a.q > 1", true},
     {". > 2", true},
-    // operands and operators that do not alternate
+    // operands and operators that do not alternate, each false if read loosely
     {"2!", true},
     {"0 0 ||", true},
     {"1[0&&0]*", true},
+    {"0 (0) &&", true},
+    {"(0) 0 ||", true},
+    {"0 !0 &&", true},
+    {"1 > 0 0 <", true},
     {"(0)(0)", true},
-    {"0 !0", true},
 };
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "samplepackages.h"
 
 #include <vorlane/framework/engine/engine.h>
+#include <vorlane/framework/engine/enginepush.h>
 #include <vorlane/framework/globalcallbacks.h>
+#include <vorlane/framework/render/renderjob.h>
+#include <vorlane/framework/render/rendertoken.h>
 #include <vorlane/framework/rendercallbacks.h>
 #include <vorlane/framework/state/graphstate.h>
 
@@ -213,4 +216,32 @@ TEST(Engine, TextureQueuedWithoutAContextWaitsForTheNextOne)
     const auto released = callsOf(log.take(), "ContextTextureRelease");
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0].mArgs[1], reinterpret_cast<std::uintptr_t>(&texture));
+}
+
+TEST(Engine, LayerPushedAgainAfterAFlushStartsItsFlagsAfresh)
+{
+    // A layer whose every output was delivered while its output push was still
+    // unreported, and whose queue was then flushed, pushes its inputs alone next time.
+    // Kept, its old "outputs pushed" bit would wait for a report no push asks for,
+    // and the worker with it.
+    Engine engine(gLimits, nullptr);
+    LinkedSample sample;
+    RenderJob job(1, nullptr);
+    ASSERT_TRUE(job.add(sample.mStates[0], *sample.mInstance));
+    GraphJob& layer = *job.getLayers()[0];
+    ASSERT_EQ(layer.prepareLink(), 1);
+    engine.link(nullptr, sample.mStates);
+    {
+        EnginePush push(engine, true);
+        ASSERT_TRUE(layer.pushToEngine(push, false));
+        EXPECT_EQ(layer.getFlags(), GraphJob::Prepared | GraphJob::InputsPushed | GraphJob::OutputsPushed);
+    }
+    for (const auto& entry : layer.getPieces()[0]->getEntries())
+        entry.mToken->fill(make_unique_aligned<RenderResult>(VorlaneTexture{}, 0, nullptr));
+
+    EnginePush again(engine, true);
+    ASSERT_TRUE(layer.pushToEngine(again, false));
+    EXPECT_EQ(layer.getFlags(), GraphJob::Prepared | GraphJob::InputsPushed);
+    EXPECT_EQ(again.run(), 0);
+    EXPECT_TRUE(job.isFinished());
 }

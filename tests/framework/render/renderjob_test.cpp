@@ -8,6 +8,8 @@
 #include <vorlane/framework/render/renderjob.h>
 #include <vorlane/framework/render/rendertoken.h>
 #include <vorlane/framework/state/graphstate.h>
+#include <vorlane/framework/state/graphstates.h>
+#include <vorlane/framework/state/statedeltamap.h>
 
 #include <gtest/gtest.h>
 
@@ -99,4 +101,39 @@ TEST_F(Jobs, InstanceRemovedFromANewJobLeavesItWithoutWork)
     job.removeInstance(mInstance->getId());
     EXPECT_FALSE(job.holdsInstance(mInstance->getId()));
     EXPECT_FALSE(job.hasGraphJobs());
+}
+
+TEST_F(Jobs, ContinuationKeepsOnlyResultsDeliveredBeforeTheCancel)
+{
+    GraphStates registry;
+    RenderJob job(1, nullptr);
+    job.add(registry.findOrCreate(*mInstance), *mInstance);
+    const auto& entries = job.getLayers()[0]->getPieces()[0]->getEntries();
+    const auto delivered = entries[0].mToken, late = entries[1].mToken;
+    const auto result = [](std::uintptr_t pixels) {
+        VorlaneTexture texture{};
+        texture.buffer = reinterpret_cast<void*>(pixels);
+        return make_unique_aligned<RenderResult>(texture, 0, nullptr);
+    };
+    delivered->fill(result(1));
+    job.queueAfter(nullptr);
+    ASSERT_TRUE(job.cancel(false));
+    late->fill(result(2)); // computed from the cancelled values
+
+    GraphStateList states;
+    registry.collectStates(states);
+    StateDeltaMap deltas(states, nullptr, registry, true);
+    job.collectDeltas(deltas);
+    const RenderJob continuation(job, deltas, nullptr);
+    ASSERT_EQ(continuation.getLayers().size(), 1u);
+    const auto& continued = continuation.getLayers()[0]->getPieces()[0]->getEntries();
+    ASSERT_EQ(continued.size(), 1u);
+    EXPECT_EQ(continued[0].mOutputIndex, 1u);
+    EXPECT_NE(continued[0].mToken, late);
+    EXPECT_FALSE(continued[0].mToken->isFilled());
+
+    EXPECT_EQ(output(0).takeResult()->getTexture().buffer, reinterpret_cast<void*>(1));
+    EXPECT_EQ(output(1).takeResult(), nullptr); // never the late result
+    continued[0].mToken->fill(result(3));
+    EXPECT_EQ(output(1).takeResult()->getTexture().buffer, reinterpret_cast<void*>(3));
 }

@@ -70,6 +70,20 @@ TEST(InputImage, CopiesTheCallersPixelsIntoAlignedStorage)
     EXPECT_EQ(Details::InputImageToken::fromRecord(&record), image->getToken());
 }
 
+TEST(InputImage, KeepsTheTopLevelAloneAndSaysSo)
+{
+    VorlaneTexture chain = texture(4, 4, PixelFormat_RGBA8);
+    chain.mipmaps = 3; // 4x4, 2x2, 1x1
+    std::vector<std::uint8_t> pixels((16 + 4 + 1) * 4);
+    chain.buffer = pixels.data();
+    auto image = InputImage::createFromTexture(chain, pixels.size());
+    ASSERT_NE(image, nullptr);
+    const VorlaneInputImage& record = image->getToken()->getRecord();
+    EXPECT_EQ(bufferSize(image), 16u * 4);
+    EXPECT_EQ(record.mipmaps, 1);
+    EXPECT_EQ(record.mipmaps2, 1);
+}
+
 TEST(InputImage, SizesComeFromTheFormatOrFromTheCaller)
 {
     auto compressed = InputImage::createFromTexture(texture(5, 3, 1), 999);

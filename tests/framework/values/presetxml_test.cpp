@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -149,6 +150,19 @@ TEST(PresetWriter, AwkwardTextsReadBackAsThemselves)
         EXPECT_EQ(read.mInputValues[0].mValue, text);
         EXPECT_EQ(read.mInputValues[1].mValue, text);
     }
+}
+
+TEST(PresetWriter, EveryTypeReadsBackAsWritten)
+{
+    // Types are written unsigned; a type no input has, negative or large, comes back
+    // unchanged all the same.
+    Preset preset;
+    for (const std::int32_t type : {-3, -1, 0, 10, 0xffff, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()})
+        preset.mInputValues.push_back({1, "x", type, "1"});
+    Preset read;
+    ASSERT_TRUE(readPreset(read, written(preset).c_str()));
+    EXPECT_EQ(read.mInputValues, preset.mInputValues);
 }
 
 TEST(PresetReader, ReadsEveryAttributeWithoutAGraph)
@@ -311,4 +325,30 @@ TEST(PresetReader, RefusesUtf8TextCutShortWithoutReadingPastIt)
     const GuardedText whole("\xEF\xBB\xBF<vrlpreset label=\"\xE2\x82\xAC\"/>");
     ASSERT_TRUE(readPreset(preset, whole.get()));
     EXPECT_EQ(preset.mLabel, "\xE2\x82\xAC");
+}
+
+TEST(PresetReader, RefusesOnlyEndingsTinyXmlWouldReadPast)
+{
+    // Only a text TinyXML reads as UTF-8 has sequences that can be cut: without a
+    // byte-order mark or a declaration saying UTF-8, every byte is one character. And
+    // reading UTF-8, TinyXML takes C0, C1 and F5 to FF as single bytes.
+    const struct
+    {
+        const char* text;
+        bool read;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n", true},
+        {"<vrlpreset label=\"x\"/>\ncaf\xE9\n", true},
+        {"<vrlpreset label=\"x\"/>\xF0", true},
+        {"\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xC0", true},
+        {"\xEF\xBB\xBF<vrlpreset label=\"x\"/>\xF5\xFF", true},
+        {"<?xml version=\"1.0\"?><vrlpreset label=\"x\"/>\ncaf\xE9\n", false},
+        {"<?XML version=\"1.0\" ENCODING = 'Utf8'?><vrlpreset label=\"x\"/>\xE9\n", false},
+        {"<?xml version=\"1.0\" encoding=\"\"?><vrlpreset label=\"x\"/>\xF4\x80", false},
+    };
+    for (const auto& c : cases) {
+        Preset preset;
+        EXPECT_EQ(readPreset(preset, GuardedText(c.text).get()), c.read) << c.text;
+        EXPECT_EQ(preset.mLabel, c.read ? "x" : "") << c.text;
+    }
 }

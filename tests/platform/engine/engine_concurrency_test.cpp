@@ -197,3 +197,46 @@ TEST(EngineStress, HandlesComputeSideBySideUnderStops)
     for (auto& s : sessions)
         EXPECT_EQ(s->result(1101).pixels, reference);
 }
+
+// A new handle of the next link goes on with the values the old one processed, input
+// by input, also where the link renumbered them: here a second graph state's inputs,
+// renumbered while the first state was linked too, get their own uids back once it is
+// gone, the uids the first state's inputs had.
+TEST(EngineCache, NextHandleGoesOnWithTheValuesOfTheSameInputs)
+{
+    LinkerSession linker;
+    linker.pushArchive(readFile(samplePath("brick_wall")));
+    const std::string assembly = linker.deliveries.at(1).bytes;
+    linker.deliveries.clear();
+    linker.pushAssembly(assembly, 1);
+    linker.pushAssembly(assembly, 2);
+    std::map<std::uint32_t, std::uint32_t> renumbered[2];
+    for (const auto& d : linker.deliveries)
+        renumbered[d.kind == 0 ? 0 : 1][d.from] = d.to;
+    const std::uint32_t secondOutput = renumbered[0].at(101);
+    vorlaneLinkerHandleSelectOutputs(linker.handle, 1, 101);
+    vorlaneLinkerHandleSelectOutputs(linker.handle, 1, secondOutput);
+    const std::string both = linker.link();
+    linker.pushAssembly(assembly, 2);
+    vorlaneLinkerHandleSelectOutputs(linker.handle, 1, 101);
+    const std::string secondAlone = linker.link();
+
+    EngineSession first(both);
+    first.setInput<std::int32_t>(renumbered[1].at(201), Vrl::kInteger2, {4, 4});
+    first.setInput<std::int32_t>(renumbered[1].at(211), Vrl::kInteger, {1}); // bond
+    first.setInput<float>(renumbered[1].at(212), Vrl::kFloat3, {0.1f, 0.8f, 0.3f});
+    const std::string pixels = first.render({secondOutput})[0];
+
+    VorlaneHandle* next = nullptr;
+    const auto block = hardwareBlock(4, 1 << 30);
+    ASSERT_EQ(vorlaneHandleInit(&next, first.context, secondAlone.data(), secondAlone.size(), block.data()),
+              0);
+    vorlaneHandleSetUserData(next, &first); // its results land in first's records
+    ASSERT_EQ(vorlaneHandleTransferCache(next, first.handle, Vrl::hashBytes(both.data(), both.size())), 0);
+    first.results.clear();
+    const unsigned int index = 0;
+    ASSERT_EQ(vorlaneHandlePushOutputs(next, 0, &index, 1, nullptr), 0);
+    ASSERT_EQ(vorlaneHandleStart(next, 0), 0);
+    EXPECT_EQ(first.results.at(0).pixels, pixels);
+    vorlaneHandleRelease(next);
+}

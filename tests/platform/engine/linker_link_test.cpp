@@ -169,3 +169,96 @@ TEST(LinkerLink, RefusesMalformedAssembliesAndUnsupportedRequests)
     EXPECT_NE(vorlaneLinkerHandleSelectOutputs(session.handle, 3, 0), 0);
     EXPECT_TRUE(session.deliveries.empty());
 }
+
+namespace {
+
+// Two graphs that share the global input 7 and bind it, each with one output.
+Vrl::Assembly twoGraphsWithAGlobalInput()
+{
+    Vrl::Assembly assembly;
+    for (std::uint32_t outputUid : {1u, 2u}) {
+        Vrl::AssemblyGraph graph;
+        Vrl::AssemblyInput global;
+        global.uid = 7;
+        global.type = Vrl::kInteger;
+        global.identifier = "$normalformat";
+        graph.inputs.push_back(global);
+        Vrl::AssemblyOutput output;
+        output.uid = outputUid;
+        output.generator.shading = Vrl::Shading::Normal;
+        Vrl::Binding binding;
+        binding.parameter = Vrl::Parameter::NormalFormat;
+        binding.inputUid = 7;
+        output.generator.bindings.push_back(binding);
+        graph.outputs.push_back(output);
+        assembly.graphs.push_back(graph);
+    }
+    return assembly;
+}
+
+} // namespace
+
+TEST(LinkerLink, SmallestOutputEncodingIsAccepted)
+{
+    // One graph, no input, one output with an empty identifier and no binding: its
+    // output takes 20 bytes, all that is left after the count.
+    Vrl::Assembly assembly;
+    assembly.graphs.emplace_back();
+    assembly.graphs[0].outputs.emplace_back();
+    assembly.graphs[0].outputs[0].uid = 1;
+    const std::string bytes = Vrl::writeAssembly(assembly);
+    ASSERT_EQ(bytes.size(), 40u);
+    LinkerSession session;
+    EXPECT_EQ(session.pushAssembly(bytes), 0);
+}
+
+TEST(LinkerLink, GlobalInputOfSeveralGraphsIsRenumberedOnce)
+{
+    const std::string assembly = Vrl::writeAssembly(twoGraphsWithAGlobalInput());
+    LinkerSession session;
+    ASSERT_EQ(session.pushAssembly(assembly, 1), 0);
+    ASSERT_EQ(session.pushAssembly(assembly, 2), 0);
+    std::vector<LinkerSession::Delivery> inputs;
+    for (const auto& d : session.deliveries)
+        if (d.kind == 1)
+            inputs.push_back(d);
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0].from, 7u);
+
+    for (const auto& d : session.deliveries)
+        if (d.kind == 0)
+            vorlaneLinkerHandleSelectOutputs(session.handle, 1, d.to);
+    const Vrl::Assembly linked = parse(session.link());
+    ASSERT_EQ(linked.graphs.size(), 2u);
+    for (const auto& graph : linked.graphs) {
+        EXPECT_EQ(graph.inputs.at(0).uid, inputs[0].to);
+        EXPECT_EQ(graph.outputs.at(0).generator.bindings.at(0).inputUid, inputs[0].to);
+    }
+}
+
+TEST(LinkerLink, DerivedOutputTakesChannelsFromItsOwnGraphOnly)
+{
+    Vrl::Assembly assembly = twoGraphsWithAGlobalInput();
+    LinkerSession session;
+    ASSERT_EQ(session.pushAssembly(Vrl::writeAssembly(assembly)), 0);
+    VorlaneLinkerOutputCreate record{};
+    record.remap = 1;
+    record.uid = 1;
+    record.components[0] = {2, 0, 0.0f, 1.0f}; // output 2 is in the other graph
+    unsigned int uid = 1;
+    EXPECT_EQ(vorlaneLinkerHandleCreateOutputEx(session.handle, &uid, &record), 3);
+    EXPECT_EQ(uid, 1u);
+    record.components[0].sourceUid = 1;
+    ASSERT_EQ(vorlaneLinkerHandleCreateOutputEx(session.handle, &uid, &record), 0);
+    const Vrl::Assembly linked = parse(session.link()); // graph 1 alone
+    ASSERT_EQ(linked.graphs.size(), 1u);
+    EXPECT_NE(linked.findOutput(uid), nullptr);
+
+    // An assembly whose derived output reads another graph is malformed.
+    Vrl::AssemblyOutput derived;
+    derived.uid = 3;
+    derived.generator.pattern = Vrl::Pattern::Derived;
+    derived.generator.components[0].sourceUid = 2;
+    assembly.graphs[0].outputs.push_back(derived);
+    EXPECT_EQ(session.pushAssembly(Vrl::writeAssembly(assembly)), 2);
+}

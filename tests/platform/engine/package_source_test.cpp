@@ -54,6 +54,43 @@ TEST(PackageSource, BuildsTheAssemblyFromTheDescription)
     EXPECT_EQ(bindings[1].inputUid, 1u);
 }
 
+TEST(PackageSource, NumericalInputsWithoutADefaultStartAtZero)
+{
+    Vrl::PackageArchive archive;
+    std::string error;
+    ASSERT_TRUE(Vrl::buildPackage(source(R"(<input identifier="a" uid="4" type="3"/>)"
+                                         R"(<input identifier="b" uid="5" type="10" default=" "/>)",
+                                         R"(<program output="10" pattern="noise" shading="color"/>)"),
+                                  archive, error))
+        << error;
+    Vrl::Assembly assembly;
+    ASSERT_TRUE(Vrl::readAssembly(archive.assembly.data(), archive.assembly.size(), assembly));
+    for (const auto& input : assembly.graphs.at(0).inputs)
+        EXPECT_EQ(input.defaultValue, (std::array<std::uint8_t, 16>{})) << input.identifier;
+}
+
+TEST(PackageSource, RefusesTextsTinyXmlCannotParseSafely)
+{
+    // Deep nesting would exhaust the stack, unclosed levels cost time growing with their
+    // square, and a UTF-8 sequence cut at the end would be read past.
+    std::string deep = "<vrlpackage>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    deep += "</vrlpackage>";
+    std::string unclosed;
+    for (int i = 0; i < 20000; ++i)
+        unclosed += "<a>";
+    for (const std::string& text :
+         {deep, unclosed, "\xEF\xBB\xBF" + source(kInputs, kProgram) + "\xE2\x82"}) {
+        Vrl::PackageArchive archive;
+        std::string error;
+        EXPECT_FALSE(Vrl::buildPackage(text, archive, error));
+        EXPECT_NE(error.find("not XML"), std::string::npos) << error;
+    }
+}
+
 TEST(PackageSource, NamesTheFaultOfAnIncompleteSource)
 {
     const struct

@@ -111,17 +111,27 @@ TEST_F(ProfileTest, WritingChangesOnlyTheKeyItMust)
     ASSERT_TRUE(WritePrivateProfileStringW(L"one", L"b", L"20", IniPath().c_str()));
     ASSERT_TRUE(WritePrivateProfileStringW(L"One", L"C", L"3", IniPath().c_str()));
     ASSERT_TRUE(WritePrivateProfileStringW(L"Three", L"D", L"4", IniPath().c_str()));
-    EXPECT_EQ(Contents(),
-              "; settings\r\n[One]\r\nA=1\r\nb=20\r\nC=3\r\n\r\n[Two]\r\nA=x\r\n[Three]\r\nD=4\r\n");
+    EXPECT_EQ(Contents(), "; settings\n[One]\nA=1\nb=20\nC=3\n\n[Two]\nA=x\n[Three]\nD=4\n");
+}
+
+TEST_F(ProfileTest, WritingKeepsEveryByteOfTheOtherLines)
+{
+    // A byte-order mark, Latin-1 bytes, mixed line ends and a last line without one.
+    const std::string kept = "\xEF\xBB\xBF; caf\xE9\r\n[S]\nName=na\xEFve\r\nA=1\r\n";
+    SetContents(kept + "B=2");
+    ASSERT_TRUE(WritePrivateProfileStringW(L"S", L"A", L"10", IniPath().c_str()));
+    EXPECT_EQ(Contents(), "\xEF\xBB\xBF; caf\xE9\r\n[S]\nName=na\xEFve\r\nA=10\r\nB=2");
+    ASSERT_TRUE(WritePrivateProfileStringW(L"S", L"C", L"\u00e9", IniPath().c_str()));
+    EXPECT_EQ(Contents(), kept.substr(0, kept.size() - 5) + "A=10\r\nB=2\r\nC=\xC3\xA9\r\n");
 }
 
 TEST_F(ProfileTest, NullValueRemovesKeyAndNullKeyRemovesSection)
 {
     SetContents("[One]\nA=1\nB=2\n[Two]\nC=3\n");
     ASSERT_TRUE(WritePrivateProfileStringW(L"One", L"A", nullptr, IniPath().c_str()));
-    EXPECT_EQ(Contents(), "[One]\r\nB=2\r\n[Two]\r\nC=3\r\n");
+    EXPECT_EQ(Contents(), "[One]\nB=2\n[Two]\nC=3\n");
     ASSERT_TRUE(WritePrivateProfileStringW(L"One", nullptr, nullptr, IniPath().c_str()));
-    EXPECT_EQ(Contents(), "[Two]\r\nC=3\r\n");
+    EXPECT_EQ(Contents(), "[Two]\nC=3\n");
 }
 
 TEST_F(ProfileTest, WritingIntoAMissingFolderFails)

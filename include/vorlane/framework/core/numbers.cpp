@@ -36,6 +36,32 @@ bool skipToMagnitude(const char*& position, const char* end)
     return negative;
 }
 
+// The end of the characters stream extraction takes for a float: digits with at
+// most one decimal point, then, after at least one digit, an exponent letter with an
+// optional sign and digits. Extraction converts that span as a whole, so "1e" and "."
+// fail where a number stops before them.
+const char* floatSpanEnd(const char* position, const char* end)
+{
+    bool digits = false;
+    bool point = false;
+    for (; position != end; ++position) {
+        if (isDigit(*position))
+            digits = true;
+        else if (*position == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits && position != end && (*position == 'e' || *position == 'E')) {
+        ++position;
+        if (position != end && (*position == '+' || *position == '-'))
+            ++position;
+        while (position != end && isDigit(*position))
+            ++position;
+    }
+    return position;
+}
+
 bool readMagnitude(const char* position, const char* end, std::uint32_t& magnitude)
 {
     if (position == end || !isDigit(*position))
@@ -81,15 +107,16 @@ bool readNumber(const char* begin, const char* end, int& value)
 bool readNumber(const char* begin, const char* end, float& value)
 {
     const bool negative = skipToMagnitude(begin, end);
-    // Extraction knows no "inf" or "nan", which from_chars would accept.
-    if (begin == end || !(isDigit(*begin) || *begin == '.'))
-        return false;
+    // The span holds neither "inf" nor "nan", which extraction does not know.
+    const char* spanEnd = floatSpanEnd(begin, end);
     float magnitude = 0.0f;
-    const auto result = std::from_chars(begin, end, magnitude, std::chars_format::general);
+    const auto result = std::from_chars(begin, spanEnd, magnitude, std::chars_format::general);
+    if (begin == spanEnd || result.ptr != spanEnd)
+        return false;
     if (result.ec == std::errc::result_out_of_range) {
         // Out of float's range, extraction itself decides: a number too large reads as
         // the largest float and fails, one too small reads as zero and succeeds.
-        std::istringstream stream(std::string(begin, result.ptr));
+        std::istringstream stream(std::string(begin, spanEnd));
         stream.imbue(std::locale::classic());
         stream >> magnitude;
         value = negative ? -magnitude : magnitude;

@@ -2,11 +2,11 @@
 #include <vorlane/framework/description/descriptionreader.h>
 
 #include <vorlane/framework/core/numbers.h>
-#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/packagedesc.h>
 
 #include <tinyxml.h>
+#include <xmlguard/xmlguard.h>
 
 #include <algorithm>
 #include <cstring>
@@ -184,7 +184,7 @@ bool isTakenGlobalInput(const TiXmlElement& input)
 bool PackageDesc::parseDescription()
 {
     TiXmlDocument document;
-    if (!Details::parseXml(document, mDescriptionXml.c_str()))
+    if (!XmlGuard::parseXml(document, mDescriptionXml.c_str()))
         return false;
     const TiXmlElement* root = document.FirstChildElement("vrldescription");
     if (!root || !root->Attribute("asmuid"))

@@ -2,7 +2,7 @@
 #include <vorlane/framework/description/descriptionreader.h>
 
 #include <vorlane/framework/core/numbers.h>
-#include <vorlane/framework/core/xmldocument.h>
+#include <vorlane/framework/core/xmlprint.h>
 #include <vorlane/framework/graphdesc.h>
 
 #include <tinyxml.h>

@@ -56,22 +56,6 @@ void EnginePush::pushOutputs(const vector<std::uint32_t>& engineIndices)
     mPushedOutputs.insert(mPushedOutputs.end(), engineIndices.begin(), engineIndices.end());
 }
 
-void EnginePush::restoreApplied(const GraphStateList& states)
-{
-    const EngineApi& api = mEngine->getApi();
-    for (const auto& state : states) {
-        for (const InputUidEntry& input : state->getUidTables().getInputs()) {
-            const AppliedValue& applied = input.mApplied;
-            if (!applied.mSet || input.mEngineIndex < 0)
-                continue;
-            api.mHandlePushSetInput(mEngine->getHandle(), 0, std::uint32_t(input.mEngineIndex),
-                                    std::uint32_t(applied.mValue.typeCode()),
-                                    engineValue(applied.mValue, applied.mImage.get(), applied.mText.get()),
-                                    nullptr);
-        }
-    }
-}
-
 int EnginePush::run()
 {
     const EngineApi& api = mEngine->getApi();

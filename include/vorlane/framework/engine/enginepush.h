@@ -40,8 +40,6 @@ public:
     // the word's hint flag. True when the engine took a value.
     bool pushInput(std::uint32_t engineIndex, std::uint32_t typeWord, const void* data);
     void pushOutputs(const vector<std::uint32_t>& engineIndices);
-    // Hands a new handle the values the engine processed for every state before.
-    void restoreApplied(const GraphStateList& states);
     // Sends the hints, then starts the engine; returns when it is done or stopped.
     int run();
 

@@ -71,19 +71,23 @@ GraphJob::GraphJob(RenderJob& job, const GraphJob& source, StateDeltaMap& deltas
         }
         const auto& outputs = instance->getOutputs();
         for (const RenderEntry& entry : piece->getEntries()) {
-            if (entry.mToken->isFilled()) {
-                // Delivered while the cancel was under way: the output was told.
-                entry.mToken->keepDelivered();
-                continue;
-            }
+            if (entry.mToken->isDelivered())
+                continue; // before the cancel: the output takes that result
             if (entry.mOutputIndex >= outputs.size())
                 continue;
             if (rendered && std::binary_search(rendered->begin(), rendered->end(), entry.mOutputIndex))
                 continue;
             OutputInstance* output = outputs[entry.mOutputIndex].get();
-            copy->getEntries().push_back({entry.mOutputIndex, entry.mToken, instance, output});
-            entry.mToken->requeue();
-            output->pushToken(entry.mToken);
+            std::shared_ptr<RenderToken> token = entry.mToken;
+            if (token->isFilled()) {
+                // Filled after the cancel: that result is never taken, and the output is
+                // computed again under a token of its own.
+                token = make_shared_aligned<RenderToken>();
+            } else {
+                token->requeue();
+            }
+            copy->getEntries().push_back({entry.mOutputIndex, token, instance, output});
+            output->pushToken(std::move(token));
         }
 
         if (copy->getEntries().empty()) {
@@ -199,7 +203,9 @@ bool GraphJob::pushToEngine(EnginePush& push, bool jobCancelled)
         return true;
 
     // The engine's pending work was flushed before this push: the flags start afresh
-    // and describe this push alone.
+    // and describe this push alone. Kept bits would say outputs were pushed when every
+    // token was filled meanwhile and none is pushed again, and the layer would wait
+    // for a report of an output push that never comes.
     push.setUserData(this);
     std::fill(mOutputSlots.begin(), mOutputSlots.end(), nullptr);
     mPendingCount.store(0, std::memory_order_relaxed);
@@ -236,23 +242,6 @@ bool GraphJob::pushToEngine(EnginePush& push, bool jobCancelled)
     if (!outputs.empty())
         push.pushOutputs(outputs);
     return true;
-}
-
-void GraphJob::recordApplied()
-{
-    if (mRecorded)
-        return;
-    mRecorded = true;
-    for (const auto& piece : mPieces) {
-        GraphUidTables& tables = piece->getState().getUidTables();
-        const StateDelta& delta = piece->getDelta();
-        for (const auto& change : delta.getInputs()) {
-            InputUidEntry* input = tables.inputAt(change.mIndex);
-            if (!input || (change.mTo.mType & StateValue::Flag_Unchanged))
-                continue;
-            input->mApplied = {true, change.mTo, delta.getImage(change.mTo), delta.getString(change.mTo)};
-        }
-    }
 }
 
 void GraphJob::onOutputComputed(std::uint32_t engineOutputIndex, unique_aligned_ptr<RenderResult> result)

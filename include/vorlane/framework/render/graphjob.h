@@ -104,8 +104,6 @@ public:
     // refused until a new link (a format that pushed work relies on would change).
     int prepareLink();
     bool pushToEngine(EnginePush& push, bool jobCancelled);
-    // Once the layer is done: its input values are what the engine holds now.
-    void recordApplied();
 
     // Engine threads.
     void onOutputComputed(std::uint32_t engineOutputIndex, unique_aligned_ptr<RenderResult> result);
@@ -117,7 +115,6 @@ private:
     vector<unique_aligned_ptr<GraphEngineJob>> mPieces;
     vector<RenderEntry*> mOutputSlots; // by engine output index
     std::atomic<std::int32_t> mPendingCount{0};
-    bool mRecorded = false; // render worker only
 };
 
 } // namespace Details

@@ -361,8 +361,6 @@ void RendererImpl::workerLoop(bool ownThread)
                 break;
             if (mExitRequested) {
                 mEngine.releaseHandle();
-                mLinkedStates.clear();
-                mRestoreNeeded = false;
                 mExitRequested = false;
                 ownThread = false; // returns below
             }
@@ -416,31 +414,21 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
         std::sort(states.begin(), states.end(),
                   [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
         states.erase(std::unique(states.begin(), states.end()), states.end());
-        if (range.mLinkNeeded) {
+        if (range.mLinkNeeded)
             mEngine.link(range.mLast->getCallbacks(), states);
-            mLinkedStates = states;
-            mRestoreNeeded = true;
-        }
     }
 
     if (mEngine.hasHandle()) {
+        // The engine keeps the values it processed, and a new handle takes them over
+        // from the one before it. A flush drops only values not processed yet, whose
+        // layers are not done and push them again.
         EnginePush push(mEngine, pushing);
-        // A new handle starts from the linked data's defaults, and a flush drops the
-        // values sent to it before they were processed.
-        if (pushing && mRestoreNeeded)
-            push.restoreApplied(mLinkedStates);
         if (pushing)
             RenderJob::pushRange(range, push);
         // A stop asked for meanwhile would be lost on a start that has not begun; a
         // cancel that stopped nothing only took jobs this push already left out.
-        if (!mStopRequested.load() && push.run() == 0)
-            mRestoreNeeded = false;
-    }
-    // Done layers, in push order, tell what the engine holds for the next link.
-    for (RenderJob* job = start; job; job = job->getNext()) {
-        job->recordApplied();
-        if (job == range.mLast)
-            break;
+        if (!mStopRequested.load())
+            push.run();
     }
 
     if (range.mRelinkNeeded && !mCancelRequested.load()) {

@@ -111,11 +111,6 @@ private:
     RenderCallbacks* mCallbacks = nullptr;
     std::uint32_t mJobCounter = 0;
     deque<unique_aligned_ptr<RenderJob>> mRequeued; // continuations made by cancelling runs
-    // Render worker only: the states of the last link, and whether the handle it made
-    // may still lack their processed values (sent again after every flush until the
-    // engine has worked through them).
-    GraphStateList mLinkedStates;
-    bool mRestoreNeeded = false;
 };
 
 } // namespace Details

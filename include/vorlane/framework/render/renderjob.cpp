@@ -145,15 +145,6 @@ bool RenderJob::isFinished() const
     return true;
 }
 
-void RenderJob::recordApplied()
-{
-    const bool cancelled = isCancelled();
-    for (const auto& layer : mLayers) {
-        if (layer->status(cancelled) == GraphJob::Status_Done)
-            layer->recordApplied();
-    }
-}
-
 bool RenderJob::collectRange(JobRange& range)
 {
     for (RenderJob* job = range.mFirst; job; job = job->getNext()) {

@@ -97,8 +97,6 @@ public:
     // marks; false when everything is prepared and nothing new must be pushed.
     static bool collectRange(JobRange& range);
     static void pushRange(const JobRange& range, EnginePush& push);
-    // Records the input values of the layers that are done (GraphJob::recordApplied).
-    void recordApplied();
 
 private:
     std::uint32_t mId;

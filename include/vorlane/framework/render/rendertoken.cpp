@@ -46,12 +46,6 @@ void RenderToken::dropProducer()
         --mProducers;
 }
 
-void RenderToken::keepDelivered()
-{
-    if (mProducers == 0 && isFilled())
-        mProducers = 1;
-}
-
 bool RenderToken::dropIfFromEngine(std::uint32_t engineUid)
 {
     RenderResult* held = mResult.load(std::memory_order_acquire);

@@ -39,8 +39,9 @@ public:
     void requeue();
     // One job that could fill it was cancelled.
     void dropProducer();
-    // A result delivered before its job was cancelled stays takeable.
-    void keepDelivered();
+    // Filled while a job could still use it, that is before its job was cancelled:
+    // its result is or was takeable.
+    bool isDelivered() const { return isFilled() && mProducers > 0; }
     // Releases a held result made by that engine object; true when one was.
     bool dropIfFromEngine(std::uint32_t engineUid);
 

@@ -37,7 +37,7 @@ GraphUidTables::GraphUidTables(const GraphInstance& instance)
     mInputs.reserve(instance.getInputs().size());
     for (const auto& input : instance.getInputs()) {
         const std::uint32_t uid = input->getDesc().mUid;
-        mInputs.push_back({uid, uid, -1, AppliedValue()});
+        mInputs.push_back({uid, uid, -1});
     }
     mOutputs.reserve(instance.getOutputs().size());
     for (const auto& output : instance.getOutputs()) {

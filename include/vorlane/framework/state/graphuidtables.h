@@ -21,22 +21,11 @@ class InputImage;
 
 namespace Details {
 
-// An input value the engine processed. A new engine handle starts from the linked
-// data's defaults, so every link hands the processed values to the new handle.
-struct AppliedValue
-{
-    bool mSet = false;
-    StateValue mValue;
-    std::shared_ptr<InputImage> mImage;
-    std::shared_ptr<CodePoints> mText;
-};
-
 struct InputUidEntry
 {
     std::uint32_t mUid;
     std::uint32_t mTranslatedUid;
     std::int32_t mEngineIndex;
-    AppliedValue mApplied;
 };
 
 struct OutputUidEntry

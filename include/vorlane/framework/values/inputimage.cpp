@@ -41,7 +41,9 @@ InputImage::SPtr InputImage::createFromTexture(const VorlaneTexture& texture, st
     record.width = texture.width;
     record.height = texture.height;
     record.format2 = texture.format;
-    record.mipmaps2 = texture.mipmaps;
+    // Only the top level is stored: a record that kept the caller's mipmap count would
+    // send an engine reading the advertised levels past the storage.
+    record.mipmaps = record.mipmaps2 = 1;
 
     std::uint64_t size = getPixelDataSize(texture.width, texture.height, texture.format);
     if (size == 0)

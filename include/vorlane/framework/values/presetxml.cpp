@@ -3,11 +3,12 @@
 #include <vorlane/framework/preset.h>
 
 #include <vorlane/framework/core/numbers.h>
-#include <vorlane/framework/core/xmldocument.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/inputtype.h>
 
 #include <tinyxml.h>
+#include <vorlane/framework/core/xmlprint.h>
+#include <xmlguard/xmlguard.h>
 
 #include <charconv>
 #include <cstring>
@@ -31,12 +32,13 @@ void writeEscaped(std::ostream& stream, const string& text)
     stream << escaped;
 }
 
+// Read as it is written, unsigned 32-bit: a negative type comes back as itself.
 std::int32_t typeAttribute(const TiXmlElement& element)
 {
-    int type = Preset::UnknownType;
+    unsigned type = static_cast<std::uint32_t>(Preset::UnknownType);
     if (const char* text = element.Attribute("type"))
         Details::readNumber(text, text + std::strlen(text), type);
-    return type;
+    return static_cast<std::int32_t>(type);
 }
 
 string textAttribute(const TiXmlElement& element, const char* name)
@@ -129,7 +131,7 @@ void readPresetElements(Presets& presets, const TiXmlElement* list, const GraphD
 bool readPreset(Preset& preset, const char* text)
 {
     TiXmlDocument document;
-    if (!Details::parseXml(document, text))
+    if (!XmlGuard::parseXml(document, text))
         return false;
     const TiXmlElement* element = document.FirstChildElement("vrlpreset");
     if (!element)
@@ -141,7 +143,7 @@ bool readPreset(Preset& preset, const char* text)
 bool readPresets(Presets& presets, const char* text)
 {
     TiXmlDocument document;
-    if (!Details::parseXml(document, text))
+    if (!XmlGuard::parseXml(document, text))
         return false;
     const std::size_t before = presets.size();
     readPresetElements(presets, document.FirstChildElement("vrlpresets"), nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 // The ini-file engine behind both sets of private-profile functions (Windows' and the host SDK's).
-// Files are UTF-8 text (a byte-order mark is skipped) with CRLF line ends; section and key names compare
-// without regard to ASCII case; values are trimmed, and one pair of enclosing quotes is removed.
+// Files are read as UTF-8 text (a byte-order mark is skipped) with CRLF or LF line ends; section and key
+// names compare without regard to ASCII case; values are trimmed, and one pair of enclosing quotes is
+// removed. A write changes only its own line and keeps every other byte; a new line ends as the line
+// before it, CRLF in a new file.
 // Every call reads the file afresh and a write replaces the file atomically; a process-wide lock
 // serialises the calls. A file that exists but cannot be read, or is larger than kMaxProfileBytes, reads
 // as missing and refuses writes, so that it is never replaced by a partial copy.
