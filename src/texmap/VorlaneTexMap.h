@@ -22,6 +22,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
 
@@ -55,6 +56,10 @@ public:
     static constexpr BlockID kParamsBlockId = 1, kDynamicBlockId = 2, kPresetsBlockId = 3;
     // Parameters: the package file of block 1; the two preset files of block 3.
     static constexpr ParamID kFilePathParam = 2, kExportPresetParam = 0, kImportPresetParam = 1;
+
+    // The texture maps plugged into image inputs of the selected graph, by input. A scene load sets an
+    // entry to null and has the host patch the loaded map into it.
+    using ImageInputMaps = std::map<Quendra::InputInstanceBase*, ReferenceTarget*>;
 
     VorlaneTexMap();
     ~VorlaneTexMap() override;
@@ -146,6 +151,10 @@ public:
     void RefreshPresetPanel();
     void DiscardViewportTexture();
 
+    ImageInputMaps& GetImageInputMaps() { return mImageInputMaps; }
+    // The map's clone while it lives (Clone gives the same one), or null.
+    VorlaneTexMap* GetClone() const;
+
     // --- Host overrides.
 
     void DeleteThis() override { delete this; }
@@ -178,6 +187,18 @@ public:
     int GetMapChannel() override;
     int GetTextureTiling() override;
     void SetOutputLevel(TimeValue t, float level) override;
+
+    // The package itself (assembly and description), the values and presets, the selection, the path,
+    // the GUID and the image inputs' maps, as the map's own chunks; its references are the host's.
+    IOResult Save(ISave* isave) override;
+    // Rebuilds the map from those chunks, in any order, without the package file. A damaged chunk is
+    // skipped, the rest loads and the answer is IO_ERROR.
+    IOResult Load(ILoad* iload) override;
+    // Cloned once: while the clone lives, every later request gets it. It shares the GUID and so the cache.
+    RefTargetHandle Clone(RemapDir& remap) override;
+    // The package file, recorded as an input asset or, when accessors are asked for, as an accessor that
+    // points the map at another file.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
 
     void SetFilterType(int type) override { mFilterType = type; }
     void SetAlphaSource(int source) override { mAlphaSource = source; }
@@ -236,6 +257,8 @@ private:
     IParamBlock2* mPresetsBlock = nullptr;
     TextureOutput* mTexOut = nullptr;
     std::unique_ptr<ParamBlockDesc2> mDynamicBlockDesc;
+    ImageInputMaps mImageInputMaps;
+    MaxSDK::SingleWeakRefMaker mCloneRef;
 
     Bitmap* mBitmap = nullptr;
     BitmapInfo mBitmapInfo;

@@ -136,6 +136,8 @@ void VorlaneTexMap::ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageD
 
 void VorlaneTexMap::ReleaseGraphInstances()
 {
+    // The image inputs' maps are keyed by inputs of these instances.
+    mImageInputMaps.clear();
     if (mGraphInstances.empty())
         return;
     if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance())
