@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class FPValue;
+
 namespace HostApp {
 class HostApplication;
 
@@ -48,4 +50,9 @@ void AddCallCommands(CommandTable& table);
 void AddSceneFileCommands(CommandTable& table);
 void AddAssetCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
+void AddScriptCommands(CommandTable& table);
+
+// Calls a published function as the call command does (its arguments: the function, then its arguments),
+// printing the result; the result stays in result.
+bool CallFunction(HostApplication& app, const Arguments& a, FPValue& result);
 } // namespace HostApp
