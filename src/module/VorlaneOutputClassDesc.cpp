@@ -9,13 +9,13 @@ VorlaneOutputClassDesc::VorlaneOutputClassDesc()
 
 void* VorlaneOutputClassDesc::Create(BOOL)
 {
-    // The output sub-map (VorlaneOutput, bound to no output and no parent) comes with its own issue.
+    // The plug-in has no output sub-map object (VorlaneOutput): nothing is made.
     return nullptr;
 }
 
 const MCHAR* VorlaneOutputClassDesc::ClassName()
 {
-    return GetString(11);
+    return GetString(IDS_OUTPUT_CLASS_NAME);
 }
 
 VorlaneOutputClassDesc* GetVorlaneOutputClassDesc()
