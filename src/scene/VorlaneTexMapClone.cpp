@@ -52,11 +52,6 @@ private:
 };
 } // namespace
 
-VorlaneTexMap* VorlaneTexMap::GetClone() const
-{
-    return dynamic_cast<VorlaneTexMap*>(mCloneRef.GetRef());
-}
-
 RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
 {
     if (VorlaneTexMap* clone = GetClone())
@@ -64,7 +59,7 @@ RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
     theHold.Suspend();
     auto* clone = static_cast<VorlaneTexMap*>(GetVorlaneTexMapClassDesc()->Create(FALSE));
     theHold.Resume();
-    mCloneRef.SetRef(clone);
+    SetClone(clone);
     BaseClone(this, clone, remap);
     // The same GUID: the clone reads and writes the same cache files.
     clone->mGuid = mGuid;

@@ -17,6 +17,8 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 enum SceneChunk : USHORT {
@@ -181,6 +183,40 @@ bool ReadChunk(USHORT id, ChunkReader& chunk, LoadedChunks& loaded)
     return true;
 }
 
+// Hands the loaded texture maps to the image inputs once every object of the scene is loaded: the loader
+// patches each saved map into a slot here first. The map is found again by its handle and an input is
+// taken only while it is still one of the map's selected graph.
+class ImageInputPatch final : public PostLoadCallback
+{
+public:
+    struct Slot
+    {
+        Quendra::InputInstanceBase* input;
+        ReferenceTarget* map;
+    };
+
+    ImageInputPatch(AnimHandle map, std::vector<Slot> slots) : mMap(map), mSlots(std::move(slots)) {}
+    std::vector<Slot>& Slots() { return mSlots; }
+
+    void proc(ILoad*) override
+    {
+        VorlaneTexMap* map = VorlaneTexMap::FromHandle(mMap);
+        const Quendra::GraphInstance* graphInstance = map ? map->FindSelectedGraphInstance() : nullptr;
+        for (const Slot& slot : mSlots) {
+            if (!slot.map || !graphInstance)
+                continue;
+            for (const auto& input : graphInstance->getInputs())
+                if (input.get() == slot.input)
+                    map->SetImageInputMap(slot.input, slot.map);
+        }
+        delete this;
+    }
+
+private:
+    AnimHandle mMap;
+    std::vector<Slot> mSlots;
+};
+
 bool IsKnownChunk(USHORT id)
 {
     switch (id) {
@@ -235,7 +271,7 @@ IOResult VorlaneTexMap::Save(ISave* isave)
     isave->EndChunk();
 
     isave->BeginChunk(kOutputCountChunk);
-    WriteUInt32(*isave, 0);
+    WriteUInt32(*isave, static_cast<std::uint32_t>(mVorlaneOutputs.size()));
     isave->EndChunk();
 
     isave->BeginChunk(kGuidChunk);
@@ -245,8 +281,9 @@ IOResult VorlaneTexMap::Save(ISave* isave)
     isave->EndChunk();
 
     isave->BeginChunk(kImageInputMapsChunk);
-    WriteUInt32(*isave, static_cast<std::uint32_t>(mImageInputMaps.size()));
-    for (const auto& [input, texmap] : mImageInputMaps) {
+    const std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> plugged = GetImageInputMaps();
+    WriteUInt32(*isave, static_cast<std::uint32_t>(plugged.size()));
+    for (const auto& [input, texmap] : plugged) {
         WriteUInt32(*isave, input->getDesc().mUid);
         WriteUInt32(*isave, static_cast<std::uint32_t>(isave->GetRefID(texmap)));
     }
@@ -305,21 +342,40 @@ IOResult VorlaneTexMap::Load(ILoad* iload)
     CreateGraphInstances();
     Quendra::GraphInstance* graphInstance = GetSelectedGraphInstance();
     if (graphInstance) {
+        std::vector<ImageInputPatch::Slot> slots;
+        std::vector<std::uint32_t> refIds;
         for (const auto& [uid, refId] : loaded.imageInputRefs) {
             for (const auto& input : graphInstance->getInputs()) {
                 // Only an image input takes a texture map.
-                if (input->getDesc().mUid != uid || !input->getDesc().isImage())
-                    continue;
-                ReferenceTarget*& slot = mImageInputMaps[input.get()];
-                slot = nullptr;
-                iload->RecordBackpatch(static_cast<int>(refId), reinterpret_cast<void**>(&slot));
-                break;
+                if (input->getDesc().mUid == uid && input->getDesc().isImage()) {
+                    slots.push_back({input.get(), nullptr});
+                    refIds.push_back(refId);
+                    break;
+                }
             }
         }
+        if (!slots.empty()) {
+            auto* patch = new ImageInputPatch(Animatable::GetHandleByAnim(this), std::move(slots));
+            for (std::size_t i = 0; i < refIds.size(); ++i)
+                iload->RecordBackpatch(static_cast<int>(refIds[i]),
+                                       reinterpret_cast<void**>(&patch->Slots()[i].map));
+            iload->RegisterPostLoadCallback(patch);
+        }
         loaded.graphState.applyTo(*graphInstance, Quendra::Preset::ApplyMode_Reset);
-        CreateVorlaneOutputs(false);
+        // The outputs come back from the cache files the map's GUID names; what is missing is rendered.
+        RecreateOutputsFromCache();
         RenderSelectedGraph();
         RebuildRollouts();
     }
     return damaged ? IO_ERROR : IO_OK;
+}
+
+std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> VorlaneTexMap::GetImageInputMaps() const
+{
+    std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> plugged;
+    for (const auto& [input, kept] : mImageInputMaps) {
+        if (kept && kept->GetRef())
+            plugged.emplace_back(input, kept->GetRef());
+    }
+    return plugged;
 }

@@ -11,22 +11,30 @@
 // package they were made from. Internal errors are host assertion reports and execution goes on; a load
 // that fails says so in its result.
 #include "inputs/VorlaneInput.h"
+#include "script/IVorlaneTexMap.h"
 
 #include <vorlane/framework/memory.h>
 #include <vorlane/framework/packagedesc.h>
+#include <vorlane/framework/renderresult.h>
 
 #include <hostsdk/Bitmap.h>
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MtlBase.h>
+#include <hostsdk/MultipleOutputChannels.h>
 #include <hostsdk/Path.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class PBAccessor;
+class TexHandle;
+class VorlaneOutput;
 namespace Quendra {
 class GraphInstance;
 class InputInstanceBase;
@@ -34,7 +42,7 @@ class OutputInstance;
 struct Preset;
 } // namespace Quendra
 
-class VorlaneTexMap : public BitmapTex
+class VorlaneTexMap : public BitmapTex, public IMultipleOutputChannelsWithChannelValues, public IVorlaneTexMap
 {
 public:
     // Sent to dependents (part 0, not propagated) when the outputs were cleared, a package was loaded or
@@ -56,10 +64,6 @@ public:
     static constexpr BlockID kParamsBlockId = 1, kDynamicBlockId = 2, kPresetsBlockId = 3;
     // Parameters: the package file of block 1; the two preset files of block 3.
     static constexpr ParamID kFilePathParam = 2, kExportPresetParam = 0, kImportPresetParam = 1;
-
-    // The texture maps plugged into image inputs of the selected graph, by input. A scene load sets an
-    // entry to null and has the host patch the loaded map into it.
-    using ImageInputMaps = std::map<Quendra::InputInstanceBase*, ReferenceTarget*>;
 
     VorlaneTexMap();
     ~VorlaneTexMap() override;
@@ -136,24 +140,54 @@ public:
     // largest.
     void GetImageInputSize(int& width, int& height) const;
 
-    // --- Rendering and outputs.
+    // --- Rendering and outputs (src/outputs/VorlaneTexMapOutputs.cpp).
 
     // Queues the selected graph on the renderer wrapper; nothing without one.
     void RenderSelectedGraph();
-    // The main-thread step for one computed output of the selected graph: takes its newest result.
+    // The main-thread step for one computed output of the selected graph: its newest result into its
+    // output sub-map, the cache and the clone's output; then the map's dependents are told.
     void OnOutputRendered(Quendra::OutputInstance* outputInstance);
+    // Renders the selected graph synchronously and makes one output sub-map per enabled output that got a
+    // result; chooses the preview output; with addPackagePresets, adds the package's own presets.
     void CreateVorlaneOutputs(bool addPackagePresets);
+    // Makes the sub-maps and fills them from the cache files; renders synchronously when any is missing.
     void RecreateOutputsFromCache();
+    // A new output sub-map for the output instance, showing the result (which is cached) or, without one,
+    // holding a bitmap of the graph's output size; null, with nothing left behind, when no bitmap is made.
+    VorlaneOutput* CreateVorlaneOutput(const VorlaneTexture& result, Quendra::OutputInstance* outputInstance);
+    VorlaneOutput* CreateVorlaneOutput(Quendra::OutputInstance* outputInstance);
+    // Renders the selected graph synchronously into the existing sub-maps.
+    void RenderSelectedGraphNow();
+    // Reloads from the cache every sub-map of that output uid (the map this one was cloned from got it).
+    void RefreshLinkedOutput(std::uint32_t outputUid);
+    // Detaches and deletes every sub-map, after the materials using one let it go.
     void ClearVorlaneOutputs();
+    const std::vector<VorlaneOutput*>& GetVorlaneOutputs() const { return mVorlaneOutputs; }
+
+    // The output the map shows: the first whose label is name, else the first whose first channel usage is
+    // usage; nothing changes when none is.
+    void SetPreviewOutput(const std::wstring& name, int usage);
+    const std::wstring& GetPreviewOutputName() const { return mPreviewOutputName; }
+    // An output sub-map lets its bitmap go: the map stops showing it.
+    void ForgetBitmap(const Bitmap* bitmap);
+    bool HasOutputWithChannelUsage(int usage) const;
+    std::wstring GetOutputLabelByChannelUsage(int usage) const;
+
+    // The texture map plugged into an image input (weakly held: a map deleted meanwhile reads null); the
+    // entries go with the package's graph instances.
+    void SetImageInputMap(Quendra::InputInstanceBase* input, ReferenceTarget* map);
+    ReferenceTarget* GetImageInputMap(Quendra::InputInstanceBase* input) const;
+    // The map's clone (weakly held), which takes the results this map receives from the shared cache.
+    VorlaneTexMap* GetClone() const;
+    void SetClone(VorlaneTexMap* clone);
     // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
     // rollups of an open panel.
     void RebuildRollouts();
     void RefreshPresetPanel();
     void DiscardViewportTexture();
 
-    ImageInputMaps& GetImageInputMaps() { return mImageInputMaps; }
-    // The map's clone while it lives (Clone gives the same one), or null.
-    VorlaneTexMap* GetClone() const;
+    // The image inputs that hold a texture map, with it, in the order of the entries.
+    std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> GetImageInputMaps() const;
 
     // --- Host overrides.
 
@@ -161,6 +195,8 @@ public:
     Class_ID ClassID() override;
     void GetClassName(MSTR& s) override;
     using BitmapTex::GetInterface;
+    // Answers the ids of the map's script interface and of its multiple output channels.
+    BaseInterface* GetInterface(Interface_ID id) override;
 
     int NumSubs() override { return kNumRefs; }
     Animatable* SubAnim(int i) override { return GetReference(i); }
@@ -181,6 +217,30 @@ public:
     Interval Validity(TimeValue) override { return mValidity; }
     ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) override;
     ULONG Requirements(int subMtlNum) override;
+
+    // Colour and viewport.
+    AColor EvalColor(ShadeContext& sc) override;
+    Point3 EvalNormalPerturb(ShadeContext&) override { return Point3(); }
+    BOOL SupportTexDisplay() override { return TRUE; }
+    DWORD_PTR GetActiveTexHandle(TimeValue t, TexHandleMaker& thmaker) override;
+
+    // Sub-texture slots: the texture-map parameters of the dynamic block.
+    int NumSubTexmaps() override;
+    Texmap* GetSubTexmap(int i) override;
+    void SetSubTexmap(int i, Texmap* map) override;
+    MSTR GetSubTexmapSlotName(int i) override;
+
+    // Multiple output channels: channel i is the i-th output sub-map. Both mixins answer with the map's
+    // script interface's descriptor.
+    FPInterfaceDesc* GetDesc() override { return IVorlaneTexMap::GetDesc(); }
+    int GetNumOutputChannels() override;
+    MSTR GetOutputChannelName(int index) override;
+    MSTR GetOutputChannelLocalizedName(int index) override;
+    ParamType2 GetOutputChannelType(int) override { return TYPE_TEXMAP; }
+    bool SupportsOutputChannelValues() override { return true; }
+    using IMultipleOutputChannelsWithChannelValues::GetOutputChannelValue;
+    bool GetOutputChannelValue(int index, TimeValue t, Texmap*& value) override;
+    bool GetOutputChannelValue(int index, TimeValue t, FPValue& value) override;
 
     UVGen* GetTheUVGen() override { return mUVGen; }
     int GetUVWSource() override;
@@ -233,14 +293,62 @@ public:
     // The accessor of the dynamic block's parameters.
     static PBAccessor& GetDynamicParamAccessor();
 
+    // --- IVorlaneTexMap (see script/IVorlaneTexMap.h).
+
+    MSTR getCurrentPackageName() override;
+    MSTR getCurrentGraphName() override;
+    Tab<MSTR*>* getOutputsNamesFromCurrentGraph() override;
+    bool setPackageAndGraphNames(const MSTR& packageName, const MSTR& graphName) override;
+    Tab<MSTR*>* getInputIdentifiers() override;
+    void setInputColor(const Color& value, const MSTR& inputIdentifier) override;
+    void setInputInt(int value, const MSTR& inputIdentifier) override;
+    void setInputFloat(float value, const MSTR& inputIdentifier) override;
+    void setInputBool(bool value, const MSTR& inputIdentifier) override;
+    void setInputComboSelection(int value, const MSTR& inputIdentifier) override;
+    void setInputVec2(const Point2& value, const MSTR& inputIdentifier) override;
+    void setInputVec3(const Point3& value, const MSTR& inputIdentifier) override;
+    void setInputVec4(const Point4& value, const MSTR& inputIdentifier) override;
+    Color iGetInputColor(const MSTR& inputIdentifier) override;
+    int iGetInputInt(const MSTR& inputIdentifier) override;
+    float iGetInputFloat(const MSTR& inputIdentifier) override;
+    bool iGetInputBool(const MSTR& inputIdentifier) override;
+    int iGetInputComboboxSelectedIndex(const MSTR& inputIdentifier) override;
+    Point2 iGetInputVec2(const MSTR& inputIdentifier) override;
+    Point3 iGetInputVec3(const MSTR& inputIdentifier) override;
+    Point4 iGetInputVec4(const MSTR& inputIdentifier) override;
+    void selectGraph() override;
+    void RemoveAllPresets() override;
+    void RemoveOnePreset(const MSTR& presetName) override;
+    void CreatePreset(const MSTR& presetName) override;
+    void ApplyValuesToSelectedPreset() override;
+    void ImportPreset(const MSTR& presetFilePath) override;
+    void ExprtPreset(const MSTR& presetFilePath) override;
+    void iBakeSelectedGraphOutputs(const MSTR& imageOutputFilePath, const MSTR& imageTypeExtention) override;
+    Tab<MSTR*>* getGraphNames() override;
+
 protected:
     void SetReference(int i, RefTargetHandle target) override;
 
 private:
     // The selected graph instance as the wrapper queues it.
     std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
-    // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances).
+    // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances),
+    // after the output sub-maps and the image-input entries that point into them.
     void ReleaseGraphInstances();
+    // Outputs: the sub-map made for an output instance, the preview choice after outputs were made, the
+    // channel table with its message, and the selectors inserted into materials (VorlaneTexMapOutputs.cpp).
+    VorlaneOutput* MakeOutput(Quendra::OutputInstance* outputInstance, const VorlaneTexture* result);
+    // The output takes the bitmap; without one it is detached and deleted (false).
+    static bool GiveBitmap(VorlaneOutput* output, Bitmap* bitmap);
+    void ChoosePreviewOutput();
+    void RemapOutputChannels();
+    void CreateMultiOutSelectors();
+    bool InChannels(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(mVorlaneOutputs.size());
+    }
+    // The id of the dynamic block's slot-th texture-map parameter, or -1.
+    ParamID SlotParam(int slot) const;
     // "$outputsize" of the graph instance to the settings' default size, when that differs.
     static void ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance);
 
@@ -257,8 +365,6 @@ private:
     IParamBlock2* mPresetsBlock = nullptr;
     TextureOutput* mTexOut = nullptr;
     std::unique_ptr<ParamBlockDesc2> mDynamicBlockDesc;
-    ImageInputMaps mImageInputMaps;
-    MaxSDK::SingleWeakRefMaker mCloneRef;
 
     Bitmap* mBitmap = nullptr;
     BitmapInfo mBitmapInfo;
@@ -277,4 +383,13 @@ private:
     BOOL mAlphaAsMono = 0;
     BOOL mAlphaAsRGB = 0;
     BOOL mPremultAlpha = 1;
+
+    // Outputs.
+    std::vector<VorlaneOutput*> mVorlaneOutputs;
+    std::wstring mPreviewOutputName;
+    std::map<std::wstring, int> mChannelIndexTable; // output label to channel index at the last rebuild
+    std::map<Quendra::InputInstanceBase*, std::unique_ptr<MaxSDK::SingleWeakRefMaker>> mImageInputMaps;
+    MaxSDK::SingleWeakRefMaker mClone;
+    TexHandle* mTexHandle = nullptr;
+    Interval mViewportInterval;
 };

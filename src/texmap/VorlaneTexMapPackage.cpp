@@ -136,7 +136,9 @@ void VorlaneTexMap::ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageD
 
 void VorlaneTexMap::ReleaseGraphInstances()
 {
-    // The image inputs' maps are keyed by inputs of these instances.
+    // The sub-maps and the image-input entries point into the graph instances.
+    if (!mVorlaneOutputs.empty())
+        ClearVorlaneOutputs();
     mImageInputMaps.clear();
     if (mGraphInstances.empty())
         return;

@@ -48,6 +48,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddSceneFileCommands(mCommands);
     AddAssetCommands(mCommands);
     AddHostServiceCommands(mCommands);
+    AddMapCommands(mCommands);
     AddScriptCommands(mCommands);
 }
 

@@ -213,7 +213,7 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
     presets[MSTR(L"pkg://materials/brick_wall")] = {{MSTR(L"Mine"), mine}, {MSTR(L"Other"), other}};
     presets[MSTR(L"pkg://elsewhere")] = {};
     // The brushed metal map is plugged into the plates' image input.
-    plates->GetImageInputMaps()[InputByUid(plates->GetSelectedGraphInstance(), kGrimeMaskUid)] = brushed;
+    plates->SetImageInputMap(InputByUid(plates->GetSelectedGraphInstance(), kGrimeMaskUid), brushed);
     Settle();
 
     struct Expected
@@ -487,7 +487,7 @@ TEST_F(SceneTest, ImageInputEntriesArePatchedToTheLoadedMaps)
         {"one entry", {{kGrimeMaskUid, 1}}, 1, L"m1"},
         {"the later entry wins", {{kGrimeMaskUid, 0}, {kGrimeMaskUid, 1}}, 1, L"m1"},
         {"no saved map is skipped", {{kGrimeMaskUid, 0}, {kGrimeMaskUid, 0xFFFFFFFF}}, 1, L"m0"},
-        {"an id the scene lacks", {{kGrimeMaskUid, 7}}, 1, nullptr},
+        {"an id the scene lacks", {{kGrimeMaskUid, 7}}, 0, nullptr},
         {"not an image input", {{kSeamUid, 0}}, 0, nullptr},
         {"no such input", {{99, 0}}, 0, nullptr},
     };
