@@ -95,8 +95,9 @@ bool VorlaneCache::AreAllOutputsCached(const Quendra::GraphInstance* graphInstan
     return true;
 }
 
-void VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
-                                         const std::wstring& extension)
+std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map,
+                                                              const std::wstring& directory,
+                                                              const std::wstring& extension)
 {
     const DWORD attributes = GetFileAttributesA(HostText::Narrow(directory).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -105,34 +106,45 @@ void VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring&
     if (extension != L".BMP" && extension != L".PNG" && extension != L".JPG")
         throw MAXException(L"Function: BakeAllVorlaneOutputs - Invalid Image Extention type passed to "
                            L"BakeAllVorlaneOutputs - Options are .PNG | .JPG | .BMP");
+    std::vector<std::wstring> failed;
     if (!map)
-        return;
-    for (VorlaneOutput* output : map->GetVorlaneOutputs())
-        SaveOutputToDisk(output, 1, directory, extension);
+        return failed;
+    for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
+        std::wstring path;
+        if (!SaveOutputToDisk(output, 1, directory, extension, &path))
+            failed.push_back(path);
+    }
+    return failed;
 }
 
-void VorlaneCache::SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
-                                    const std::wstring& extension)
+bool VorlaneCache::SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
+                                    const std::wstring& extension, std::wstring* path)
 {
     if (mode != 1) {
         DbgAssert(false);
-        return;
+        return false;
     }
     Bitmap* bitmap = output ? output->GetOutputBitmap() : nullptr;
     if (!bitmap)
-        return;
+        return true;
     BitmapInfo info = CopyBitmapInfo(bitmap);
-    const std::wstring path = GetBakeFilePath(output, directory, extension);
-    if (path.empty()) {
+    const std::wstring file = GetBakeFilePath(output, directory, extension);
+    if (path)
+        *path = file.empty() ? output->GetOutputLabel() : file;
+    if (file.empty()) {
         DbgAssert(false); // a name no file can have
-        return;
+        return false;
     }
-    info.SetName(path.c_str());
+    info.SetName(file.c_str());
+    bool written = false;
     if (bitmap->OpenOutput(&info) != BMMRES_SUCCESS)
         DbgAssert(false);
     else if (bitmap->Write(&info, BMM_SINGLEFRAME) != BMMRES_SUCCESS)
         DbgAssert(false);
+    else
+        written = true;
     bitmap->Close(&info);
+    return written;
 }
 
 std::wstring VorlaneCache::GetBakeFilePath(VorlaneOutput* output, const std::wstring& directory,

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VorlaneOutput;
 class VorlaneTexMap;
@@ -39,12 +40,15 @@ public:
     bool AreAllOutputsCached(const Quendra::GraphInstance* graphInstance);
 
     // Bakes every sub-map of the map into directory, which must be a folder that exists, as extension
-    // (".BMP", ".PNG" or ".JPG" exactly); MAXException otherwise.
-    void BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
-                               const std::wstring& extension);
-    // Writes one sub-map's bitmap; mode 1 (bake) is the only mode.
-    void SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
-                          const std::wstring& extension);
+    // (".BMP", ".PNG" or ".JPG" exactly); MAXException otherwise. The files that could not be written (an
+    // output's label when its name makes no file name), after a report for each.
+    std::vector<std::wstring> BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
+                                                    const std::wstring& extension);
+    // Writes one sub-map's bitmap; mode 1 (bake) is the only mode. False, after a report, when the file
+    // could not be written; path (may be null) gets its name. A sub-map without a bitmap has nothing to
+    // write.
+    bool SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
+                          const std::wstring& extension, std::wstring* path = nullptr);
     // <directory>\<map name>_<output label><extension>, slashes and backslashes of the names made hyphens;
     // the directory is created when missing. Empty when a name is empty or holds a control character.
     std::wstring GetBakeFilePath(VorlaneOutput* output, const std::wstring& directory,

@@ -1,10 +1,12 @@
 // The dynamic parameter block: one host parameter per input of the selected graph.
 #include "inputs/VorlaneInput.h"
 
+#include "browser/PackageBrowserParamDlg.h"
 #include "inputs/iInputController.h"
 #include "module/VorlaneTexMapClassDesc.h"
 #include "module/VorlaneText.h"
 #include "texmap/VorlaneTexMap.h"
+#include "texmap/VorlaneTexMapBlocks.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
@@ -142,8 +144,15 @@ void SetDefaultAndRange(ParamBlockDesc2& desc, ParamID id, ParamType2 type, cons
 void VorlaneInput::CreateInputPanel(HWND mtlEditorWindow, IMtlParams* mtlParams)
 {
     DbgAssert(mParentVorlane);
+    if (!mParentVorlane)
+        return;
     mMtlEditorWindow = mtlEditorWindow;
     mMtlParams = mtlParams;
+    // The package-and-graph rollup is the package-file block's; installing its procedure on a rollup that
+    // is up initialises it at once.
+    PackageBrowserParamDlg* browser = PackageBrowserParamDlg::GetInstance();
+    browser->SetParentTexMap(mParentVorlane);
+    GetVorlaneTexMapClassDesc()->SetUserDlgProc(&VorlaneTexMapBlocks::ParamsBlockDesc(), browser);
 }
 
 void VorlaneInput::CreateDynamicParamBlockDesc()

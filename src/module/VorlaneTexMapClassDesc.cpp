@@ -22,7 +22,8 @@ VorlaneTexMapClassDesc::VorlaneTexMapClassDesc()
 void* VorlaneTexMapClassDesc::Create(BOOL)
 {
     auto* map = new VorlaneTexMap;
-    // The multiple-output channels' descriptor comes with the outputs.
+    // The host's descriptor of multi-output maps (the map's own GetDesc answers with its script interface's).
+    AddInterfaceOnce(map->IMultipleOutputChannelsWithChannelValues::GetDesc());
     AddInterfaceOnce(IVorlaneTexMap::GetInterfaceDesc());
     return static_cast<Animatable*>(map);
 }

@@ -15,6 +15,8 @@
 
 namespace {
 constexpr int kNotifyBitmapChanged = 19;
+constexpr ULONG kReleaseTexturesProperty = 80;
+constexpr ULONG kBitmapProperty = 273;
 const AColor kMagenta(1.0f, 0.0f, 1.0f, 1.0f);
 
 UINT BitmapFilterOf(int filterType)
@@ -142,17 +144,15 @@ void VorlaneOutput::UpdateVorlaneOutput(const VorlaneTexture& result, std::uint6
         return;
 
     if (result.width != mOutputBitmap->Width() || result.height != mOutputBitmap->Height()) {
-        const bool previewed = parent->GetBitmap(0) == mOutputBitmap;
-        FreeBitmap(); // the parent forgets it first
         mBitmapInfo.SetWidth(result.width);
         mBitmapInfo.SetHeight(result.height);
         Bitmap* bitmap = TheManager->Create(&mBitmapInfo);
-        if (!bitmap)
+        if (!bitmap) {
+            FreeBitmap();
             return;
-        SetBitmap(bitmap);
+        }
+        SetBitmap(bitmap); // a parent that showed the old bitmap shows the new one
         mBitmapInfo = bitmap->Storage()->bi;
-        if (previewed)
-            parent->SetPreviewOutput(parent->GetPreviewOutputName(), Quendra::ChannelUsage_Unknown);
     }
 
     int StorageType = BMM_NO_TYPE;
@@ -254,6 +254,15 @@ BaseInterface* VorlaneOutput::GetInterface(Interface_ID id)
     return ReferenceTarget::GetInterface(id);
 }
 
+int VorlaneOutput::SetProperty(ULONG id, void* data)
+{
+    switch (id) {
+    case kReleaseTexturesProperty: ReleaseTexHandle(); return 1;
+    case kBitmapProperty: SetBitmap(static_cast<Bitmap*>(data)); return 1;
+    default: return 0;
+    }
+}
+
 void VorlaneOutput::Update(TimeValue t, Interval&)
 {
     mEvaluationTime = t;
@@ -284,16 +293,8 @@ AColor VorlaneOutput::EvalColor(ShadeContext& sc)
         return colour;
     if (GetGBufID())
         sc.SetGBufferID(static_cast<int>(GetGBufID()));
-    if (mOutputBitmap) {
-        colour = uvGen->EvalUVMap(sc, mSampler.get(), FALSE);
-        if (mTexout)
-            colour = mTexout->Filter(colour);
-        if (!mPremultAlpha) {
-            colour.r *= colour.a;
-            colour.g *= colour.a;
-            colour.b *= colour.a;
-        }
-    }
+    if (mOutputBitmap)
+        colour = Vorlane::EvalSampledColour(sc, *uvGen, *mSampler, mTexout, mPremultAlpha);
     sc.PutCache(this, colour);
     return colour;
 }
@@ -425,11 +426,16 @@ void VorlaneOutput::SetBitmapInfo(const BitmapInfo& info)
 
 void VorlaneOutput::SetBitmap(Bitmap* bitmap)
 {
-    if (bitmap != mOutputBitmap)
-        FreeBitmap();
+    VorlaneTexMap* parent = GetParentVorlane();
+    const bool replaced = bitmap != mOutputBitmap;
+    const bool previewed = replaced && mOutputBitmap && parent && parent->GetBitmap(0) == mOutputBitmap;
+    if (replaced)
+        FreeBitmap(); // the parent forgets it first
     mOutputBitmap = bitmap;
     RepointSampler();
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+    if (previewed && bitmap)
+        parent->SetPreviewOutput(parent->GetPreviewOutputName(), Quendra::ChannelUsage_Unknown);
 }
 
 void VorlaneOutput::fnReload()

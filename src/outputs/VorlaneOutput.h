@@ -89,6 +89,8 @@ public:
     }
     using BitmapTex::GetInterface;
     BaseInterface* GetInterface(Interface_ID id) override;
+    // 80: the viewport texture goes; 273: data is a bitmap the output takes. 1 for these, 0 for any other.
+    int SetProperty(ULONG id, void* data) override;
 
     void Update(TimeValue t, Interval& valid) override;
     void Reset() override { mValidity.SetEmpty(); }
@@ -144,6 +146,10 @@ public:
 
     // Interfaces: bitmapTex's functions and IVRLO's are answered by one dispatch, IVRLO's.
     FPInterfaceDesc* GetDesc() override { return IVorlaneOutput::GetDesc(); }
+    FPInterfaceDesc* GetDescByID(Interface_ID id) override
+    {
+        return id == IVORLANEOUTPUT_INTERFACE_ID ? IVorlaneOutput::GetDesc() : nullptr;
+    }
 
 protected:
     void SetReference(int i, RefTargetHandle target) override;

@@ -1,6 +1,7 @@
 #include "outputs/VorlaneSampler.h"
 
 #include <hostsdk/Bitmap.h>
+#include <hostsdk/MtlBase.h>
 
 #include <cmath>
 
@@ -59,5 +60,19 @@ AColor VorlaneSampler::SampleFilter(ShadeContext&, float u, float v, float du, f
     if (!mBitmap || !mBitmap->GetFiltered(u, 1.0f - v, du, dv, &pixel))
         return kMagenta;
     return Finish(AColor(pixel.r, pixel.g, pixel.b, pixel.a));
+}
+
+AColor EvalSampledColour(ShadeContext& sc, UVGen& uvGen, MapSampler& sampler, TextureOutput* texout,
+                         BOOL premultAlpha)
+{
+    AColor colour = uvGen.EvalUVMap(sc, &sampler, FALSE);
+    if (texout)
+        colour = texout->Filter(colour);
+    if (!premultAlpha) {
+        colour.r *= colour.a;
+        colour.g *= colour.a;
+        colour.b *= colour.a;
+    }
+    return colour;
 }
 } // namespace Vorlane

@@ -5,6 +5,8 @@
 #include <hostsdk/ShadeContext.h>
 
 class Bitmap;
+class TextureOutput;
+class UVGen;
 
 namespace Vorlane {
 class VorlaneSampler : public MapSampler
@@ -28,4 +30,10 @@ private:
     Bitmap* mBitmap = nullptr;
     int mAlphaMode = 0;
 };
+
+// The colour a bitmap map shows at the shading point: the UV generator's mapping looked up (unfiltered)
+// through the sampler, adjusted by the texture output (when there is one), red, green and blue multiplied by
+// alpha unless the alpha is premultiplied.
+AColor EvalSampledColour(ShadeContext& sc, UVGen& uvGen, MapSampler& sampler, TextureOutput* texout,
+                         BOOL premultAlpha);
 } // namespace Vorlane

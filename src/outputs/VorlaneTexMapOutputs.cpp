@@ -523,14 +523,7 @@ AColor VorlaneTexMap::EvalColor(ShadeContext& sc)
     if (mBitmap && mUVGen) {
         Vorlane::VorlaneSampler sampler;
         sampler.SetBitmap(mBitmap, mAlphaSource);
-        colour = mUVGen->EvalUVMap(sc, &sampler, FALSE);
-        if (mTexOut)
-            colour = mTexOut->Filter(colour);
-        if (!mPremultAlpha) {
-            colour.r *= colour.a;
-            colour.g *= colour.a;
-            colour.b *= colour.a;
-        }
+        colour = Vorlane::EvalSampledColour(sc, *mUVGen, sampler, mTexOut, mPremultAlpha);
     }
     sc.PutCache(this, colour);
     return colour;

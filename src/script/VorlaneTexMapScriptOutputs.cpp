@@ -1,19 +1,31 @@
 // The map's script functions on its outputs: their usage names and baking them to image files.
 #include "texmap/VorlaneTexMap.h"
 
+#include "cache/VorlaneCache.h"
+#include "outputs/VorlaneOutput.h"
 #include "script/ScriptResults.h"
 
 Tab<MSTR*>* VorlaneTexMap::getOutputsNamesFromCurrentGraph()
 {
-    // The map makes no output sub-maps yet: it has no outputs to name.
-    return Vorlane::NewTextTable({});
+    std::vector<std::wstring> names;
+    for (const VorlaneOutput* output : GetVorlaneOutputs())
+        if (output)
+            names.push_back(output->GetChannelUsageName());
+    return Vorlane::NewTextTable(names);
 }
 
-void VorlaneTexMap::iBakeSelectedGraphOutputs(const MSTR&, const MSTR&)
+void VorlaneTexMap::iBakeSelectedGraphOutputs(const MSTR& imageOutputFilePath, const MSTR& imageTypeExtention)
 {
     if (!FindSelectedGraphInstance())
         Vorlane::ThrowScriptError(L"iBakeSelectedGraphOutputs",
                                   L"Vorlane is not currently loaded. Load a Vorlane to export outputs.");
-    // Without output sub-maps nothing can be baked; saying so beats returning as if files were written.
-    Vorlane::ThrowScriptError(L"iBakeSelectedGraphOutputs", L"This map has no outputs to bake.");
+    const std::vector<std::wstring> failed = Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(
+        this, imageOutputFilePath.ToStdWString(), imageTypeExtention.ToStdWString());
+    if (failed.empty())
+        return;
+    // Files not written are the script's error, as the interface's other failures are.
+    std::wstring message = L"Could not write " + Vorlane::QuotedPath(MSTR(failed.front()));
+    if (failed.size() > 1)
+        message += L" and " + std::to_wstring(failed.size() - 1) + L" more files";
+    Vorlane::ThrowScriptError(L"iBakeSelectedGraphOutputs", message);
 }

@@ -6,6 +6,7 @@
 #include "texmap/VorlaneTexMap.h"
 
 #include <hostsdk/Assert.h>
+#include <hostsdk/Bitmap.h>
 #include <hostsdk/FPValue.h>
 #include <hostsdk/IParamBlock2.h>
 
@@ -56,6 +57,31 @@ public:
 // Every parameter of the dynamic block: a value set on the block goes into the graph input behind it.
 class VorlaneParamBDefAccessor : public PBAccessor
 {
+    // The texture map plugged into an image parameter, rendered at the graph's output size, becomes the
+    // image of the input behind it. Anything but a texture map changes nothing.
+    static void SetImageFromTexmap(VorlaneTexMap& map, ParamID id, Texmap* texmap)
+    {
+        if (!texmap)
+            return;
+        int width = 0, height = 0;
+        map.GetImageInputSize(width, height);
+        BitmapInfo info;
+        info.SetType(BMM_TRUE_32);
+        info.SetWidth(static_cast<WORD>(width));
+        info.SetHeight(static_cast<WORD>(height));
+        info.SetFlags(2);
+        info.SetGamma(2.2f);
+        info.SetCustomGamma(2.2f);
+        info.SetCustomFlag(BMM_CUSTOM_GAMMA);
+        Bitmap* bitmap = TheManager->Create(&info);
+        if (!bitmap)
+            return;
+        texmap->RenderBitmap(0, bitmap, 1.0f, FALSE);
+        map.GetVorlaneInput().SetImageInputFromBitmap(bitmap, id);
+        bitmap->DeleteThis(); // the image holds a copy of the pixels
+        map.RenderSelectedGraph();
+    }
+
 public:
     void Set(PB2Value& v, ReferenceMaker* owner, ParamID id, int, TimeValue) override
     {
@@ -98,10 +124,8 @@ public:
             if (v.aclr)
                 value.Load(type, *v.aclr);
             break;
-        default:
-            // Texture maps for image inputs are rendered into bitmaps with the outputs' host services, which
-            // are not built; strings are not set through the block.
-            return;
+        case TYPE_TEXMAP: SetImageFromTexmap(*map, id, dynamic_cast<Texmap*>(v.r)); return;
+        default: return; // strings are not set through the block
         }
         if (value.type != TYPE_VOID)
             input.SetInputByIdentifier(name.data(), &value);

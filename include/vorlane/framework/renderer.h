@@ -69,6 +69,10 @@ public:
     void unpause();
     // Whether the run is queued or rendering and not cancelled.
     bool isPending(std::uint32_t runId) const;
+    // Whether the run finished having lost an output or engine data the engine
+    // computed for it (not read, or not delivered because a callback or hook threw);
+    // known until the next run purges it.
+    bool hasFailed(std::uint32_t runId) const;
     VorlaneVersion getEngineVersion() const;
     void restoreEngineStates();
     // Applies new limits; the next run runs even with nothing pushed when the engine

@@ -21,6 +21,12 @@ std::uint32_t bandRows(std::uint32_t height, unsigned threads)
     return std::max<std::uint32_t>(8, height / (threads * 4));
 }
 
+// A quarter of the memory budget holds cached results.
+std::size_t cacheCapacity(const HardwareResources& hardware)
+{
+    return std::size_t(std::min<std::uint64_t>(hardware.memoryBudget / 4, SIZE_MAX));
+}
+
 } // namespace
 
 HardwareResources HardwareResources::fromBlock(const std::uint8_t* block)
@@ -69,7 +75,7 @@ void EngineHandle::applyHardware(const HardwareResources& hardware)
     if (mPool && mPool->size() != hardware.threads)
         mPool.reset();
     mHardware = hardware;
-    mCache.setCapacity(std::size_t(std::min<std::uint64_t>(hardware.memoryBudget / 4, SIZE_MAX)), nullptr);
+    mCache.setCapacity(cacheCapacity(hardware), nullptr);
 }
 
 int EngineHandle::pushInput(unsigned int flags, unsigned int index, unsigned int type, const void* value,
@@ -171,19 +177,26 @@ ResultCache::DataHook EngineHandle::dataHook()
     };
 }
 
+template <typename Body> void EngineHandle::runOnEngineThread(Body&& body)
+{
+    TaskGroup group(1);
+    mPool->submit([&] {
+        body();
+        group.done();
+    });
+    group.wait();
+}
+
 void EngineHandle::dropOrphanedData()
 {
     const std::vector<std::uint32_t> ids = mCore->takeOrphanedData();
     const ResultCache::DataHook hook = dataHook();
     if (ids.empty() || !hook)
         return;
-    TaskGroup group(1);
-    mPool->submit([&] {
+    runOnEngineThread([&] {
         for (std::uint32_t id : ids)
             hook(VORLANE_CACHE_DROP, id, nullptr, 0);
-        group.done();
     });
-    group.wait();
 }
 
 int EngineHandle::start()
@@ -245,15 +258,12 @@ bool EngineHandle::process(Command& command)
 {
     if (!command.isInput)
         return computeOutputs(command);
-    TaskGroup group(1);
-    mPool->submit([&] {
+    runOnEngineThread([&] {
         applyInput(command);
         if (command.job)
             if (const VorlaneJobProcessedCallback processed = mCore->onJobProcessed())
                 processed(mSelf, command.job);
-        group.done();
     });
-    group.wait();
     return true;
 }
 
@@ -287,22 +297,23 @@ void EngineHandle::deliver(unsigned int index, const Result& result, void* job)
         computed(mSelf, index, job);
 }
 
-bool EngineHandle::computeOutputs(Command& command)
+struct EngineHandle::OutputWork
 {
-    struct Work
-    {
-        unsigned int index;
-        Program::Resolved resolved;
-        const PixelLayout* layout;
-        Result result;
-        std::size_t bytes;
-        bool cached = false;
-        std::atomic<std::size_t> bandsLeft{0};
-        std::atomic<bool> aborted{false};
-    };
-    std::vector<std::unique_ptr<Work>> work;
+    unsigned int index;
+    Program::Resolved resolved;
+    const PixelLayout* layout;
+    Result result;
+    std::size_t bytes;
+    bool cached = false;
+    std::atomic<std::size_t> bandsLeft{0};
+    std::atomic<bool> aborted{false};
+};
+
+std::vector<std::unique_ptr<EngineHandle::OutputWork>> EngineHandle::allocateOutputs(const Command& command)
+{
+    std::vector<std::unique_ptr<OutputWork>> work;
     for (unsigned int index : command.outputs) {
-        auto w = std::make_unique<Work>();
+        auto w = std::make_unique<OutputWork>();
         w->index = index;
         w->resolved = mProgram->resolve(index, mValues);
         w->layout = mProgram->output(index).layout;
@@ -315,12 +326,36 @@ bool EngineHandle::computeOutputs(Command& command)
             continue; // out of memory: this output gives no result
         work.push_back(std::move(w));
     }
+    return work;
+}
 
+void EngineHandle::shadeRows(OutputWork& w, std::uint32_t first, std::uint32_t rows)
+{
+    const std::uint32_t width = w.result.width, height = w.result.height;
+    const std::size_t pixel = w.layout->bytesPerPixel();
+    const float du = 1.0f / float(width), dv = 1.0f / float(height);
+    auto* pixels = static_cast<std::uint8_t*>(w.result.buffer);
+    for (std::uint32_t y = first; y < std::min(first + rows, height); ++y) {
+        if (mStop) {
+            w.aborted = true;
+            return;
+        }
+        const float v = (float(y) + 0.5f) * dv;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const Float4 c = w.resolved.shader->evaluate((float(x) + 0.5f) * du, v, du, dv);
+            encodePixel(*w.layout, c, pixels + (std::size_t(y) * width + x) * pixel);
+        }
+    }
+}
+
+bool EngineHandle::computeOutputs(Command& command)
+{
+    std::vector<std::unique_ptr<OutputWork>> work = allocateOutputs(command);
     const ResultCache::DataHook hook = dataHook();
     const VorlaneJobProcessedCallback processed = mCore->onJobProcessed();
     std::atomic<std::size_t> outputsLeft{work.size()};
     std::atomic<bool> anyAborted{false};
-    auto finish = [&](Work& w) {
+    auto finish = [&](OutputWork& w) {
         if (w.aborted) {
             mCore->release(w.result.buffer);
             anyAborted = true;
@@ -339,19 +374,18 @@ bool EngineHandle::computeOutputs(Command& command)
     };
 
     // Looked up on an engine thread: a miss may fetch from the host (callback 11).
-    {
-        TaskGroup lookups(1);
-        mPool->submit([&] {
-            for (auto& w : work)
-                w->cached =
-                    w->resolved.cacheable && mCache.find(w->resolved.key, w->result.buffer, w->bytes, hook);
-            lookups.done();
-        });
-        lookups.wait();
-    }
+    runOnEngineThread([&] {
+        for (auto& w : work)
+            w->cached =
+                w->resolved.cacheable && mCache.find(w->resolved.key, w->result.buffer, w->bytes, hook);
+    });
+
+    // One task per band of rows, or one per output found in the cache; one for a push that
+    // left nothing to compute, which is processed all the same.
+    const auto rowsOf = [this](const OutputWork& w) { return bandRows(w.result.height, mPool->size()); };
     std::size_t tasks = work.empty() ? 1 : 0;
     for (auto& w : work) {
-        const std::uint32_t rows = bandRows(w->result.height, mPool->size());
+        const std::uint32_t rows = rowsOf(*w);
         w->bandsLeft = w->cached ? 1 : (w->result.height + rows - 1) / rows;
         tasks += w->bandsLeft;
     }
@@ -364,7 +398,7 @@ bool EngineHandle::computeOutputs(Command& command)
         });
     }
     for (auto& owned : work) {
-        Work& w = *owned;
+        OutputWork& w = *owned;
         if (w.cached) {
             mPool->submit([&] {
                 finish(w);
@@ -372,24 +406,10 @@ bool EngineHandle::computeOutputs(Command& command)
             });
             continue;
         }
-        const std::uint32_t rows = bandRows(w.result.height, mPool->size());
+        const std::uint32_t rows = rowsOf(w);
         for (std::uint32_t first = 0; first < w.result.height; first += rows) {
             mPool->submit([&, first, rows] {
-                const std::uint32_t width = w.result.width, height = w.result.height;
-                const std::size_t pixel = w.layout->bytesPerPixel();
-                const float du = 1.0f / float(width), dv = 1.0f / float(height);
-                auto* pixels = static_cast<std::uint8_t*>(w.result.buffer);
-                for (std::uint32_t y = first; y < std::min(first + rows, height); ++y) {
-                    if (mStop) {
-                        w.aborted = true;
-                        break;
-                    }
-                    const float v = (float(y) + 0.5f) * dv;
-                    for (std::uint32_t x = 0; x < width; ++x) {
-                        const Float4 c = w.resolved.shader->evaluate((float(x) + 0.5f) * du, v, du, dv);
-                        encodePixel(*w.layout, c, pixels + (std::size_t(y) * width + x) * pixel);
-                    }
-                }
+                shadeRows(w, first, rows);
                 if (w.bandsLeft.fetch_sub(1) == 1)
                     finish(w);
                 group.done();
@@ -459,7 +479,7 @@ void EngineHandle::freeCache()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     mCache.setCapacity(0, nullptr);
-    mCache.setCapacity(std::size_t(std::min<std::uint64_t>(mHardware.memoryBudget / 4, SIZE_MAX)), nullptr);
+    mCache.setCapacity(cacheCapacity(mHardware), nullptr);
 }
 
 } // namespace Vrl

@@ -84,9 +84,18 @@ private:
         std::uint32_t width = 0, height = 0, levels = 0;
     };
 
+    struct OutputWork; // one output of a push being computed
+
     bool process(Command& command); // false when stopped before it was done
     void applyInput(const Command& command);
+    // Computes the command's outputs; those a stop left are left in it.
     bool computeOutputs(Command& command);
+    // The outputs of the command with their buffers; an output that gets no buffer is left out.
+    std::vector<std::unique_ptr<OutputWork>> allocateOutputs(const Command& command);
+    // Rows first to first + rows of the output; aborts it at a stop.
+    void shadeRows(OutputWork& work, std::uint32_t first, std::uint32_t rows);
+    // Runs body on one engine thread and waits for it.
+    template <typename Body> void runOnEngineThread(Body&& body);
     void deliver(unsigned int index, const Result& result, void* job);
     void dropOrphanedData();
     ResultCache::DataHook dataHook();

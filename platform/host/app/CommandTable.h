@@ -51,6 +51,8 @@ void AddSceneFileCommands(CommandTable& table);
 void AddAssetCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
+void AddPromptCommands(CommandTable& table);
+void AddRollupCommands(CommandTable& table);
 void AddScriptCommands(CommandTable& table);
 
 // Calls a published function as the call command does (its arguments: the function, then its arguments),

@@ -49,6 +49,8 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddAssetCommands(mCommands);
     AddHostServiceCommands(mCommands);
     AddMapCommands(mCommands);
+    AddPromptCommands(mCommands);
+    AddRollupCommands(mCommands);
     AddScriptCommands(mCommands);
 }
 
@@ -127,7 +129,7 @@ bool HostApplication::Execute(const Arguments& given)
         return Fail("unknown command or wrong arguments: " + words[0] + " (see help)");
     const bool ok = command->run(*this, Arguments(words.begin() + 1, words.end()));
     ShowListener();
-    return ok;
+    return ReportPrompts(*this) && ok;
 }
 
 void HostApplication::SetVariable(const std::string& name, const std::string& value)

@@ -52,6 +52,7 @@ int main(int argc, char** argv)
             ok = host.RunScript(file) && ok;
         }
     }
+    ok = HostApp::ReportUnusedAnswers(host) && ok;
     host.Close();
     return ok ? 0 : 1;
 }

@@ -229,7 +229,7 @@ TEST(Engine, LayerPushedAgainAfterAFlushStartsItsFlagsAfresh)
     RenderJob job(1, nullptr);
     ASSERT_TRUE(job.add(sample.mStates[0], *sample.mInstance));
     GraphJob& layer = *job.getLayers()[0];
-    ASSERT_EQ(layer.prepareLink(), 1);
+    ASSERT_EQ(layer.prepareLink(), GraphJob::Prepared_NeedsLink);
     engine.link(nullptr, sample.mStates);
     {
         EnginePush push(engine, true);

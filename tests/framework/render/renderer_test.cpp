@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <stdexcept>
 #include <thread>
 
 using namespace Quendra;
@@ -644,21 +645,32 @@ TEST(Renderer, FormatChangeOfAnOutputInUseWaitsForANewLink)
     EXPECT_EQ(pixelsOf(*last).size(), 32u * 32u);
 }
 
+// Takes the engine data the engine hands to the host, or refuses it by throwing.
+struct DataHooks : GlobalCallbacks
+{
+    explicit DataHooks(bool refuse = false) : mRefuse(refuse) { setInstance(this); }
+    ~DataHooks() override { setInstance(nullptr); }
+    std::uint32_t getEnabledHooks() override { return EnableEngineDataHooks; }
+    void storeEngineData(std::uint64_t key, const void*, std::size_t) override
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mKeys.push_back(key);
+        if (mRefuse)
+            throw std::runtime_error("refused");
+    }
+    std::size_t stored()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mKeys.size();
+    }
+    const bool mRefuse;
+    std::mutex mMutex;
+    std::vector<std::uint64_t> mKeys;
+};
+
 TEST(Renderer, EngineDataGoesToTheGlobalHooksThroughTheBoundLibrary)
 {
-    struct DataHooks : GlobalCallbacks
-    {
-        DataHooks() { setInstance(this); }
-        ~DataHooks() override { setInstance(nullptr); }
-        std::uint32_t getEnabledHooks() override { return EnableEngineDataHooks; }
-        void storeEngineData(std::uint64_t key, const void*, std::size_t) override
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mKeys.push_back(key);
-        }
-        std::mutex mMutex;
-        std::vector<std::uint64_t> mKeys;
-    } hooks;
+    DataHooks hooks;
     EngineModule spy = loadEngineModule(VORLANE_SPY_ENGINE);
     spyLog(spy).take();
     Loaded bricks = load("brick_wall");
@@ -674,4 +686,59 @@ TEST(Renderer, EngineDataGoesToTheGlobalHooksThroughTheBoundLibrary)
     for (std::uint64_t key : hooks.mKeys)
         EXPECT_NE(key & (std::uint64_t(0x80000000u) << 32), 0u); // the engine object's uid above the id
     EXPECT_FALSE(callsOf(spyLog(spy).take(), "HandleGetUserData").empty());
+}
+
+// The engine's callbacks let nothing escape into the engine, yet a lost output or lost engine data
+// fails the run that computed it instead of passing for done.
+TEST(Renderer, OutputsOrEngineDataLostInTheCallbacksFailTheRun)
+{
+    EngineModule spy = loadEngineModule(VORLANE_SPY_ENGINE);
+    Loaded bricks = load("brick_wall");
+    GraphInstance& graph = bricks.first();
+    {
+        Renderer renderer(gLimits, spy);
+        spyLog(spy).mRefuseOutputs = true; // outputs computed, but none can be read
+        renderer.push(graph);
+        const std::uint32_t lost = renderer.run(0);
+        spyLog(spy).mRefuseOutputs = false;
+        EXPECT_FALSE(renderer.isPending(lost));
+        EXPECT_TRUE(renderer.hasFailed(lost));
+        EXPECT_TRUE(takeAll(graph).empty());
+
+        for (const auto& output : graph.getOutputs())
+            output->markDirty();
+        renderer.push(graph);
+        const std::uint32_t read = renderer.run(0);
+        EXPECT_FALSE(renderer.hasFailed(read));
+        EXPECT_TRUE(samePixels(takeAll(graph), renderDirectly(*bricks.mPackage, graph)));
+
+        struct ThrowingCallbacks : RenderCallbacks
+        {
+            void onOutputRendered(std::uint32_t, GraphInstance*, OutputInstance*) override
+            {
+                throw std::runtime_error("not delivered");
+            }
+        } throwing;
+        renderer.setRenderCallbacks(&throwing);
+        for (const auto& output : graph.getOutputs())
+            output->markDirty();
+        renderer.push(graph);
+        const std::uint32_t undelivered = renderer.run(0);
+        renderer.setRenderCallbacks(nullptr);
+        EXPECT_TRUE(renderer.hasFailed(undelivered));
+        EXPECT_FALSE(takeAll(graph).empty()); // read before the callback threw: still takeable
+    }
+
+    DataHooks refusing(true);
+    Renderer renderer({0, 2}, spy); // the smallest budget: results go to the host
+    std::size_t stored = 0;
+    for (int bond = 0; bond < 3; ++bond) {
+        numericalInput<int>(graph, "bond").setValue(bond);
+        renderer.push(graph);
+        const std::uint32_t run = renderer.run(0);
+        const bool storedNow = refusing.stored() > stored;
+        stored = refusing.stored();
+        EXPECT_EQ(renderer.hasFailed(run), storedNow) << "bond " << bond;
+    }
+    EXPECT_GT(stored, 0u);
 }

@@ -145,6 +145,8 @@ VorlaneStatus vorlaneHandleGetOutputs(VorlaneHandle* handle, unsigned int flags,
                                       unsigned int count, VorlaneTexture* textures)
 {
     record("vorlaneHandleGetOutputs", handle, index, count);
+    if (gLog.mRefuseOutputs)
+        return 3;
     FORWARD(vorlaneHandleGetOutputs, handle, flags, index, count, textures);
 }
 VorlaneStatus vorlaneHandlePushSetInput(VorlaneHandle* handle, unsigned int flags, unsigned int index,

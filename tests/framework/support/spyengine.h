@@ -1,8 +1,10 @@
 #pragma once
 // A test engine library bound by name: it records every call of the 26 engine
-// functions and forwards it to a real engine library. Variants built from the same
-// source lack a function or report an old version.
+// functions and forwards it to a real engine library, and can refuse to hand out
+// outputs. Variants built from the same source lack a function or report an old
+// version.
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -20,6 +22,8 @@ struct SpyLog
 {
     std::mutex mMutex;
     std::vector<SpyCall> mCalls;
+    // While set, vorlaneHandleGetOutputs hands nothing out and answers 3 (nothing waits).
+    std::atomic<bool> mRefuseOutputs{false};
 
     std::vector<SpyCall> take()
     {

@@ -1,3 +1,4 @@
+#include "host_bitmaps.h"
 #include "test_support.h"
 
 #include <hostcore/Bitmaps.h>
@@ -13,21 +14,6 @@
 #include <memory>
 
 namespace {
-struct BitmapDeleter
-{
-    void operator()(Bitmap* bitmap) const { bitmap->DeleteThis(); }
-};
-using BitmapPtr = std::unique_ptr<Bitmap, BitmapDeleter>;
-
-BitmapPtr MakeBitmap(int type, int width, int height)
-{
-    BitmapInfo info;
-    info.SetType(type);
-    info.SetWidth(static_cast<WORD>(width));
-    info.SetHeight(static_cast<WORD>(height));
-    return BitmapPtr(TheManager->Create(&info));
-}
-
 struct StorageCase
 {
     int type;

@@ -72,3 +72,36 @@ TEST_F(ImageInputTest, ANullBitmapClearsTheImageAndAnIdWithoutInputSetsNone)
     bitmap->DeleteThis();
 }
 } // namespace
+
+namespace {
+// A texture map plugged into an image parameter is rendered at the graph's output size into the input's
+// image: here another map, showing its base colour.
+TEST_F(ImageInputTest, ATextureMapPluggedIntoTheParameterIsRenderedIntoTheImage)
+{
+    VorlaneTexMap* source = NewMap(L"source");
+    SetPackagePath(source, SamplePath("brick_wall"));
+    VorlaneTexMap* map = NewMap();
+    SetPackagePath(map, SamplePath("metal_plates"));
+    Settle();
+    auto* input = dynamic_cast<Quendra::InputInstanceImage*>(map->GetInputByIdentifier("grime_mask"));
+    ASSERT_NE(input, nullptr);
+    const ParamID id = map->GetVorlaneInput().GetParamIdForInput(input);
+    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    ASSERT_NE(block, nullptr);
+    ASSERT_TRUE(block->SetValue(id, 0, static_cast<Texmap*>(source)));
+
+    ASSERT_NE(input->getImage(), nullptr);
+    {
+        // The access holds the image's lock, which the render of the map's new image waits for.
+        Quendra::InputImage::ScopedAccess access(input->getImage());
+        int width = 0, height = 0;
+        map->GetImageInputSize(width, height);
+        EXPECT_EQ(access.getTexture().width, width);
+        EXPECT_EQ(access.getTexture().height, height);
+        // Bricks are not black.
+        const auto* pixels = static_cast<const unsigned char*>(access.getTexture().buffer);
+        EXPECT_GT(pixels[0] + pixels[1] + pixels[2], 0);
+    }
+    Settle();
+}
+} // namespace

@@ -517,5 +517,18 @@ TEST_F(OutputsTest, SubMapsAndTheMapAnswerWithTheirPixelsAndViewportTextures)
     base->ActivateTexDisplay(FALSE);
     map->DiscardViewportTexture();
     EXPECT_EQ(HostCore::LiveViewportTextures(), 0u);
+
+    // The host's properties: 80 lets the viewport texture go, 273 hands over a bitmap.
+    ASSERT_NE(base->GetActiveTexHandle(0, maker), 0u);
+    EXPECT_EQ(base->SetProperty(80, nullptr), 1);
+    EXPECT_EQ(HostCore::LiveViewportTextures(), 0u);
+    BitmapInfo info = bitmap->Storage()->bi;
+    Bitmap* replacement = TheManager->Create(&info);
+    EXPECT_EQ(base->SetProperty(273, replacement), 1);
+    EXPECT_EQ(base->GetOutputBitmap(), replacement);
+    EXPECT_EQ(map->GetBitmap(0), replacement) << "the map follows its output to the new bitmap";
+    EXPECT_EQ(base->SetProperty(81, nullptr), 0);
+    EXPECT_EQ(base->GetDescByID(IVORLANEOUTPUT_INTERFACE_ID), GetIVorlaneOutputDesc());
+    EXPECT_EQ(base->GetDescByID(BITMAPTEX_INTERFACE), nullptr);
 }
 } // namespace

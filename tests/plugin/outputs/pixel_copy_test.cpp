@@ -2,6 +2,8 @@
 // memory and through PutPixels alike.
 #include "outputs/PixelCopy.h"
 
+#include "host_bitmaps.h"
+
 #include <hostcore/Bitmaps.h>
 #include <hostsdk/Bitmap.h>
 
@@ -13,21 +15,6 @@
 #include <vector>
 
 namespace {
-struct BitmapDeleter
-{
-    void operator()(Bitmap* bitmap) const { bitmap->DeleteThis(); }
-};
-using BitmapPtr = std::unique_ptr<Bitmap, BitmapDeleter>;
-
-BitmapPtr MakeBitmap(int type, int width, int height)
-{
-    BitmapInfo info;
-    info.SetType(type);
-    info.SetWidth(static_cast<WORD>(width));
-    info.SetHeight(static_cast<WORD>(height));
-    return BitmapPtr(TheManager->Create(&info));
-}
-
 template <class T> std::vector<unsigned char> Bytes(std::initializer_list<T> values)
 {
     std::vector<unsigned char> bytes(values.size() * sizeof(T));

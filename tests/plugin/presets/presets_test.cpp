@@ -11,6 +11,7 @@
 #include <hostsdk/MaxException.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -63,46 +64,104 @@ template <class Call> std::wstring ScriptError(Call call)
     return L"";
 }
 
-TEST_F(PresetsTest, CreatingSelectingStoringAndRemovingKeepOnePresetPerName)
+// The store's edge cases, each on a map of its own (so no case sees another's presets) with brick_wall
+// loaded: the steps, then the names the selected graph's presets hold, the selected name and the bevel.
+TEST_F(PresetsTest, TheStoreKeepsOnePresetPerNameAndActsOnTheNamedOne)
 {
-    ASSERT_EQ(Names(), std::vector<std::wstring>());
-    for (int i = 0; i < 3; ++i)
-        mMap->CreatePreset(MSTR(L"Preset"));
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Preset", L"Preset(1)", L"Preset(2)"}));
-    EXPECT_EQ(Selected(), L"Preset(2)");
-
-    // Storing replaces the preset's values: one bevel, the latest.
-    SetBevel(0.3f);
-    mMap->ApplyValuesToSelectedPreset();
-    SetBevel(0.5f);
-    mMap->ApplyValuesToSelectedPreset();
-    const Quendra::Preset& stored = mInput->GetSelectedGraphPresets()->at(MSTR(L"Preset(2)"));
-    ASSERT_EQ(stored.mInputValues.size(), 1u);
-    EXPECT_EQ(stored.mInputValues[0].mValue, "0.5");
-    EXPECT_EQ(stored.mLabel, "Preset(2)");
-
-    // Selecting applies (resetting what the preset does not hold); an absent name is kept as selected and
-    // changes no value.
-    mInput->SelectedPresetChanged(L"Preset");
-    EXPECT_FLOAT_EQ(Bevel(), 0.12f);
-    mInput->SelectedPresetChanged(L"Preset(2)");
-    EXPECT_FLOAT_EQ(Bevel(), 0.5f);
-    mInput->SelectedPresetChanged(L"Absent");
-    EXPECT_EQ(Selected(), L"Absent");
-    EXPECT_FLOAT_EQ(Bevel(), 0.5f);
-
-    // The script's remove removes the named preset, applies nothing and leaves the selection; an absent name
-    // changes nothing.
-    mInput->SelectedPresetChanged(L"Preset");
-    mMap->RemoveOnePreset(MSTR(L"Preset(2)"));
-    mMap->RemoveOnePreset(MSTR(L"Absent"));
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Preset", L"Preset(1)"}));
-    EXPECT_EQ(Selected(), L"Preset");
-    EXPECT_FLOAT_EQ(Bevel(), 0.12f);
-
-    mMap->RemoveAllPresets();
-    EXPECT_EQ(Names(), std::vector<std::wstring>());
-    EXPECT_EQ(Selected(), L"Preset");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> steps;
+        std::vector<std::wstring> names;
+        std::wstring selected;
+        float bevel;
+    };
+    auto create = [this](const wchar_t* name) { mMap->CreatePreset(MSTR(name)); };
+    const Case cases[] = {
+        {"three presets of one name get unique names; the last is selected",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 create(L"Preset");
+         },
+         {L"Preset", L"Preset(1)", L"Preset(2)"},
+         L"Preset(2)",
+         0.12f},
+        {"selecting applies the preset, resetting what it does not hold",
+         [&] {
+             create(L"Plain");
+             SetBevel(0.5f);
+             create(L"Bevelled");
+             mInput->SelectedPresetChanged(L"Plain");
+         },
+         {L"Bevelled", L"Plain"},
+         L"Plain",
+         0.12f},
+        {"selecting an absent name keeps it as selected and changes no value",
+         [&] {
+             create(L"Plain");
+             SetBevel(0.5f);
+             mInput->SelectedPresetChanged(L"Absent");
+         },
+         {L"Plain"},
+         L"Absent",
+         0.5f},
+        {"the script's remove removes the named preset and applies nothing",
+         [&] {
+             create(L"Plain");
+             SetBevel(0.5f);
+             create(L"Bevelled");
+             mMap->RemoveOnePreset(MSTR(L"Plain"));
+         },
+         {L"Bevelled"},
+         L"Bevelled",
+         0.5f},
+        {"removing an absent name changes nothing",
+         [&] {
+             create(L"Plain");
+             mMap->RemoveOnePreset(MSTR(L"Absent"));
+         },
+         {L"Plain"},
+         L"Plain",
+         0.12f},
+        {"removing all keeps the selected name",
+         [&] {
+             create(L"Plain");
+             create(L"Other");
+             mMap->RemoveAllPresets();
+         },
+         {},
+         L"Other",
+         0.12f},
+        {"storing replaces the selected preset's values",
+         [&] {
+             create(L"Plain");
+             SetBevel(0.3f);
+             mMap->ApplyValuesToSelectedPreset();
+             SetBevel(0.5f);
+             mMap->ApplyValuesToSelectedPreset();
+             SetBevel(0.9f);
+             mInput->SelectedPresetChanged(L"Plain");
+             const Quendra::Preset& stored = mInput->GetSelectedGraphPresets()->at(MSTR(L"Plain"));
+             ASSERT_EQ(stored.mInputValues.size(), 1u);
+             EXPECT_EQ(stored.mInputValues[0].mValue, "0.5");
+             EXPECT_EQ(stored.mLabel, "Plain");
+         },
+         {L"Plain"},
+         L"Plain",
+         0.5f},
+    };
+    int mapNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mMap = NewMap(L"case " + std::to_wstring(++mapNumber));
+        SetPackagePath(mMap, SamplePath("brick_wall"));
+        mInput = &mMap->GetVorlaneInput();
+        mMap->RemoveAllPresets(); // the package's own presets
+        c.steps();
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(Selected(), c.selected);
+        EXPECT_FLOAT_EQ(Bevel(), c.bevel);
+    }
 }
 
 TEST_F(PresetsTest, AnExportedFileIsByteExactAndImportsBackUnderAUniqueName)

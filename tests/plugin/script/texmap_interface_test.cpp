@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -12,7 +13,7 @@ namespace {
 struct Call
 {
     std::string command; // after "call map.IVorlaneTexMap."
-    std::string printed; // the line the host prints (after the same prefix), "" for none checked
+    std::string printed; // the line the host prints (after the same prefix)
 };
 
 std::vector<std::string> Lines(const std::string& text)
@@ -134,8 +135,6 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
          "ImportPreset: runtime error: Function: ImportPreset - Could not import presets from \"" +
              files.Path() + "\": \"" + files.Path() + "\" is not a file"},
         {"RemoveAllPresets", "RemoveAllPresets = OK"},
-        // The baking of the loaded graph's outputs.
-        {"BakeOutputsOfSelectedGraph " + files.Path() + " png", ""},
     };
 
     std::vector<std::string> arguments = {"--host-dir",     host.Path(), "--plugin",
@@ -151,10 +150,8 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         if (line.rfind(kPrefix, 0) == 0 || line.rfind("error: " + kPrefix, 0) == 0)
             printed.push_back(line.substr(line.find(kPrefix) + kPrefix.size()));
     ASSERT_EQ(printed.size(), calls.size());
-    for (std::size_t i = 0; i < calls.size(); ++i) {
-        if (!calls[i].printed.empty())
-            EXPECT_EQ(printed[i], calls[i].printed) << calls[i].command;
-    }
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(printed[i], calls[i].printed) << calls[i].command;
 
     // The exported preset holds the stored value under the unique name; the import found it under another.
     std::ifstream in(preset, std::ios::binary);
@@ -162,6 +159,39 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
     EXPECT_NE(text.find("label=\"Mine(1)\" >\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("identifier=\"bevel\" uid=\"214\" type=\"0\" value=\"0.5\""), std::string::npos)
         << text;
+}
+
+// Baking writes one image per output into a folder that exists, in one of the three formats; a file that
+// cannot be written is the script's error, naming it.
+TEST(TexMapInterface, BakingThatFailsIsAScriptError)
+{
+    TempFolder host, files;
+    const std::string blocked = files.File("blocked");
+    std::filesystem::create_directories(blocked + "/map_Normal.PNG"); // a folder where the image would go
+    const std::string bake = "call map.IVorlaneTexMap.BakeOutputsOfSelectedGraph ";
+    const HostRun run =
+        RunHost(VORLANE_HOST_PATH,
+                {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH, "-e", "create Vorlane2 map", "-e",
+                 "call map.IVorlaneTexMap.setPackageAndGraphNames samples/brick_wall.vrlar \"\"", "-e",
+                 "wait 60", "-e", bake + files.Path() + " .PNG", "-e", bake + files.Path() + " png", "-e",
+                 bake + files.File("none") + " .PNG", "-e", bake + blocked + " .PNG"},
+                VORLANE_BUILD_DIR);
+    SCOPED_TRACE(run.out + run.err);
+    const std::string prefix = "map.IVorlaneTexMap.BakeOutputsOfSelectedGraph";
+    for (const std::string& line :
+         {prefix + " = OK",
+          prefix +
+              ": runtime error: Function: BakeAllVorlaneOutputs - Invalid Image Extention type passed to "
+              "BakeAllVorlaneOutputs - Options are .PNG | .JPG | .BMP",
+          prefix + ": runtime error: Function: BakeAllVorlaneOutputs - Invalid Filepath passed to "
+                   "BakeAllVorlaneOutputs",
+          prefix + ": runtime error: Function: iBakeSelectedGraphOutputs - Could not write \"" + blocked +
+              "\\map_Normal.PNG\""})
+        EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line;
+    for (const char* output : {"Base Color", "Normal", "Roughness", "Height", "Ambient Occlusion"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(files.File(std::string("map_") + output + ".PNG")))
+            << output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(blocked + "/map_Height.PNG"));
 }
 
 // Calls the host refuses before the map sees them: arguments of the wrong kind and names the interface

@@ -35,9 +35,13 @@ void onOutputComputed(VorlaneHandle* handle, unsigned int outputIndex, void* job
         return; // nothing asked for it: the texture stays with the engine, never handed out
     try {
         auto result = engine->readOutput(handle, outputIndex);
-        if (result)
-            layer->onOutputComputed(outputIndex, std::move(result));
+        if (!result) {
+            layer->getJob().markFailed();
+            return;
+        }
+        layer->onOutputComputed(outputIndex, std::move(result));
     } catch (...) {
+        layer->getJob().markFailed();
     }
 }
 
@@ -84,9 +88,11 @@ void onEngineData(VorlaneHandle* handle, unsigned int flags, unsigned int id, vo
     const UserDataReader read = gReaders[Slot].load(std::memory_order_acquire);
     if (!read || read(handle, &userData) != 0 || !userData)
         return;
+    auto* engine = static_cast<Engine*>(userData);
     try {
-        static_cast<Engine*>(userData)->forwardEngineData(flags, id, buffer, size);
+        engine->forwardEngineData(flags, id, buffer, size);
     } catch (...) {
+        engine->recordLostData();
     }
 }
 

@@ -12,7 +12,9 @@
 // the worker is inside the engine's start call. Lock order: the renderer's mutex,
 // then mHandleMutex, then the release queue's mutex.
 // Failures: engine and linker statuses are not reported (a failed link leaves no
-// handle or one that computes nothing); mutex errors throw std::system_error.
+// handle or one that computes nothing); mutex errors throw std::system_error. The
+// callbacks throw nothing: an output they cannot read or deliver fails its job, and
+// engine data they cannot forward is counted (getLostData) for the worker.
 
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/engine/engineapi.h>
@@ -24,6 +26,7 @@
 #include <vorlane_engine.h>
 #include <vorlane_linker.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -114,6 +117,10 @@ public:
     unique_aligned_ptr<RenderResult> readOutput(VorlaneHandle* handle, unsigned outputIndex);
     // Engine threads: the engine's data callback, forwarded to the global hooks.
     void forwardEngineData(unsigned flags, unsigned id, void* buffer, std::size_t size);
+    // Engine threads: engine data that could not be forwarded (a hook threw).
+    void recordLostData() { mLostData.fetch_add(1, std::memory_order_relaxed); }
+    // How much engine data was lost so far; the worker compares it across a start call.
+    std::uint64_t getLostData() const { return mLostData.load(std::memory_order_relaxed); }
 
 private:
     void createLinker();
@@ -137,6 +144,7 @@ private:
     HardwareResources mHardware;
     LinkUidStack* mCurrentLinkTable = nullptr;
     std::shared_ptr<TextureReleaseQueue> mReleaseQueue;
+    std::atomic<std::uint64_t> mLostData{0};
 };
 
 } // namespace Details

@@ -148,7 +148,7 @@ GraphJob::Status GraphJob::status(bool jobCancelled) const
     return inputsDone ? Status_Done : Status_Pending;
 }
 
-int GraphJob::prepareLink()
+GraphJob::Preparation GraphJob::prepareLink()
 {
     const bool prepared = getFlags() & Prepared;
     if (!prepared) {
@@ -157,7 +157,7 @@ int GraphJob::prepareLink()
             for (const auto& change : piece->getDelta().getFormats()) {
                 const OutputUidEntry* output = tables.outputAt(change.mIndex);
                 if (output && output->mRequested)
-                    return 2;
+                    return Refused_UntilRelink;
             }
         }
     }
@@ -178,7 +178,7 @@ int GraphJob::prepareLink()
         }
     }
     mFlags.fetch_or(Prepared, std::memory_order_acq_rel);
-    return needLink ? 1 : 0;
+    return needLink ? Prepared_NeedsLink : Prepared_Linked;
 }
 
 bool GraphJob::pushToEngine(EnginePush& push, bool jobCancelled)

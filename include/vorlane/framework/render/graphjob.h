@@ -108,9 +108,15 @@ public:
     // cancelled layer waits only for its pushed inputs: its outputs are dropped.
     Status status(bool jobCancelled) const;
 
-    // Render worker. prepareLink: 0 prepared, 1 prepared and a link is needed, 2
-    // refused until a new link (a format that pushed work relies on would change).
-    int prepareLink();
+    // Results of prepareLink.
+    enum Preparation {
+        Prepared_Linked = 0,     // prepared; the current link serves
+        Prepared_NeedsLink = 1,  // prepared, and a link is needed
+        Refused_UntilRelink = 2, // a format that pushed work relies on would change
+    };
+
+    // Render worker.
+    Preparation prepareLink();
     bool pushToEngine(EnginePush& push, bool jobCancelled);
 
     // Engine threads.

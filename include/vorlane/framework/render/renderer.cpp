@@ -65,6 +65,11 @@ bool Renderer::isPending(std::uint32_t runId) const
     return mImpl->isPending(runId);
 }
 
+bool Renderer::hasFailed(std::uint32_t runId) const
+{
+    return mImpl->hasFailed(runId);
+}
+
 VorlaneVersion Renderer::getEngineVersion() const
 {
     return mImpl->getEngineVersion();

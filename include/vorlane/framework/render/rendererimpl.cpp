@@ -58,18 +58,57 @@ bool RendererImpl::push(GraphInstance& instance)
     return job.add(mRegistry.findOrCreate(instance), instance);
 }
 
-std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
+RenderJob* RendererImpl::jobToRun()
 {
-    purgeFinished();
-
     const bool lastIsNew = !mJobs.empty() && mJobs.back()->getState() == RenderJob::State_New;
     if (mResourcesChanged.exchange(false)) {
         if (!lastIsNew)
             mJobs.push_back(makeJob());
     } else if (!lastIsNew || !mJobs.back()->hasGraphJobs()) {
-        return 0;
+        return nullptr;
     }
-    RenderJob* job = mJobs.back().get();
+    return mJobs.back().get();
+}
+
+RenderJob* RendererImpl::cancelFrom(RenderJob* first, RenderJob& job, std::uint32_t flags)
+{
+    mCancelRequested = true;
+    if (!(flags & Renderer::Run_KeepRendering))
+        stopEngine();
+
+    RenderedOutputs rendered;
+    if (flags & Renderer::Run_CancelRendered)
+        job.collectRenderedOutputs(rendered);
+    const bool requeueAfter = flags & Renderer::Run_RequeueAfter;
+    StateDeltaMap deltas(job.getGraphStates(), (flags & Renderer::Run_CancelRendered) ? &rendered : nullptr,
+                         mRegistry, requeueAfter);
+    for (RenderJob* cancelled : JobChain(first))
+        cancelled->collectDeltas(deltas);
+
+    RenderJob* previous = requeueAfter ? &job : nullptr;
+    RenderJob* firstContinuation = nullptr;
+    for (RenderJob* cancelled : JobChain(first)) {
+        auto continuation = allocatedOrThrow(make_unique_aligned<RenderJob>(*cancelled, deltas, mCallbacks));
+        if (!continuation->hasLayers())
+            continue;
+        continuation->queueAfter(previous);
+        previous = continuation.get();
+        if (!firstContinuation)
+            firstContinuation = previous;
+        mRequeued.push_back(std::move(continuation));
+    }
+    if (requeueAfter || !firstContinuation)
+        return &job;
+    job.queueAfter(previous);
+    return firstContinuation;
+}
+
+std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
+{
+    purgeFinished();
+    RenderJob* job = jobToRun();
+    if (!job)
+        return 0;
 
     // The first job that cancelling may touch, and the chain's tail.
     RenderJob* first = nullptr;
@@ -84,42 +123,8 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
     mRegistry.collectStates(job->getGraphStates());
     job->setUserData(userData);
 
-    RenderJob* head = job;
     const bool cancelling = flags & (Renderer::Run_CancelRendered | Renderer::Run_RequeueAfter);
-    if (first && cancelling && first->cancel(true)) {
-        mCancelRequested = true;
-        if (!(flags & Renderer::Run_KeepRendering))
-            stopEngine();
-
-        RenderedOutputs rendered;
-        if (flags & Renderer::Run_CancelRendered)
-            job->collectRenderedOutputs(rendered);
-        const bool requeueAfter = flags & Renderer::Run_RequeueAfter;
-        StateDeltaMap deltas(job->getGraphStates(),
-                             (flags & Renderer::Run_CancelRendered) ? &rendered : nullptr, mRegistry,
-                             requeueAfter);
-        for (RenderJob* cancelled : JobChain(first))
-            cancelled->collectDeltas(deltas);
-
-        RenderJob* previous = requeueAfter ? job : nullptr;
-        RenderJob* firstContinuation = nullptr;
-        for (RenderJob* cancelled : JobChain(first)) {
-            auto continuation =
-                allocatedOrThrow(make_unique_aligned<RenderJob>(*cancelled, deltas, mCallbacks));
-            if (!continuation->hasLayers())
-                continue;
-            continuation->queueAfter(previous);
-            previous = continuation.get();
-            if (!firstContinuation)
-                firstContinuation = previous;
-            mRequeued.push_back(std::move(continuation));
-        }
-        if (!requeueAfter && firstContinuation) {
-            job->queueAfter(previous);
-            head = firstContinuation;
-        }
-    }
-
+    RenderJob* head = first && cancelling && first->cancel(true) ? cancelFrom(first, *job, flags) : job;
     {
         std::unique_lock<std::mutex> lock(mMutex);
         head->queueAfter(tail);
@@ -142,7 +147,7 @@ void RendererImpl::waitForBacklog()
     std::unique_lock<std::mutex> lock(mMutex);
     const auto backlog = [this] {
         std::size_t jobs = 0;
-        for (const RenderJob* job : JobChain(mCurrentJob.load())) {
+        for ([[maybe_unused]] const RenderJob* job : JobChain(mCurrentJob.load())) {
             if (++jobs > MaxBacklog)
                 break;
         }
@@ -212,6 +217,16 @@ bool RendererImpl::isPending(std::uint32_t runId) const
     return false;
 }
 
+bool RendererImpl::hasFailed(std::uint32_t runId) const
+{
+    // A cancelled job and its continuation share the run id.
+    const auto failed = [runId](const unique_aligned_ptr<RenderJob>& job) {
+        return job->getId() == runId && job->getState() == RenderJob::State_Failed;
+    };
+    return std::any_of(mJobs.begin(), mJobs.end(), failed) ||
+           std::any_of(mRequeued.begin(), mRequeued.end(), failed);
+}
+
 bool RendererImpl::setResourceLimits(const ResourceLimits& limits)
 {
     const bool accepted = mEngine.setResourceLimits(limits);
@@ -276,8 +291,7 @@ void RendererImpl::purgeFinished()
         reachable.push_back(job);
     std::sort(reachable.begin(), reachable.end());
     const auto purgeable = [&reachable](const unique_aligned_ptr<RenderJob>& job) {
-        return job->getState() == RenderJob::State_Finished &&
-               !std::binary_search(reachable.begin(), reachable.end(), job.get());
+        return job->hasEnded() && !std::binary_search(reachable.begin(), reachable.end(), job.get());
     };
     while (!mJobs.empty() && purgeable(mJobs.front()))
         mJobs.pop_front();
@@ -388,6 +402,39 @@ void RendererImpl::workerLoop(bool ownThread)
     }
 }
 
+GraphStateList RendererImpl::statesOf(const JobRange& range)
+{
+    GraphStateList states;
+    for (RenderJob* job : JobChain(range.mFirst, range.mLast)) {
+        const GraphStateList& listed = job->getGraphStates();
+        states.insert(states.end(), listed.begin(), listed.end());
+    }
+    std::sort(states.begin(), states.end(),
+              [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
+    states.erase(std::unique(states.begin(), states.end()), states.end());
+    return states;
+}
+
+void RendererImpl::pushAndStart(const JobRange& range, bool pushing)
+{
+    // The engine keeps the values it processed, and a new handle takes them over
+    // from the one before it. A flush drops only values not processed yet, whose
+    // layers are not done and push them again.
+    EnginePush push(mEngine, pushing);
+    if (pushing)
+        RenderJob::pushRange(range, push);
+    // A stop asked for meanwhile would be lost on a start that has not begun; a
+    // cancel that stopped nothing only took jobs this push already left out.
+    const std::uint64_t lostData = mEngine.getLostData();
+    if (!mStopRequested.load())
+        push.run();
+    // Engine data belongs to no job: each job the start call computed fails.
+    if (mEngine.getLostData() != lostData) {
+        for (RenderJob* job : JobChain(range.mFirst, range.mLast))
+            job->markFailed();
+    }
+}
+
 RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& allFinished)
 {
     const bool cancelRequested = mCancelRequested.exchange(false);
@@ -399,29 +446,13 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
 
     GraphStateList states;
     if (range.mLinkNeeded || range.mRelinkNeeded) {
-        for (RenderJob* job : JobChain(start, range.mLast)) {
-            const GraphStateList& listed = job->getGraphStates();
-            states.insert(states.end(), listed.begin(), listed.end());
-        }
-        std::sort(states.begin(), states.end(),
-                  [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
-        states.erase(std::unique(states.begin(), states.end()), states.end());
+        states = statesOf(range);
         if (range.mLinkNeeded)
             mEngine.link(range.mLast->getCallbacks(), states);
     }
 
-    if (mEngine.hasHandle()) {
-        // The engine keeps the values it processed, and a new handle takes them over
-        // from the one before it. A flush drops only values not processed yet, whose
-        // layers are not done and push them again.
-        EnginePush push(mEngine, pushing);
-        if (pushing)
-            RenderJob::pushRange(range, push);
-        // A stop asked for meanwhile would be lost on a start that has not begun; a
-        // cancel that stopped nothing only took jobs this push already left out.
-        if (!mStopRequested.load())
-            push.run();
-    }
+    if (mEngine.hasHandle())
+        pushAndStart(range, pushing);
 
     if (range.mRelinkNeeded && !mCancelRequested.load()) {
         for (const auto& state : states)
@@ -432,7 +463,7 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
     for (RenderJob* job : JobChain(start, range.mLast)) {
         if (!job->isFinished())
             return job;
-        job->setState(RenderJob::State_Finished);
+        job->finish();
     }
     allFinished = true;
     return nullptr;

@@ -58,6 +58,7 @@ public:
     void pause();
     void unpause();
     bool isPending(std::uint32_t runId) const;
+    bool hasFailed(std::uint32_t runId) const;
     const VorlaneVersion& getEngineVersion() const { return mEngine.getVersion(); }
     void restoreEngineStates() { mEngine.restoreStates(); }
     bool setResourceLimits(const ResourceLimits& limits);
@@ -89,6 +90,14 @@ private:
     // edits made faster than they render keep a bounded amount of work and memory.
     static constexpr std::size_t MaxBacklog = 64;
     void waitForBacklog();
+    // The newest job when a run has something to run (with changed resources, even an
+    // empty one, made here); null otherwise.
+    RenderJob* jobToRun();
+    // The chain from first was just cancelled for the run of job: stops the engine
+    // unless keeping what it renders, and makes continuations of the chain's
+    // unfinished outputs, queued before job or (requeue after) behind it; the head of
+    // what the run queues.
+    RenderJob* cancelFrom(RenderJob* first, RenderJob& job, std::uint32_t flags);
     // Offers the loop to the callbacks, or starts the own thread; the state is
     // launching. A launch that throws leaves the worker stopped.
     void launchWorker();
@@ -100,6 +109,10 @@ private:
     // One processing pass from start; the first job not finished, or null with
     // allFinished set when every job up to the range's last one finished.
     RenderJob* processPass(RenderJob* start, RenderJob*& last, bool& allFinished);
+    // The graph states of the range's jobs, each once, by id.
+    static GraphStateList statesOf(const JobRange& range);
+    // Pushes the range when pushing, then lets the engine compute unless a stop came.
+    void pushAndStart(const JobRange& range, bool pushing);
 
     GraphStates mRegistry;
     Engine mEngine;

@@ -123,31 +123,38 @@ bool RenderJob::isFinished() const
     return true;
 }
 
+bool RenderJob::isPrepared() const
+{
+    if (isCancelled() || mLayers.empty())
+        return false;
+    const auto pending = std::find_if(mLayers.begin(), mLayers.end(), [](const auto& layer) {
+        return layer->status(false) == GraphJob::Status_Pending;
+    });
+    return pending != mLayers.end() && ((*pending)->getFlags() & GraphJob::Prepared);
+}
+
 bool RenderJob::collectRange(JobRange& range)
 {
-    for (RenderJob* job = range.mFirst; job; job = job->getNext()) {
+    for (RenderJob* job : JobChain(range.mFirst)) {
         range.mLast = job;
-        if (job->isCancelled() || job->mLayers.empty())
-            goto prepare;
-        const auto pending = std::find_if(job->mLayers.begin(), job->mLayers.end(), [](const auto& layer) {
-            return layer->status(false) == GraphJob::Status_Pending;
-        });
-        if (pending == job->mLayers.end() || !((*pending)->getFlags() & GraphJob::Prepared))
-            goto prepare;
+        if (!job->isPrepared())
+            return prepareRange(range);
     }
     return false;
+}
 
-prepare:
+bool RenderJob::prepareRange(JobRange& range)
+{
     range.mLast = range.mFirst;
-    for (RenderJob* job = range.mFirst; job; job = job->getNext()) {
+    for (RenderJob* job : JobChain(range.mFirst)) {
         auto layer = job->mLayers.begin();
         while (layer != job->mLayers.end() && (*layer)->status(false) != GraphJob::Status_Pending)
             ++layer;
         for (; layer != job->mLayers.end(); ++layer) {
             switch ((*layer)->prepareLink()) {
-            case 1: range.mLinkNeeded = true; [[fallthrough]];
-            case 0: range.mLast = job; break;
-            default: range.mRelinkNeeded = true; return true;
+            case GraphJob::Prepared_NeedsLink: range.mLinkNeeded = true; [[fallthrough]];
+            case GraphJob::Prepared_Linked: range.mLast = job; break;
+            case GraphJob::Refused_UntilRelink: range.mRelinkNeeded = true; return true;
             }
         }
     }

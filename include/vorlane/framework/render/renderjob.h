@@ -72,6 +72,7 @@ public:
         State_Queued = 1,    // in the chain, not pushed yet
         State_Rendering = 2, // pushed to the engine
         State_Finished = 3,
+        State_Failed = 4, // finished, but an output or engine data computed for it was lost
     };
 
     // id: number | 0x80000000.
@@ -91,6 +92,12 @@ public:
     State getState() const { return State(mState.load()); }
     void setState(State state) { mState.exchange(state); }
     bool isCancelled() const { return mCancelled.load(); }
+    // Finished or failed: the worker is done with it.
+    bool hasEnded() const
+    {
+        const State state = getState();
+        return state == State_Finished || state == State_Failed;
+    }
     RenderJob* getNext() const { return mNext.load(std::memory_order_acquire); }
     RenderCallbacks* getCallbacks() const { return mCallbacks; }
     // The engine the job was last pushed to; read by engine threads.
@@ -131,18 +138,31 @@ public:
     // Gives the outputs of a job that will not run their dirty marks back.
     void restoreDirtyMarks() const;
 
+    // Engine threads and the render worker: an output or engine data computed for the
+    // job was lost, so it fails when it finishes.
+    void markFailed() { mFailed.store(true, std::memory_order_release); }
+
     // Render worker.
     bool isFinished() const;
+    // Nothing to prepare in it: not cancelled, and its first pending layer exists and is prepared.
+    bool isPrepared() const;
+    // State finished, or failed after markFailed.
+    void finish() { setState(mFailed.load(std::memory_order_acquire) ? State_Failed : State_Finished); }
     // From range.mFirst along the chain: sets the last job to push and the link
     // marks; false when everything is prepared and nothing new must be pushed.
     static bool collectRange(JobRange& range);
     static void pushRange(const JobRange& range, EnginePush& push);
 
 private:
+    // Prepares the pending layers from range.mFirst on, up to a layer refused until a
+    // new link; sets the last job to push and the link marks. True.
+    static bool prepareRange(JobRange& range);
+
     std::uint32_t mId;
     std::uint64_t mUserData = 0;
     std::atomic<std::uint32_t> mState{State_New};
     std::atomic<bool> mCancelled{false};
+    std::atomic<bool> mFailed{false};
     std::atomic<RenderJob*> mNext{nullptr};
     vector<unique_aligned_ptr<GraphJob>> mLayers;
     map<std::uint32_t, std::uint32_t> mLayerCounts; // graph-state id to layers holding it

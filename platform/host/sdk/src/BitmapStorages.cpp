@@ -71,41 +71,62 @@ template <> struct ColourTraits<BMM_Color_fl>
 };
 
 // Colour in a plane of Channels (1 or 3) values of T per pixel; alpha in a plane of its own when HasAlpha.
-template <class T, int Channels, bool HasAlpha> class PlaneStorage final : public BitmapStorage
+// The pixel calls of a storage, answered by its own Get and Put for both colour types, and its memory
+// exposed as its ExposedType while the host exposes storage memory.
+template <class Storage> class PixelStorage : public BitmapStorage
 {
 public:
-    PlaneStorage(const BitmapInfo& info, int exposedType)
-        : BitmapStorage(info), mExposedType(exposedType), mColour(Pixels() * Channels),
-          mAlpha(HasAlpha ? Pixels() : 0)
-    {
-    }
+    using BitmapStorage::BitmapStorage;
 
-    int GetPixels(int x, int y, int count, BMM_Color_64* pixels) override { return Get(x, y, count, pixels); }
+    int GetPixels(int x, int y, int count, BMM_Color_64* pixels) override
+    {
+        return Self().Get(x, y, count, pixels);
+    }
     int PutPixels(int x, int y, int count, const BMM_Color_64* pixels) override
     {
-        return Put(x, y, count, pixels);
+        return Self().Put(x, y, count, pixels);
     }
-    int GetPixels(int x, int y, int count, BMM_Color_fl* pixels) override { return Get(x, y, count, pixels); }
+    int GetPixels(int x, int y, int count, BMM_Color_fl* pixels) override
+    {
+        return Self().Get(x, y, count, pixels);
+    }
     int PutPixels(int x, int y, int count, const BMM_Color_fl* pixels) override
     {
-        return Put(x, y, count, pixels);
+        return Self().Put(x, y, count, pixels);
     }
 
     void* GetStoragePtr(int* type) override
     {
         if (type)
-            *type = gMemoryExposed ? mExposedType : BMM_NO_TYPE;
-        return gMemoryExposed ? mColour.data() : nullptr;
+            *type = gMemoryExposed ? Self().ExposedType() : BMM_NO_TYPE;
+        return gMemoryExposed ? Self().Memory() : nullptr;
     }
 
 private:
-    std::size_t Pixels() const { return static_cast<std::size_t>(Width()) * Height(); }
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * Width() + x; }
+    Storage& Self() { return static_cast<Storage&>(*this); }
+};
+
+template <class T, int Channels, bool HasAlpha>
+class PlaneStorage final : public PixelStorage<PlaneStorage<T, Channels, HasAlpha>>
+{
+public:
+    PlaneStorage(const BitmapInfo& info, int exposedType)
+        : PixelStorage<PlaneStorage>(info), mExposedType(exposedType), mColour(Pixels() * Channels),
+          mAlpha(HasAlpha ? Pixels() : 0)
+    {
+    }
+
+private:
+    friend PixelStorage<PlaneStorage>;
+    int ExposedType() const { return mExposedType; }
+    void* Memory() { return mColour.data(); }
+    std::size_t Pixels() const { return static_cast<std::size_t>(this->Width()) * this->Height(); }
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * this->Width() + x; }
 
     template <class Colour> int Get(int x, int y, int count, Colour* pixels)
     {
         using Out = typename ColourTraits<Colour>::Channel;
-        if (!pixels || !InRow(x, y, count))
+        if (!pixels || !this->InRow(x, y, count))
             return 0;
         const std::size_t at = Index(x, y);
         const T* colour = &mColour[at * Channels];
@@ -122,7 +143,7 @@ private:
 
     template <class Colour> int Put(int x, int y, int count, const Colour* pixels)
     {
-        if (!pixels || !InRow(x, y, count))
+        if (!pixels || !this->InRow(x, y, count))
             return 0;
         const std::size_t at = Index(x, y);
         T* colour = &mColour[at * Channels];
@@ -147,33 +168,18 @@ private:
 };
 
 // 16 bits per pixel: alpha in bit 15, red in bits 10-14, green in 5-9, blue in 0-4.
-class True16Storage final : public BitmapStorage
+class True16Storage final : public PixelStorage<True16Storage>
 {
 public:
     explicit True16Storage(const BitmapInfo& info)
-        : BitmapStorage(info), mPixels(static_cast<std::size_t>(info.Width()) * info.Height())
+        : PixelStorage(info), mPixels(static_cast<std::size_t>(info.Width()) * info.Height())
     {
-    }
-
-    int GetPixels(int x, int y, int count, BMM_Color_64* pixels) override { return Get(x, y, count, pixels); }
-    int PutPixels(int x, int y, int count, const BMM_Color_64* pixels) override
-    {
-        return Put(x, y, count, pixels);
-    }
-    int GetPixels(int x, int y, int count, BMM_Color_fl* pixels) override { return Get(x, y, count, pixels); }
-    int PutPixels(int x, int y, int count, const BMM_Color_fl* pixels) override
-    {
-        return Put(x, y, count, pixels);
-    }
-
-    void* GetStoragePtr(int* type) override
-    {
-        if (type)
-            *type = gMemoryExposed ? BMM_TRUE_16 : BMM_NO_TYPE;
-        return gMemoryExposed ? mPixels.data() : nullptr;
     }
 
 private:
+    friend PixelStorage<True16Storage>;
+    static int ExposedType() { return BMM_TRUE_16; }
+    void* Memory() { return mPixels.data(); }
     static WORD Widen(unsigned five)
     {
         return static_cast<WORD>((five << 11) | (five << 6) | (five << 1) | (five >> 4));

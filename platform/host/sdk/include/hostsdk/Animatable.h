@@ -36,6 +36,9 @@ public:
     virtual BaseInterface* GetInterface(Interface_ID) { return nullptr; }
     // Interfaces named by a plain number (I_SUBMAP and the like), or null.
     virtual void* GetInterface(ULONG) { return nullptr; }
+    // Properties the host sets on or asks of an object by number; 0 and null when it keeps none.
+    virtual int SetProperty(ULONG, void*) { return 0; }
+    virtual void* GetProperty(ULONG) { return nullptr; }
 
     // The animatable parts of this object, by index.
     virtual int NumSubs() { return 0; }

@@ -89,7 +89,8 @@ public:
     // Asks the shown parameter maps of that block to show parameter id again (-1: every parameter). Counted
     // for the host (HostCore::InvalidatedUI); the Qt rollups show it.
     void InvalidateUI(ParamBlockDesc2* pbd, ParamID id = -1, int tabIndex = -1);
-    // The dialog procedure of the block's automatic rollup.
+    // The dialog procedure of the block's automatic Win32 rollup; its rollups that are up take it at once
+    // (see <hostsdk/IParamMap2.h>).
     void SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc = nullptr);
 
     // The Qt rollup for one parameter block; the title, rollup flags and category are out-arguments.

@@ -61,6 +61,9 @@ class FPInterface : public BaseInterface
 public:
     virtual FPInterfaceDesc* GetDesc() = 0;
     Interface_ID GetID() override;
+    // The descriptor of the interface with that id that this one stands for: its own for its own id, null
+    // for any other.
+    virtual FPInterfaceDesc* GetDescByID(Interface_ID id) { return id == GetID() ? GetDesc() : nullptr; }
 
     // Calls function fid; errors of the function propagate as the exceptions it throws.
     FPStatus Invoke(FunctionID fid, FPValue& result, FPParams* params = nullptr);

@@ -1,0 +1,370 @@
+// The package-and-graph rollup driven as a user drives it: the host makes the rollup of the map's
+// package-file block from dialog 102 when the map's panel opens, and the test clicks its buttons and
+// chooses its combo box items, answering the file dialog through the host's prompt service.
+#include "map_fixture.h"
+
+#include "browser/PackageBrowserParamDlg.h"
+#include "module/VorlaneModule.h"
+
+#include <vorlane/framework/graphdesc.h>
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
+
+#include <PackageArchive.h>
+#include <PackageSource.h>
+#include <hostcore/ParamMaps.h>
+#include <hostcore/Prompts.h>
+#include <win32/WindowModel.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+using Dlg = PackageBrowserParamDlg;
+
+std::wstring Text(HWND window)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)), L'\0');
+    GetWindowTextW(window, text.data(), static_cast<int>(text.size()) + 1);
+    return text;
+}
+
+std::vector<std::wstring> Items(HWND combo)
+{
+    std::vector<std::wstring> items;
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        std::wstring item(static_cast<std::size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)), L'\0');
+        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        items.push_back(item);
+    }
+    return items;
+}
+
+// The selected item's text, or "(none)".
+std::wstring Selected(HWND combo)
+{
+    const LRESULT selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    return selected == CB_ERR ? L"(none)" : Items(combo)[static_cast<std::size_t>(selected)];
+}
+
+std::wstring SelectedGraph(VorlaneTexMap* map)
+{
+    return map->GetVorlaneInput().GetSelection().mSelectedGraph.ToStdWString();
+}
+
+int Seed(VorlaneTexMap* map)
+{
+    auto* seed = dynamic_cast<Quendra::InputInstanceInt*>(map->GetInputByIdentifier("$randomseed"));
+    return seed ? seed->mValue : -1;
+}
+
+class PackageBrowserTest : public MapTest
+{
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        // The dialog and the strings are linked into this executable, whose handle is the module's.
+        gModuleInstance = GetModuleHandleW(nullptr);
+        HostCore::ClearAnswers();
+    }
+    void TearDown() override
+    {
+        for (IParamMap2* rollup : HostCore::ParamMaps())
+            HostCore::DestroyParamMap(rollup);
+        EXPECT_EQ(HostCore::QueuedAnswers(), 0u);
+        HostCore::ClearAnswers();
+        Settle();
+        gModuleInstance = nullptr;
+        MapTest::TearDown();
+    }
+
+    // The material editor opens the map's panel: the map makes it, and the host makes the rollup of its
+    // package-file block. The rollup's dialog.
+    HWND OpenPanel(VorlaneTexMap* map)
+    {
+        map->CreateParamDlg(nullptr, nullptr);
+        IParamMap2* rollup =
+            HostCore::CreateAutoParamMap(*map->GetParamBlockByID(VorlaneTexMap::kParamsBlockId));
+        EXPECT_NE(rollup, nullptr);
+        return rollup ? rollup->GetHWnd() : nullptr;
+    }
+
+    // The user loads the package file at path through the Load button.
+    static void Load(HWND dialog, const std::string& path)
+    {
+        HostCore::QueueAnswer(HostCore::PromptKind::File, {true, HostPath(path)});
+        SendMessageW(GetDlgItem(dialog, Dlg::kLoadButton), BM_CLICK, 0, 0);
+    }
+
+    static bool Choose(HWND dialog, int combo, const std::wstring& item)
+    {
+        const std::vector<std::wstring> items = Items(GetDlgItem(dialog, combo));
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] == item)
+                return Win32::ChooseComboItem(GetDlgItem(dialog, combo), static_cast<int>(i));
+        return false;
+    }
+
+    static void Click(HWND dialog, int button) { SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0); }
+
+    // A copy of the sample in the host folder, whose time the test may change.
+    std::string CopyOfSample(const std::string& sample)
+    {
+        const std::string path = mHost.File(sample + ".vrlar");
+        WriteFile(path, ReadFile(SamplePath(sample)));
+        return path;
+    }
+
+    // The metal plates package with its two graphs relabelled.
+    std::string RelabelledPlates(const std::string& first, const std::string& second)
+    {
+        std::string source = ReadFile(std::string(VORLANE_SOURCE_DIR) + "/samples/metal_plates.xml");
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"label=\"Metal Plate\"", first},
+              std::pair<std::string, std::string>{"label=\"Brushed Metal\"", second}}) {
+            const std::size_t at = source.find(from);
+            EXPECT_NE(at, std::string::npos);
+            source.replace(at, from.size(), "label=\"" + to + "\"");
+        }
+        Vrl::PackageArchive archive;
+        std::string error;
+        EXPECT_TRUE(Vrl::buildPackage(source, archive, error)) << error;
+        const std::string path = mHost.File(first + "_" + second + ".vrlar");
+        WriteFile(path, Vrl::writePackageArchive(archive));
+        return path;
+    }
+
+    static void Touch(const std::string& path)
+    {
+        std::filesystem::last_write_time(path,
+                                         std::filesystem::last_write_time(path) + std::chrono::hours(1));
+    }
+};
+
+TEST_F(PackageBrowserTest, LoadThroughTheFileButtonFillsTheSortedGraphList)
+{
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    ASSERT_NE(dialog, nullptr);
+    // Without a package only the Load button can be used.
+    for (int id : {Dlg::kReloadButton, Dlg::kResetButton, Dlg::kGraphCombo, Dlg::kOutputCombo})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, Dlg::kLoadButton)));
+
+    HostCore::QueueAnswer(HostCore::PromptKind::File, {false, L""});
+    Click(dialog, Dlg::kLoadButton);
+    EXPECT_FALSE(map->HasPackage());
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, Dlg::kGraphCombo)));
+    EXPECT_EQ(Text(GetDlgItem(dialog, Dlg::kLoadButton)), L"Load Vorlane...");
+
+    Load(dialog, SamplePath("metal_plates"));
+    ASSERT_TRUE(map->HasPackage());
+    const std::vector<HostCore::AskedPrompt> asked = HostCore::TakeAskedPrompts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].answered);
+    for (int id : {Dlg::kReloadButton, Dlg::kResetButton, Dlg::kGraphCombo, Dlg::kOutputCombo})
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+    EXPECT_EQ(Text(GetDlgItem(dialog, Dlg::kLoadButton)), L"metal_plates.vrlar");
+    // The package's first graph sorts last and stays the selected one.
+    HWND graphs = GetDlgItem(dialog, Dlg::kGraphCombo);
+    EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{L"Brushed Metal", L"Metal Plate"}));
+    EXPECT_EQ(Selected(graphs), L"Metal Plate");
+    EXPECT_TRUE(Items(GetDlgItem(dialog, Dlg::kOutputCombo)).empty()); // the map has no output sub-maps
+
+    // Another package through the same button replaces the lists.
+    Load(dialog, SamplePath("brick_wall"));
+    EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{L"Brick Wall"}));
+    EXPECT_EQ(Selected(graphs), L"Brick Wall");
+    EXPECT_EQ(Text(GetDlgItem(dialog, Dlg::kLoadButton)), L"brick_wall.vrlar");
+
+    // A file that cannot be read leaves the map without a package: the lists of the one that went go too.
+    const std::string folder = mHost.File("folder.vrlar");
+    std::filesystem::create_directory(folder);
+    Load(dialog, folder);
+    EXPECT_FALSE(map->HasPackage());
+    EXPECT_FALSE(TakeReports().empty());
+    EXPECT_TRUE(Items(graphs).empty());
+    for (int id : {Dlg::kReloadButton, Dlg::kResetButton, Dlg::kGraphCombo, Dlg::kOutputCombo})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+    HostCore::TakeAskedPrompts();
+}
+
+TEST_F(PackageBrowserTest, ChoosingAGraphSelectsItAndRebuildsTheInputs)
+{
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    Load(dialog, SamplePath("metal_plates"));
+    for (const wchar_t* graph : {L"Brushed Metal", L"Metal Plate", L"Brushed Metal"}) {
+        SCOPED_TRACE(testing::Message() << HostText::Narrow(graph));
+        ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, graph));
+        EXPECT_EQ(SelectedGraph(map), graph);
+        ASSERT_NE(map->GetSelectedGraphInstance(), nullptr);
+        EXPECT_EQ(HostText::Widen(map->GetSelectedGraphInstance()->getDesc().mLabel), graph);
+        // The dynamic block holds the chosen graph's inputs.
+        EXPECT_NE(map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("$randomseed")), -1);
+        EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kGraphCombo)), graph);
+    }
+    HostCore::TakeAskedPrompts();
+}
+
+TEST_F(PackageBrowserTest, ReloadOnlyWhenTheFileChangedAndResetRestoresDefaults)
+{
+    const std::string path = CopyOfSample("metal_plates");
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    Load(dialog, path);
+    SetSeed(map, 42);
+    ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, L"Brushed Metal"));
+    const Quendra::GraphInstance* loaded = map->GetGraphInstances().front().get();
+
+    // Twice without touching the file: nothing is reloaded.
+    Click(dialog, Dlg::kReloadButton);
+    Click(dialog, Dlg::kReloadButton);
+    EXPECT_EQ(map->GetGraphInstances().front().get(), loaded);
+    EXPECT_EQ(SelectedGraph(map), L"Brushed Metal");
+
+    // Changed on disk: the package is loaded again, with the first graph and its values, once.
+    Touch(path);
+    Click(dialog, Dlg::kReloadButton);
+    EXPECT_NE(map->GetGraphInstances().front().get(), loaded);
+    EXPECT_EQ(SelectedGraph(map), L"Metal Plate");
+    EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kGraphCombo)), L"Metal Plate");
+    EXPECT_EQ(Seed(map), 42);
+    EXPECT_FALSE(map->IsPackageFileModified());
+    const Quendra::GraphInstance* reloaded = map->GetGraphInstances().front().get();
+    Click(dialog, Dlg::kReloadButton);
+    EXPECT_EQ(map->GetGraphInstances().front().get(), reloaded);
+
+    Click(dialog, Dlg::kResetButton);
+    EXPECT_EQ(Seed(map), 0);
+    HostCore::TakeAskedPrompts();
+}
+
+// The graph list shows the selected graph exactly, whatever the other labels begin with or how their case
+// differs; the list is in the system's sorted order.
+TEST_F(PackageBrowserTest, TheSelectedGraphIsShownExactly)
+{
+    struct Case
+    {
+        const char* first; // the package's first graph, the one selected
+        const char* second;
+        std::vector<std::wstring> items;
+    };
+    const Case cases[] = {
+        {"Metal", "Metal Brushed", {L"Metal", L"Metal Brushed"}}, // a prefix search would find the second
+        {"METAL", "metal", {L"metal", L"METAL"}},                 // a search that folds case finds the first
+        {"Zinc", "Alloy", {L"Alloy", L"Zinc"}},
+    };
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    HWND graphs = GetDlgItem(dialog, Dlg::kGraphCombo);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        Load(dialog, RelabelledPlates(c.first, c.second));
+        ASSERT_TRUE(map->HasPackage());
+        EXPECT_EQ(Items(graphs), c.items);
+        EXPECT_EQ(Selected(graphs), Win32::WideFromUtf8(c.first));
+
+        // Chosen, the second graph is selected, and shown again when the rollup opens anew.
+        ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, Win32::WideFromUtf8(c.second)));
+        EXPECT_EQ(SelectedGraph(map), Win32::WideFromUtf8(c.second));
+    }
+    for (IParamMap2* rollup : HostCore::ParamMaps())
+        HostCore::DestroyParamMap(rollup);
+    dialog = OpenPanel(map);
+    EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kGraphCombo)), L"Alloy");
+    HostCore::TakeAskedPrompts();
+}
+
+// A combo box that notifies a choice with no item selected (its edit field typed into) changes nothing.
+TEST_F(PackageBrowserTest, AChoiceWithoutASelectedItemChangesNothing)
+{
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    Load(dialog, SamplePath("metal_plates"));
+    ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, L"Brushed Metal")); // not the graph an empty label selects
+    VorlaneInput::Selection& selection = map->GetVorlaneInput().GetSelection();
+    selection.mSelectedOutput = MSTR(L"Normal");
+    const Quendra::GraphInstance* selected = map->GetSelectedGraphInstance();
+    for (int id : {Dlg::kGraphCombo, Dlg::kOutputCombo}) {
+        HWND combo = GetDlgItem(dialog, id);
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SetWindowTextW(combo, L"Brushed");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+    }
+    EXPECT_EQ(SelectedGraph(map), L"Brushed Metal");
+    EXPECT_EQ(map->GetSelectedGraphInstance(), selected);
+    EXPECT_EQ(selection.mSelectedOutput.ToStdWString(), L"Normal");
+    HostCore::TakeAskedPrompts();
+}
+
+// One procedure serves every open rollup: each acts on its own map, whichever panel opened last.
+TEST_F(PackageBrowserTest, TwoPanelsEachActOnTheirOwnMap)
+{
+    const std::string platesPath = CopyOfSample("metal_plates");
+    VorlaneTexMap* plates = NewMap(L"plates");
+    HWND platesDialog = OpenPanel(plates);
+    Load(platesDialog, platesPath);
+    VorlaneTexMap* bricks = NewMap(L"bricks");
+    HWND bricksDialog = OpenPanel(bricks);
+    Load(bricksDialog, SamplePath("brick_wall"));
+    ASSERT_EQ(HostCore::ParamMaps().size(), 2u);
+
+    // The first rollup, initialised again as the second panel opened, still shows its own map.
+    EXPECT_EQ(Items(GetDlgItem(platesDialog, Dlg::kGraphCombo)),
+              (std::vector<std::wstring>{L"Brushed Metal", L"Metal Plate"}));
+    EXPECT_EQ(Text(GetDlgItem(platesDialog, Dlg::kLoadButton)), L"metal_plates.vrlar");
+
+    ASSERT_TRUE(Choose(platesDialog, Dlg::kGraphCombo, L"Brushed Metal"));
+    EXPECT_EQ(SelectedGraph(plates), L"Brushed Metal");
+    EXPECT_EQ(SelectedGraph(bricks), L"Brick Wall");
+    EXPECT_EQ(Items(GetDlgItem(bricksDialog, Dlg::kGraphCombo)), (std::vector<std::wstring>{L"Brick Wall"}));
+
+    SetSeed(plates, 5);
+    SetSeed(bricks, 6);
+    Click(platesDialog, Dlg::kResetButton);
+    EXPECT_EQ(Seed(plates), 0);
+    EXPECT_EQ(Seed(bricks), 6);
+
+    Touch(platesPath);
+    const Quendra::GraphInstance* bricksGraph = bricks->GetGraphInstances().front().get();
+    Click(platesDialog, Dlg::kReloadButton);
+    EXPECT_EQ(SelectedGraph(plates), L"Metal Plate");
+    EXPECT_EQ(bricks->GetGraphInstances().front().get(), bricksGraph);
+    HostCore::TakeAskedPrompts();
+}
+
+TEST(PackageBrowserPreview, TheUsersOutputThenBaseColourThenDiffuseThenTheFirst)
+{
+    using Output = Dlg::Output;
+    constexpr int kUnknown = Quendra::ChannelUsage_Unknown;
+    const Output base{L"Base Color", Quendra::ChannelUsage_BaseColor};
+    const Output diffuse{L"Diffuse", Quendra::ChannelUsage_Diffuse};
+    const Output normal{L"Normal", Quendra::ChannelUsage_Normal};
+    const Output roughness{L"Roughness", Quendra::ChannelUsage_Roughness};
+    struct Case
+    {
+        std::vector<Output> outputs;
+        std::wstring chosen;
+        std::optional<Output> preview;
+    };
+    const Case cases[] = {
+        {{normal, diffuse, base}, L"", base},
+        {{normal, diffuse}, L"", diffuse},
+        {{roughness, normal}, L"", Output{L"Roughness", kUnknown}}, // neither: the first, by its label
+        {{normal, base}, L"Normal", Output{L"Normal", kUnknown}},   // the user's choice wins
+        {{}, L"Height", Output{L"Height", kUnknown}},
+        {{}, L"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Output> preview = Dlg::ChoosePreviewOutput(c.outputs, c.chosen);
+        ASSERT_EQ(preview.has_value(), c.preview.has_value());
+        if (preview) {
+            EXPECT_EQ(preview->label, c.preview->label);
+            EXPECT_EQ(preview->usage, c.preview->usage);
+        }
+    }
+}
+} // namespace
