@@ -362,8 +362,9 @@ IOResult VorlaneTexMap::Load(ILoad* iload)
             iload->RegisterPostLoadCallback(patch);
         }
         loaded.graphState.applyTo(*graphInstance, Quendra::Preset::ApplyMode_Reset);
-        // The outputs come back from the cache files the map's GUID names; what is missing is rendered.
-        RecreateOutputsFromCache();
+        // Rendered from the values just read, never taken from the cache: the cache folder the GUID names
+        // holds whatever the map rendered last, which may be later than the save.
+        CreateVorlaneOutputs(false);
         RenderSelectedGraph();
         RebuildRollouts();
     }

@@ -3,6 +3,7 @@
 #include "map_fixture.h"
 
 #include "module/VorlaneTexMapClassDesc.h"
+#include "outputs/VorlaneOutput.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
@@ -91,6 +92,25 @@ Quendra::InputInstanceBase* InputByUid(GraphInstance* graphInstance, std::uint32
         if (input->getDesc().mUid == uid)
             return input.get();
     return nullptr;
+}
+
+// Each output's uid and the pixels of its bitmap, as 16-bit channels.
+std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> OutputPixels(VorlaneTexMap* map)
+{
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> outputs;
+    for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
+        std::vector<std::uint16_t> channels;
+        if (Bitmap* bitmap = output->GetBitmap(0)) {
+            std::vector<BMM_Color_64> row(std::size_t(bitmap->Width()));
+            for (int y = 0; y < bitmap->Height(); ++y) {
+                bitmap->GetPixels(0, y, bitmap->Width(), row.data());
+                for (const BMM_Color_64& pixel : row)
+                    channels.insert(channels.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
+            }
+        }
+        outputs.emplace_back(output->GetOutputUid(), std::move(channels));
+    }
+    return outputs;
 }
 
 std::string GuidBytes(const GUID& guid)
@@ -265,10 +285,13 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
     EXPECT_EQ(plugged.begin()->first->getDesc().mUid, kGrimeMaskUid);
     EXPECT_EQ(plugged.begin()->second, Loaded(L"brushed"));
 
-    // The loaded maps render their selected graphs again.
-    OutputMessages messages(loadedPlates);
-    Settle();
-    EXPECT_GT(messages.count, 0);
+    // The loaded maps rendered their selected graphs as they loaded: the outputs the originals show.
+    for (const Expected& original : expected) {
+        const auto pixels = OutputPixels(Loaded(original.name));
+        EXPECT_FALSE(pixels.empty());
+        EXPECT_TRUE(pixels == OutputPixels(original.map))
+            << std::string(original.name.begin(), original.name.end());
+    }
 
     // What a loaded map saves is what was saved.
     EXPECT_EQ(SavedChunks(loadedBricks).size(), SavedChunks(bricks).size());
@@ -301,9 +324,7 @@ TEST_F(SceneTest, APackageFileGoneSinceTheSaveIsNotNeeded)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(ValuesText(loaded->GetSelectedGraphInstance()), values);
     EXPECT_EQ(loaded->GetPackagePath().GetString(), HostPath(copy));
-    OutputMessages messages(loaded);
-    Settle();
-    EXPECT_GT(messages.count, 0);
+    EXPECT_FALSE(OutputPixels(loaded).empty());
     // Cloned without its file, the map is made from the package it holds, without a report.
     ReferenceTarget* clone = CloneRefHierarchy(loaded);
     ASSERT_NE(clone, nullptr);
