@@ -1,0 +1,164 @@
+// The texture map's own chunks in a scene file: the input is the chunks of one Vorlane2 object (as the map's
+// Save writes them: a 16-bit id, a 32-bit word whose bit 31 marks a chunk of chunks, the payload), put in a
+// scene file that names the object "m". The host loads the file exactly when those chunks nest soundly, and
+// the map it makes then never reads past a chunk or allocates from a bad count (the sanitizers watch). What
+// the loaded map saves loads again without a warning, and saves to the same file: a map saves what it read.
+// A map read without a package chunk saves nothing of its own. No engine is loaded, so nothing renders: the
+// target stays with the chunks, the package rebuilt from them and the values and presets applied.
+#include "fuzzcheck.h"
+
+#include "module/VorlaneTexMapClassDesc.h"
+#include "render/VorlaneRenderer.h"
+#include "settings/VorlaneSettingsManager.h"
+#include "texmap/VorlaneTexMap.h"
+
+#include <hostcore/AssertionLog.h>
+#include <hostcore/ChunkFile.h>
+#include <hostcore/ClassDirectory.h>
+#include <hostcore/Host.h>
+#include <hostcore/SceneFile.h>
+#include <hostsdk/ISave.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string& folder()
+{
+    static const std::string made = [] {
+        // In memory where it can: the run writes three files per input.
+        std::string name =
+            (access("/dev/shm", W_OK) == 0 ? "/dev/shm/" : "/tmp/") + std::string("vorlane-fuzz-map-XXXXXX");
+        if (!mkdtemp(name.data()))
+            std::abort();
+        HostCore::SetHostFolder(name + "/host");
+        return name;
+    }();
+    return made;
+}
+
+std::uint32_t le(const std::uint8_t* at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = value << 8 | at[i];
+    return value;
+}
+
+// Whether the bytes are a sequence of chunks that each fit in what is left, those of chunks nesting alike;
+// hasPackage tells whether one at this level has the package chunk's id.
+bool nestsSoundly(const std::uint8_t* data, std::size_t size, bool* hasPackage, int depth = 0)
+{
+    if (depth > 64)
+        return false;
+    for (std::size_t at = 0; at < size;) {
+        if (size - at < 6)
+            return false;
+        const std::uint32_t word = le(data + at + 2, 4);
+        const std::size_t length = word & 0x7FFFFFFFu;
+        if (length > size - at - 6)
+            return false;
+        if (hasPackage && le(data + at, 2) == 2500)
+            *hasPackage = true;
+        if ((word & 0x80000000u) && !nestsSoundly(data + at + 6, length, nullptr, depth + 1))
+            return false;
+        at += 6 + length;
+    }
+    return true;
+}
+
+std::string header(USHORT id, std::size_t length, bool holdsChunks)
+{
+    std::string bytes{char(id & 0xFF), char(id >> 8)};
+    const std::uint32_t word = std::uint32_t(length) | (holdsChunks ? 0x80000000u : 0u);
+    for (int i = 0; i < 4; ++i)
+        bytes += char(word >> (8 * i));
+    return bytes;
+}
+
+// A scene file of one object of the map's class, named "m", whose own chunks are the input.
+std::string mapScene(const std::uint8_t* data, std::size_t size)
+{
+    ClassDesc* desc = GetVorlaneTexMapClassDesc();
+    std::string identity;
+    for (std::uint32_t word : {std::uint32_t(desc->SuperClassID()), std::uint32_t(desc->ClassID().PartA()),
+                               std::uint32_t(desc->ClassID().PartB())})
+        for (int i = 0; i < 4; ++i)
+            identity += char(word >> (8 * i));
+    const std::string chunks(reinterpret_cast<const char*>(data), size);
+    std::string entry = header(HostCore::kSceneObjectClass, identity.size(), false) + identity +
+                        header(HostCore::kSceneObjectChunks, chunks.size(), true) + chunks;
+    entry = header(HostCore::kSceneObjectEntry, entry.size(), true) + entry;
+    const std::string name = std::string(4, '\0') + "m";
+    const std::string names = header(HostCore::kSceneNameEntry, name.size(), false) + name;
+    return "HOSTSCN1" + header(HostCore::kSceneObjects, entry.size(), true) + entry +
+           header(HostCore::kSceneNames, names.size(), true) + names;
+}
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Counts the chunks a Save begins.
+class ChunkCount final : public ISave
+{
+public:
+    void BeginChunk(USHORT) override { ++chunks; }
+    void EndChunk() override {}
+    IOResult Write(const void*, ULONG bytes, ULONG* written) override
+    {
+        *written = bytes;
+        return IO_OK;
+    }
+    int GetRefID(void*) override { return -1; }
+    int chunks = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool listed = HostCore::AddClass(GetVorlaneTexMapClassDesc());
+    (void)listed;
+    const std::string input = folder() + "/in.scene", first = folder() + "/first.scene",
+                      second = folder() + "/second.scene";
+    std::ofstream(input, std::ios::binary | std::ios::trunc) << mapScene(data, size);
+
+    bool hasPackage = false;
+    const bool sound = nestsSoundly(data, size, &hasPackage);
+    {
+        HostCore::Scene scene;
+        std::vector<std::string> warnings;
+        std::string error;
+        const bool loaded = HostCore::LoadSceneFile(input, scene, warnings, error);
+        FUZZ_CHECK(loaded == sound, "loaded %d: %s", int(loaded), error.c_str());
+        if (loaded) {
+            auto* map = dynamic_cast<VorlaneTexMap*>(scene.Find(L"m"));
+            FUZZ_CHECK(map);
+            if (!hasPackage) {
+                ChunkCount count;
+                FUZZ_CHECK(map->Save(&count) == IO_OK && count.chunks == 0);
+            }
+            FUZZ_CHECK(HostCore::SaveSceneFile(first, scene, error), "%s", error.c_str());
+
+            HostCore::Scene again;
+            warnings.clear();
+            FUZZ_CHECK(HostCore::LoadSceneFile(first, again, warnings, error), "%s", error.c_str());
+            FUZZ_CHECK(warnings.empty(), "%s", warnings.front().c_str());
+            FUZZ_CHECK(HostCore::SaveSceneFile(second, again, error), "%s", error.c_str());
+            FUZZ_CHECK(readAll(first) == readAll(second));
+        }
+    }
+    Vorlane::VorlaneRenderer::Destroy();
+    Vorlane::VorlaneSettingsManager::Destroy();
+    HostCore::DiscardMainThreadTasks();
+    HostCore::TakeAssertionReports();
+    return 0;
+}
