@@ -12,6 +12,7 @@
 #include <vorlane/framework/preset.h>
 
 #include <hostsdk/ILoad.h>
+#include <hostsdk/IParamBlock2.h>
 #include <hostsdk/ISave.h>
 
 #include <map>
@@ -185,7 +186,9 @@ bool ReadChunk(USHORT id, ChunkReader& chunk, LoadedChunks& loaded)
 
 // Hands the loaded texture maps to the image inputs once every object of the scene is loaded: the loader
 // patches each saved map into a slot here first. The map is found again by its handle and an input is
-// taken only while it is still one of the map's selected graph.
+// taken only while it is still one of the map's selected graph, and only a texture map (an id in the chunk
+// may name any object of the scene). Each goes into the input's parameter too, which renders it into the
+// input's image as plugging it in did, so the map renders what it rendered when it was saved.
 class ImageInputPatch final : public PostLoadCallback
 {
 public:
@@ -202,12 +205,20 @@ public:
     {
         VorlaneTexMap* map = VorlaneTexMap::FromHandle(mMap);
         const Quendra::GraphInstance* graphInstance = map ? map->FindSelectedGraphInstance() : nullptr;
+        auto* block =
+            map ? dynamic_cast<IParamBlock2*>(map->GetReference(VorlaneTexMap::kDynamicBlockRef)) : nullptr;
         for (const Slot& slot : mSlots) {
-            if (!slot.map || !graphInstance)
+            auto* texmap = dynamic_cast<Texmap*>(slot.map);
+            if (!texmap || !graphInstance)
                 continue;
-            for (const auto& input : graphInstance->getInputs())
-                if (input.get() == slot.input)
-                    map->SetImageInputMap(slot.input, slot.map);
+            for (const auto& input : graphInstance->getInputs()) {
+                if (input.get() != slot.input)
+                    continue;
+                map->SetImageInputMap(slot.input, texmap);
+                const ParamID id = map->GetVorlaneInput().GetParamIdForInput(slot.input);
+                if (block && id >= 0)
+                    block->SetValue(id, 0, texmap);
+            }
         }
         delete this;
     }

@@ -1,10 +1,11 @@
 // The texture map's own chunks in a scene file: the input is the chunks of one Vorlane2 object (as the map's
 // Save writes them: a 16-bit id, a 32-bit word whose bit 31 marks a chunk of chunks, the payload), put in a
-// scene file that names the object "m". The host loads the file exactly when those chunks nest soundly, and
-// the map it makes then never reads past a chunk or allocates from a bad count (the sanitizers watch). What
-// the loaded map saves loads again without a warning, and saves to the same file: a map saves what it read.
-// A map read without a package chunk saves nothing of its own. No engine is loaded, so nothing renders: the
-// target stays with the chunks, the package rebuilt from them and the values and presets applied.
+// scene file that names the object "m". The scene always loads: damage in the map's chunks is the map's,
+// which skips what it cannot read (never reading past a chunk or allocating from a bad count: the sanitizers
+// watch), and a level that runs past its end gives a warning. What the loaded map saves loads again without
+// a warning and saves to the same file: a map saves what it read. A map read without a package chunk saves
+// nothing of its own. No engine is loaded, so nothing renders: the target stays with the chunks, the package
+// rebuilt from them and the values and presets applied.
 #include "fuzzcheck.h"
 
 #include "module/VorlaneTexMapClassDesc.h"
@@ -50,23 +51,18 @@ std::uint32_t le(const std::uint8_t* at, int bytes)
     return value;
 }
 
-// Whether the bytes are a sequence of chunks that each fit in what is left, those of chunks nesting alike;
-// hasPackage tells whether one at this level has the package chunk's id.
-bool nestsSoundly(const std::uint8_t* data, std::size_t size, bool* hasPackage, int depth = 0)
+// Whether the bytes are a sequence of chunks that each fit in what is left (what the map's level must be for
+// the map to read it to its end; the map opens no chunk inside a chunk of chunks); hasPackage tells whether
+// one that fits has the package chunk's id.
+bool levelFits(const std::uint8_t* data, std::size_t size, bool& hasPackage)
 {
-    if (depth > 64)
-        return false;
     for (std::size_t at = 0; at < size;) {
         if (size - at < 6)
             return false;
-        const std::uint32_t word = le(data + at + 2, 4);
-        const std::size_t length = word & 0x7FFFFFFFu;
+        const std::size_t length = le(data + at + 2, 4) & 0x7FFFFFFFu;
         if (length > size - at - 6)
             return false;
-        if (hasPackage && le(data + at, 2) == 2500)
-            *hasPackage = true;
-        if ((word & 0x80000000u) && !nestsSoundly(data + at + 6, length, nullptr, depth + 1))
-            return false;
+        hasPackage = hasPackage || le(data + at, 2) == 2500;
         at += 6 + length;
     }
     return true;
@@ -132,29 +128,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(input, std::ios::binary | std::ios::trunc) << mapScene(data, size);
 
     bool hasPackage = false;
-    const bool sound = nestsSoundly(data, size, &hasPackage);
+    const bool fits = levelFits(data, size, hasPackage);
     {
         HostCore::Scene scene;
         std::vector<std::string> warnings;
         std::string error;
-        const bool loaded = HostCore::LoadSceneFile(input, scene, warnings, error);
-        FUZZ_CHECK(loaded == sound, "loaded %d: %s", int(loaded), error.c_str());
-        if (loaded) {
-            auto* map = dynamic_cast<VorlaneTexMap*>(scene.Find(L"m"));
-            FUZZ_CHECK(map);
-            if (!hasPackage) {
-                ChunkCount count;
-                FUZZ_CHECK(map->Save(&count) == IO_OK && count.chunks == 0);
-            }
-            FUZZ_CHECK(HostCore::SaveSceneFile(first, scene, error), "%s", error.c_str());
-
-            HostCore::Scene again;
-            warnings.clear();
-            FUZZ_CHECK(HostCore::LoadSceneFile(first, again, warnings, error), "%s", error.c_str());
-            FUZZ_CHECK(warnings.empty(), "%s", warnings.front().c_str());
-            FUZZ_CHECK(HostCore::SaveSceneFile(second, again, error), "%s", error.c_str());
-            FUZZ_CHECK(readAll(first) == readAll(second));
+        // The host reads its own chunks, which are sound; the map's damage is the map's: it reports it and
+        // the host warns.
+        FUZZ_CHECK(HostCore::LoadSceneFile(input, scene, warnings, error), "%s", error.c_str());
+        FUZZ_CHECK(fits || !warnings.empty());
+        auto* map = dynamic_cast<VorlaneTexMap*>(scene.Find(L"m"));
+        FUZZ_CHECK(map);
+        if (!hasPackage) {
+            ChunkCount count;
+            FUZZ_CHECK(map->Save(&count) == IO_OK && count.chunks == 0);
         }
+        FUZZ_CHECK(HostCore::SaveSceneFile(first, scene, error), "%s", error.c_str());
+
+        HostCore::Scene again;
+        warnings.clear();
+        FUZZ_CHECK(HostCore::LoadSceneFile(first, again, warnings, error), "%s", error.c_str());
+        FUZZ_CHECK(warnings.empty(), "%s", warnings.front().c_str());
+        FUZZ_CHECK(HostCore::SaveSceneFile(second, again, error), "%s", error.c_str());
+        FUZZ_CHECK(readAll(first) == readAll(second));
     }
     Vorlane::VorlaneRenderer::Destroy();
     Vorlane::VorlaneSettingsManager::Destroy();

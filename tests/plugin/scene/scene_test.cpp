@@ -232,8 +232,11 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
     auto& presets = bricks->GetVorlaneInput().GetSelection().mPresetsByGraph;
     presets[MSTR(L"pkg://materials/brick_wall")] = {{MSTR(L"Mine"), mine}, {MSTR(L"Other"), other}};
     presets[MSTR(L"pkg://elsewhere")] = {};
-    // The brushed metal map is plugged into the plates' image input.
-    plates->SetImageInputMap(InputByUid(plates->GetSelectedGraphInstance(), kGrimeMaskUid), brushed);
+    // The brushed metal map, rendered, is plugged into the plates' image input (its only sub-texture slot),
+    // which renders it into the input's image.
+    Settle();
+    ASSERT_EQ(plates->NumSubTexmaps(), 1);
+    plates->SetSubTexmap(0, brushed);
     Settle();
 
     struct Expected
@@ -285,7 +288,9 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
     EXPECT_EQ(plugged.begin()->first->getDesc().mUid, kGrimeMaskUid);
     EXPECT_EQ(plugged.begin()->second, Loaded(L"brushed"));
 
-    // The loaded maps rendered their selected graphs as they loaded: the outputs the originals show.
+    // The loaded maps rendered their selected graphs as they loaded, and the plates again once the brushed
+    // metal was back in its image input: the outputs the originals show.
+    Settle();
     for (const Expected& original : expected) {
         const auto pixels = OutputPixels(Loaded(original.name));
         EXPECT_FALSE(pixels.empty());
