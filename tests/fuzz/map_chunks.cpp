@@ -7,6 +7,7 @@
 // nothing of its own. No engine is loaded, so nothing renders: the target stays with the chunks, the package
 // rebuilt from them and the values and presets applied.
 #include "fuzzcheck.h"
+#include "scene_bytes.h"
 
 #include "module/VorlaneTexMapClassDesc.h"
 #include "render/VorlaneRenderer.h"
@@ -68,32 +69,18 @@ bool levelFits(const std::uint8_t* data, std::size_t size, bool& hasPackage)
     return true;
 }
 
-std::string header(USHORT id, std::size_t length, bool holdsChunks)
-{
-    std::string bytes{char(id & 0xFF), char(id >> 8)};
-    const std::uint32_t word = std::uint32_t(length) | (holdsChunks ? 0x80000000u : 0u);
-    for (int i = 0; i < 4; ++i)
-        bytes += char(word >> (8 * i));
-    return bytes;
-}
-
 // A scene file of one object of the map's class, named "m", whose own chunks are the input.
 std::string mapScene(const std::uint8_t* data, std::size_t size)
 {
-    ClassDesc* desc = GetVorlaneTexMapClassDesc();
-    std::string identity;
-    for (std::uint32_t word : {std::uint32_t(desc->SuperClassID()), std::uint32_t(desc->ClassID().PartA()),
-                               std::uint32_t(desc->ClassID().PartB())})
-        for (int i = 0; i < 4; ++i)
-            identity += char(word >> (8 * i));
+    const std::string identity = mapClassIdentity();
     const std::string chunks(reinterpret_cast<const char*>(data), size);
-    std::string entry = header(HostCore::kSceneObjectClass, identity.size(), false) + identity +
-                        header(HostCore::kSceneObjectChunks, chunks.size(), true) + chunks;
-    entry = header(HostCore::kSceneObjectEntry, entry.size(), true) + entry;
+    std::string entry = chunkHeader(HostCore::kSceneObjectClass, identity.size(), false) + identity +
+                        chunkHeader(HostCore::kSceneObjectChunks, chunks.size(), true) + chunks;
+    entry = chunkHeader(HostCore::kSceneObjectEntry, entry.size(), true) + entry;
     const std::string name = std::string(4, '\0') + "m";
-    const std::string names = header(HostCore::kSceneNameEntry, name.size(), false) + name;
-    return "HOSTSCN1" + header(HostCore::kSceneObjects, entry.size(), true) + entry +
-           header(HostCore::kSceneNames, names.size(), true) + names;
+    const std::string names = chunkHeader(HostCore::kSceneNameEntry, name.size(), false) + name;
+    return "HOSTSCN1" + chunkHeader(HostCore::kSceneObjects, entry.size(), true) + entry +
+           chunkHeader(HostCore::kSceneNames, names.size(), true) + names;
 }
 
 std::string readAll(const std::string& path)

@@ -7,6 +7,7 @@
 // level, fails (a warning of the scene loader) for one too short to hold it or for
 // damage, and what it saves in a scene it loads again.
 #include "fuzzcheck.h"
+#include "scene_bytes.h"
 
 #include "module/VorlaneInterface.h"
 #include "module/VorlaneTexMapClassDesc.h"
@@ -153,24 +154,12 @@ ClassData expectedClassData(const std::uint8_t* data, std::size_t size)
 // The input's chunks as the class data of the map's descriptor in a scene file.
 std::string classDataScene(const std::uint8_t* data, std::size_t size)
 {
-    auto header = [](USHORT id, std::size_t length, bool holdsChunks) {
-        std::string bytes{char(id & 0xFF), char(id >> 8)};
-        const std::uint32_t word = std::uint32_t(length) | (holdsChunks ? 0x80000000u : 0u);
-        for (int i = 0; i < 4; ++i)
-            bytes += char(word >> (8 * i));
-        return bytes;
-    };
-    ClassDesc* desc = GetVorlaneTexMapClassDesc();
-    std::string identity;
-    for (std::uint32_t word : {std::uint32_t(desc->SuperClassID()), std::uint32_t(desc->ClassID().PartA()),
-                               std::uint32_t(desc->ClassID().PartB())})
-        for (int i = 0; i < 4; ++i)
-            identity += char(word >> (8 * i));
+    const std::string identity = mapClassIdentity();
     const std::string chunks(reinterpret_cast<const char*>(data) + 8, size - 8);
-    std::string entry = header(HostCore::kSceneClassIdentity, identity.size(), false) + identity +
-                        header(HostCore::kSceneClassChunks, chunks.size(), true) + chunks;
-    entry = header(HostCore::kSceneClassEntry, entry.size(), true) + entry;
-    return "HOSTSCN1" + header(HostCore::kSceneClassData, entry.size(), true) + entry;
+    std::string entry = chunkHeader(HostCore::kSceneClassIdentity, identity.size(), false) + identity +
+                        chunkHeader(HostCore::kSceneClassChunks, chunks.size(), true) + chunks;
+    entry = chunkHeader(HostCore::kSceneClassEntry, entry.size(), true) + entry;
+    return "HOSTSCN1" + chunkHeader(HostCore::kSceneClassData, entry.size(), true) + entry;
 }
 
 // Loads a scene file of class data; false when the descriptor reported a failure.
