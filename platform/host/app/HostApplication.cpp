@@ -50,6 +50,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_u
     AddParameterCommands(mCommands);
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
+    AddAssetCommands(mCommands);
     AddHostServiceCommands(mCommands);
     AddPanelCommands(mCommands);
     AddMapCommands(mCommands);

@@ -1,11 +1,12 @@
 // A plug-in module for the host's tests. Its texture map "Test Map" has a parameter block with a parameter
-// of every type and a mixin interface "ITestEcho" whose functions hand back a value of every type; a core
-// interface "ITestCore" registers itself when the module loads. Some echo functions take in-out and out
-// arguments, tables of texts, print to the script listener, or answer a value of the wrong type. Its utility
-// "Test Menus" offers an action table of two actions and, while started, shows them in a menu "Test" at the
-// end of the main menu bar. TestPluginLeaveRegistrations leaves a notification, a dialog monitor, a
-// main-thread task, a menu item showing an action, an action callback, a drop handler, a clip format and a
-// file drop type behind, as a careless module would.
+// of every type and a mixin interface "ITestEcho" whose functions hand back a value of every type; it clones
+// itself with its block and shows its file parameter to the host's asset tracking. A core interface
+// "ITestCore" registers itself when the module loads. Some echo functions take in-out and out arguments,
+// tables of texts, print to the script listener, or answer a value of the wrong type. Its utility "Test
+// Menus" offers an action table of two actions and, while started, shows them in a menu "Test" at the end
+// of the main menu bar. TestPluginLeaveRegistrations leaves a notification, a dialog monitor, a main-thread
+// task, a menu item showing an action, an action callback, a drop handler, a clip format and a file drop
+// type behind, as a careless module would.
 #include <hostsdk/ActionTable.h>
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/CoreInterface.h>
@@ -218,7 +219,51 @@ protected:
         return FPS_OK;
     }
 
+public:
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = static_cast<TestMap*>(static_cast<Animatable*>(MapClassDesc().Create(FALSE)));
+        copy->ReplaceReference(0, remap.CloneRef(mBlock));
+        BaseClone(this, copy, remap);
+        remap.AddEntry(this, copy);
+        return copy;
+    }
+
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override
+    {
+        if ((flags & FILE_ENUM_CHECK_AWORK1) && TestAFlag(A_WORK1))
+            return;
+        if (mBlock && (flags & FILE_ENUM_ACCESSOR_INTERFACE)) {
+            FileAccessor accessor(*mBlock);
+            static_cast<IEnumAuxAssetsCallback&>(callback).DeclareAsset(accessor);
+        } else if (mBlock) {
+            IPathConfigMgr::GetPathConfigMgr()->RecordInputAsset(mBlock->GetAssetUser(pb_file), callback,
+                                                                 flags);
+        }
+        Texmap::EnumAuxFiles(callback, flags);
+    }
+
 private:
+    // The file parameter as the asset tracking changes it.
+    class FileAccessor final : public MaxSDK::AssetManagement::IAssetAccessor
+    {
+    public:
+        explicit FileAccessor(IParamBlock2& block) : mBlock(block) {}
+        MaxSDK::AssetManagement::AssetUser GetAsset() const override { return mBlock.GetAssetUser(pb_file); }
+        bool SetAsset(const MaxSDK::AssetManagement::AssetUser& asset) override
+        {
+            return mBlock.SetValue(pb_file, 0, asset);
+        }
+        MaxSDK::AssetManagement::AssetType GetAssetType() const override
+        {
+            return MaxSDK::AssetManagement::kBitmapAsset;
+        }
+        const MCHAR* GetAssetDesc() const override { return L"Test map file"; }
+
+    private:
+        IParamBlock2& mBlock;
+    };
+
     IParamBlock2* mBlock = nullptr;
 };
 
