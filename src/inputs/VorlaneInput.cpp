@@ -1,7 +1,6 @@
 // The dynamic parameter block: one host parameter per input of the selected graph.
 #include "inputs/VorlaneInput.h"
 
-#include "browser/PackageBrowserParamDlg.h"
 #include "inputs/iInputController.h"
 #include "module/VorlaneTexMapClassDesc.h"
 #include "module/VorlaneText.h"
@@ -141,20 +140,6 @@ void SetDefaultAndRange(ParamBlockDesc2& desc, ParamID id, ParamType2 type, cons
 }
 } // namespace
 
-void VorlaneInput::CreateInputPanel(HWND mtlEditorWindow, IMtlParams* mtlParams)
-{
-    DbgAssert(mParentVorlane);
-    if (!mParentVorlane)
-        return;
-    mMtlEditorWindow = mtlEditorWindow;
-    mMtlParams = mtlParams;
-    // The package-and-graph rollup is the package-file block's; installing its procedure on a rollup that
-    // is up initialises it at once.
-    PackageBrowserParamDlg* browser = PackageBrowserParamDlg::GetInstance();
-    browser->SetParentTexMap(mParentVorlane);
-    GetVorlaneTexMapClassDesc()->SetUserDlgProc(&VorlaneTexMapBlocks::ParamsBlockDesc(), browser);
-}
-
 void VorlaneInput::CreateDynamicParamBlockDesc()
 {
     DbgAssert(mParentVorlane);
@@ -252,14 +237,6 @@ ParamType2 VorlaneInput::GetParamTypeForInput(const InputInstanceBase& input)
     case Quendra::InputType_String: return TYPE_STRING;
     default: return static_cast<ParamType2>(255);
     }
-}
-
-void VorlaneInput::UpdateRollouts()
-{
-    DbgAssert(mParentVorlane);
-    // The input rollouts are the Qt panel's; with no panel open there is nothing to rebuild.
-    if (!mParentVorlane || !mMtlParams)
-        return;
 }
 
 ParamID VorlaneInput::GetParamIdForInput(const InputInstanceBase* input) const

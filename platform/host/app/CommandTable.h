@@ -49,6 +49,7 @@ void AddParameterCommands(CommandTable& table);
 void AddCallCommands(CommandTable& table);
 void AddSceneFileCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
+void AddPanelCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);

@@ -4,6 +4,7 @@
 #include "BuiltInClasses.h"
 #include "MapEvaluation.h"
 
+#include <hostcore/RollupMaker.h>
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MtlBase.h>
 #include <hostsdk/MultipleOutputChannels.h>
@@ -187,6 +188,12 @@ public:
             mBlock->SetValue(uv_map_channel, 0, channel);
     }
     int GetTextureTiling() override { return 0; }
+    // The "Coordinates" page, made by the host's Qt library.
+    ParamDlg* CreateParamDlg(HWND, IMtlParams* imp) override
+    {
+        HostCore::RollupMaker* maker = HostCore::GetRollupMaker();
+        return maker && imp ? maker->MakeUVGenDlg(*this, *imp) : nullptr;
+    }
     int SymFlags() override { return U_WRAP | V_WRAP; }
 
     void GetUV(ShadeContext& sc, Point2& uv, Point2& dUV) override
