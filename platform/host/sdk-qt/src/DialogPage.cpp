@@ -46,6 +46,7 @@ DialogPage::DialogPage(HWND dialog) : mDialog(dialog)
     RECT unit{0, 0, 4, 8};
     MapDialogRect(dialog, &unit);
     QFont small = font();
+    small.setStretch(QFont::SemiCondensed);
     int pixels = std::max(6, static_cast<int>(unit.bottom) - 2);
     small.setPixelSize(pixels);
     while (pixels > 6 && QFontMetrics(small).averageCharWidth() > unit.right)
