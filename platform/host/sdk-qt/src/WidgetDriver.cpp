@@ -143,6 +143,7 @@ bool SetWidgetValue(QWidget* widget, const QString& value, QString* error)
         if (index < 0 || index >= combo->count())
             return Fail(error, "no item " + value);
         combo->setCurrentIndex(index);
+        emit combo->activated(index); // a user's choice, even of the item shown
         return true;
     }
     if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
