@@ -4,8 +4,9 @@
 #     headers (Windows headers by their Windows names only); its public headers (the top of
 #     include/vorlane/framework/) include only public framework headers;
 #   - the plug-in includes only public framework headers, and none of the Windows stand-in's own headers;
-#   - the stand-ins (platform/) include nothing of the system;
-#   - the guarded XML entry (xmlguard/), below both, includes nothing of either.
+#     only its Qt UI (src/qt/) includes Qt headers;
+#   - the stand-ins (platform/) include nothing of the system; the host's core (platform/host/sdk/)
+#     includes no Qt header.
 # Prints one line per broken rule, naming the file, the line and the include, and fails when there is one.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)
@@ -79,6 +80,9 @@ while IFS=$'\t' read -r file line include; do
         [[ $name == vorlane/framework/* ]] ||
             fail "$file" "$line" "$include" "the plug-in includes only public framework headers"
         ;;
+    \<Q[A-Za-z]* | \<Qt[A-Za-z]*/* | \<hostsdk/qt/*)
+        [[ $file == src/qt/* ]] || fail "$file" "$line" "$include" "only the plug-in's Qt UI (src/qt/) includes Qt"
+        ;;
     esac
 done < <(includes src)
 
@@ -86,6 +90,10 @@ while IFS=$'\t' read -r file line include; do
     name=${include:1:${#include}-2}
     case $include in
     \<vorlane/* | \"vorlane/*) fail "$file" "$line" "$include" "the stand-ins include nothing of the system" ;;
+    \<Q[A-Za-z]* | \<Qt[A-Za-z]*/* | \<hostsdk/qt/* | \<hostqt/*)
+        [[ $file == platform/host/sdk/* ]] &&
+            fail "$file" "$line" "$include" "the host's core includes no Qt header (Qt lives in platform/host/sdk-qt/)"
+        ;;
     \"*)
         target=$(resolve_quoted "$file" "$name")
         case $target in

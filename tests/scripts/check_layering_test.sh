@@ -6,7 +6,7 @@ check=$(realpath "$1")
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT
 cd "$tree"
-mkdir -p include/vorlane/framework/render src/module platform/host xmlguard
+mkdir -p include/vorlane/framework/render src/module src/qt platform/host/sdk xmlguard
 
 write() { # FILE LINES...
     local file=$1
@@ -22,7 +22,9 @@ write include/vorlane/framework/render/renderer.cpp '#include <vorlane/framework
     '#include "../../../../src/module/Entry.h"'
 write src/module/Entry.h '#pragma once' '#include <vorlane/framework/renderer.h>' '#include <hostsdk/Assert.h>'
 write src/module/Entry.cpp '#include "module/Entry.h"' '#include <vorlane/framework/render/rendererimpl.h>' \
-    '#  include <win32/windows.h>'
+    '#  include <win32/windows.h>' '#include <QWidget>'
+write src/qt/Slider.cpp '#include <QSlider>' '#include <hostsdk/qt/QMaxParamBlockWidget.h>'
+write platform/host/sdk/Core.cpp '#include <hostsdk/Reference.h>' '#include <QtWidgets/QWidget>' '#include <hostqt/QtHost.h>'
 write platform/host/Host.h '#pragma once'
 write platform/host/Host.cpp '#include "Host.h"' '#include <vorlane/framework/renderer.h>' \
     '#include "../../src/module/Entry.h"' '#include "module/Entry.h"'
@@ -37,6 +39,9 @@ expected=(
     "include/vorlane/framework/renderer.h:3: includes <vorlane/framework/render/rendererimpl.h>"
     "src/module/Entry.cpp:2: includes <vorlane/framework/render/rendererimpl.h>"
     "src/module/Entry.cpp:3: includes <win32/windows.h>"
+    "src/module/Entry.cpp:4: includes <QWidget>"
+    "platform/host/sdk/Core.cpp:2: includes <QtWidgets/QWidget>"
+    "platform/host/sdk/Core.cpp:3: includes <hostqt/QtHost.h>"
     "platform/host/Host.cpp:2: includes <vorlane/framework/renderer.h>"
     "platform/host/Host.cpp:3: includes \"../../src/module/Entry.h\""
     "platform/host/Host.cpp:4: includes \"module/Entry.h\""
@@ -66,9 +71,9 @@ fi
 # Without the offending lines the same tree passes.
 sed -i '3d' include/vorlane/framework/renderer.h
 sed -i '2,5d' include/vorlane/framework/render/renderer.cpp
-sed -i '2,3d' src/module/Entry.cpp
+sed -i '2,4d' src/module/Entry.cpp
 sed -i '2,4d' platform/host/Host.cpp
-sed -i '2,4d' xmlguard/xmlguard.cpp
+sed -i '2,3d' platform/host/sdk/Core.cpp
 if ! bash "$check" "$tree"; then
     echo "FAIL: the check refused a tree that keeps to its rules"
     failed=1

@@ -47,4 +47,5 @@ void AddParameterCommands(CommandTable& table);
 void AddCallCommands(CommandTable& table);
 void AddSceneFileCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
+void AddPanelCommands(CommandTable& table);
 } // namespace HostApp

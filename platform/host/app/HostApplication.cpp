@@ -32,7 +32,7 @@ Arguments SplitCommand(const std::string& line)
     return words;
 }
 
-HostApplication::HostApplication(std::ostream& out) : mOut(out)
+HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_unique<HostUi>())
 {
     mCommands.Add({"help", "", "list the commands", 0, 0, [](HostApplication& app, const Arguments&) {
                        app.Commands().PrintHelp(app.Out());
@@ -44,6 +44,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out)
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
     AddHostServiceCommands(mCommands);
+    AddPanelCommands(mCommands);
 }
 
 bool HostApplication::Fail(const std::string& message)
@@ -133,16 +134,21 @@ void HostApplication::Close()
     if (mClosed)
         return;
     mClosed = true;
+    // Every widget a module made goes while its code is there and before it shuts down; the Qt application
+    // goes after the tasks that may still use it, before the modules are unloaded.
+    mUi->ClosePanels();
     mScene.Clear();
     for (GUP* utility : mUtilities) {
         utility->Stop();
         utility->DeleteThis();
     }
     mUtilities.clear();
+    mUi->Qt().CloseWindows();
     for (auto& plugin : mPlugins)
         plugin->Shutdown();
     HostCore::RunMainThreadTasks();
     HostCore::DiscardMainThreadTasks();
+    mUi.reset();
     while (!mPlugins.empty())
         mPlugins.pop_back();
 }

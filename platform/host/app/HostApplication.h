@@ -3,6 +3,7 @@
 // scene of named objects, runs the commands of its command table (see CommandTable.h) and closes in the
 // host's order. Main thread only. Every command prints what it did to the output stream.
 #include "CommandTable.h"
+#include "HostUi.h"
 #include "PluginModule.h"
 
 #include <hostcore/Scene.h>
@@ -33,12 +34,14 @@ public:
     // Every command runs; false when one failed.
     bool RunScript(std::istream& script);
 
-    // Lets the scene's objects go, stops the utility plug-ins, shuts the modules down, runs the main-thread
-    // tasks still queued (as the host's message loop does while it closes), discards what they queued in
-    // turn, and unloads the modules. Once.
+    // Closes the panels, lets the scene's objects go, stops the utility plug-ins, deletes every top-level
+    // widget left, shuts the modules down, runs the main-thread tasks still queued (as the host's message
+    // loop does while it closes), discards what they queued in turn, ends the Qt application and unloads
+    // the modules. Once.
     void Close();
 
     std::ostream& Out() { return mOut; }
+    HostUi& Ui() { return *mUi; }
     HostCore::Scene& Scene() { return mScene; }
     const CommandTable& Commands() const { return mCommands; }
     const std::vector<std::unique_ptr<PluginModule>>& Plugins() const { return mPlugins; }
@@ -55,6 +58,8 @@ public:
 
 private:
     std::ostream& mOut;
+    // First: the Qt application exists before any module is loaded, and goes after they are shut down.
+    std::unique_ptr<HostUi> mUi;
     CommandTable mCommands;
     std::vector<std::unique_ptr<PluginModule>> mPlugins;
     std::vector<GUP*> mUtilities;

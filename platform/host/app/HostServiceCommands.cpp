@@ -35,7 +35,10 @@ bool Notify(HostApplication& app, const Arguments& a)
 
 bool Pump(HostApplication& app, const Arguments&)
 {
-    app.Out() << "ran " << HostCore::RunMainThreadTasks() << " tasks\n";
+    const std::size_t before = HostCore::MainThreadTasksRun();
+    HostCore::RunMainThreadTasks();
+    app.Ui().Qt().ProcessEvents(); // the user interface's events too, and the tasks they run
+    app.Out() << "ran " << HostCore::MainThreadTasksRun() - before << " tasks\n";
     return true;
 }
 
@@ -76,7 +79,8 @@ bool WaitTasks(HostApplication& app, const Arguments& a)
 void AddHostServiceCommands(CommandTable& table)
 {
     table.Add({"notify", "CODE", "broadcast a notification", 1, 1, Notify});
-    table.Add({"pump", "", "run the main-thread tasks queued now", 0, 0, Pump});
+    table.Add({"pump", "", "run the main-thread tasks queued now and the user interface's pending events", 0,
+               0, Pump});
     table.Add({"wait", "[SECONDS]",
                "run main-thread tasks as they arrive until the host is idle (no task queued, no other thread "
                "running) or the time is up (default 30)",

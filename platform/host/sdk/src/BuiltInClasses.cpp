@@ -2,6 +2,7 @@
 // settings in one parameter block (block 0, reference 0).
 #include "BuiltInClasses.h"
 
+#include <hostcore/RollupMaker.h>
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MtlBase.h>
 
@@ -152,6 +153,12 @@ public:
             mBlock->SetValue(uv_map_channel, 0, channel);
     }
     int GetTextureTiling() override { return 0; }
+    // The "Coordinates" page, made by the host's Qt library.
+    ParamDlg* CreateParamDlg(HWND, IMtlParams* imp) override
+    {
+        HostCore::RollupMaker* maker = HostCore::GetRollupMaker();
+        return maker && imp ? maker->MakeUVGenDlg(*this, *imp) : nullptr;
+    }
 };
 
 class HostTextureOutput final : public WithBlock<TextureOutput>

@@ -21,6 +21,9 @@ public:
         return found == mDirs.end() ? L"" : found->second.c_str();
     }
 
+    TimeValue GetTime() override { return mTime; }
+    void SetTime(TimeValue t, BOOL) override { mTime = t; }
+
     void SetFolder(std::string folder)
     {
         while (folder.size() > 1 && folder.back() == '/')
@@ -59,6 +62,7 @@ private:
 
     std::string mFolder;
     std::map<int, std::wstring> mDirs;
+    TimeValue mTime = 0;
 };
 
 HostInterface& TheInterface()

@@ -1,5 +1,6 @@
 #include "ModuleUnload.h"
 
+#include <hostcore/EventPump.h>
 #include <hostcore/Host.h>
 #include <hostsdk/MainThreadTask.h>
 
@@ -17,6 +18,7 @@
 #include <mutex>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -24,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kPoll(2);
 
 // Posting takes the lock from any thread; the main thread takes the queued tasks out under it and runs
-// them without it, so a task may post further tasks. A post wakes a waiting main thread.
+// them without it, so a task may post further tasks. A post wakes a waiting main thread, and the event pump
+// when one is installed (under the lock, so that a pump being removed is never woken).
 class MainThreadTaskService final : public IMainThreadTaskManager
 {
 public:
@@ -40,9 +43,20 @@ public:
         {
             std::lock_guard<std::mutex> lock(mLock);
             mTasks.emplace_back(task);
+            if (mPump)
+                mPump->Wake();
         }
         mArrived.notify_all();
     }
+
+    HostCore::EventPump* SetPump(HostCore::EventPump* pump)
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        return std::exchange(mPump, pump);
+    }
+
+    // The main thread's own reading: only the main thread installs a pump.
+    HostCore::EventPump* Pump() const { return mPump; }
 
     std::size_t Run()
     {
@@ -108,6 +122,7 @@ private:
     std::condition_variable mArrived;
     std::deque<std::unique_ptr<MainThreadTask>> mTasks;
     std::atomic<std::size_t> mRun{0};
+    HostCore::EventPump* mPump = nullptr;
 };
 
 MainThreadTaskService gTaskService;
@@ -141,12 +156,25 @@ bool OtherThreadsRunning()
     ::closedir(tasks);
     return running;
 }
+
+// The pump's events, when there is a pump, then the wait for a task until the time given.
+void ServeEventsAndWait(Clock::time_point until)
+{
+    if (HostCore::EventPump* pump = gTaskService.Pump())
+        pump->ProcessEvents();
+    gTaskService.WaitForTask(until);
+}
 } // namespace
 
 namespace HostCore {
 std::size_t RunMainThreadTasks()
 {
     return gTaskService.Run();
+}
+
+EventPump* SetEventPump(EventPump* pump)
+{
+    return gTaskService.SetPump(pump);
 }
 
 bool RunMainThreadTasksUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout)
@@ -159,7 +187,7 @@ bool RunMainThreadTasksUntil(const std::function<bool()>& done, std::chrono::mil
         const Clock::time_point now = Clock::now();
         if (now >= deadline)
             return false;
-        gTaskService.WaitForTask(std::min(deadline, now + kPoll));
+        ServeEventsAndWait(std::min(deadline, now + kPoll));
     }
 }
 
@@ -167,8 +195,12 @@ bool RunMainThreadTasksUntilIdle(std::chrono::milliseconds quiet, std::chrono::m
 {
     const Clock::time_point deadline = Clock::now() + timeout;
     Clock::time_point quietSince = Clock::now();
+    std::size_t ranBefore = gTaskService.RunCount();
     for (;;) {
-        const bool busy = gTaskService.Run() > 0 || gTaskService.Pending() > 0 || OtherThreadsRunning();
+        // Tasks the pump's events ran count as much as those run here.
+        const std::size_t ran = (gTaskService.Run(), gTaskService.RunCount());
+        const bool busy =
+            ran != std::exchange(ranBefore, ran) || gTaskService.Pending() > 0 || OtherThreadsRunning();
         const Clock::time_point now = Clock::now();
         if (busy)
             quietSince = now;
@@ -176,7 +208,7 @@ bool RunMainThreadTasksUntilIdle(std::chrono::milliseconds quiet, std::chrono::m
             return true;
         if (now >= deadline)
             return false;
-        gTaskService.WaitForTask(std::min(deadline, now + kPoll));
+        ServeEventsAndWait(std::min(deadline, now + kPoll));
     }
 }
 

@@ -33,6 +33,8 @@ using LPCWSTR = const wchar_t*;
 using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
+// A colour: red in the low byte, then green, then blue; the top byte is not a channel.
+using COLORREF = DWORD;
 
 #ifndef TRUE
 #define TRUE 1

@@ -12,11 +12,14 @@ class ActionTable;
 class FPInterface;
 class ILoad;
 class IParamBlock2;
+class IAutoMParamDlg;
+class IMtlParams;
 class ISave;
 class Interface;
 class ParamBlockDesc2;
 class ParamMap2UserDlgProc;
 class ReferenceMaker;
+class ReferenceTarget;
 namespace MaxSDK {
 class QMaxParamBlockWidget;
 }
@@ -91,6 +94,10 @@ public:
     void InvalidateUI(ParamBlockDesc2* pbd, ParamID id = -1, int tabIndex = -1);
     // The dialog procedure of the block's automatic rollup.
     void SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc = nullptr);
+    // The master dialog of obj in the material editor (see <hostsdk/ParamDlg.h>), holding the rollups of
+    // obj's blocks whose descriptors ask for an automatic Qt rollup (P_AUTO_UI_QT), made through
+    // CreateQtWidget, in the order the descriptors were registered. Deleted through its DeleteThis.
+    IAutoMParamDlg* CreateParamDlgs(HWND hwMtlEdit, IMtlParams* imp, ReferenceTarget* obj);
 
     // The Qt rollup for one parameter block; the title, rollup flags and category are out-arguments.
     virtual MaxSDK::QMaxParamBlockWidget* CreateQtWidget(ReferenceMaker& owner, IParamBlock2& paramBlock,

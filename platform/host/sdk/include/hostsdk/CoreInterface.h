@@ -15,6 +15,9 @@ public:
     virtual ~Interface() = default;
     // The directory with that id; the empty text for an id the host does not know.
     virtual const MCHAR* GetDir(int which) = 0;
+    // The current animation time (0 when the host starts).
+    virtual TimeValue GetTime() = 0;
+    virtual void SetTime(TimeValue t, BOOL redraw = TRUE) = 0;
 };
 
 Interface* GetCOREInterface();
