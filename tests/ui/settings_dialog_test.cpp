@@ -235,4 +235,23 @@ TEST_F(SettingsDialogTest, ValueLabelsFollowTheHandlesWhenResized)
         EXPECT_EQ(memoryLabel->x(), 30 - memoryLabel->width() / 2) << width;
     }
 }
+// What "Apply" stores is what the ini file holds after the settings are written, and what a new manager
+// reads from it.
+TEST_F(SettingsDialogTest, AppliedSettingsReachTheIniFile)
+{
+    SetCore({1, 1, 1024, 8, 512, 512, true});
+    Open();
+    Set("comboBox", "CPU");
+    Set("lockResCheckbox", "0");
+    Set("importOutputSizeComboX", "4096");
+    Set("importOutputSizeComboY", "128");
+    Set("memBudgetSlider", "700");
+    Set("cpuCoreSlider", "5");
+    Press("applyButton");
+    Vorlane::VorlaneSettingsManager::Destroy();
+    EXPECT_EQ(ReadFile(sHost->File("plugcfg/Vorlane2.ini")),
+              "[Vorlane Renderer Settings]\r\nEngine=CPU\r\nMemory=700\r\nCoreCount=5\r\nGlobalX=4096\r\n"
+              "GlobalY=128\r\nLockResolution=0\r\n");
+    EXPECT_EQ(CoreRecord(), (Record{0, 0, 700, 5, 4096, 128, false})) << "read back by a new manager";
+}
 } // namespace
