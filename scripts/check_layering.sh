@@ -6,7 +6,8 @@
 #   - the plug-in includes only public framework headers, and none of the Windows stand-in's own headers;
 #     only its Qt UI (src/qt/) includes Qt headers;
 #   - the stand-ins (platform/) include nothing of the system; the host's core (platform/host/sdk/)
-#     includes no Qt header.
+#     includes no Qt header;
+#   - the guarded XML entry (xmlguard/), below both, includes nothing of either.
 # Prints one line per broken rule, naming the file, the line and the include, and fails when there is one.
 set -euo pipefail
 root=$(cd "${1:-$(dirname "$0")/..}" && pwd)

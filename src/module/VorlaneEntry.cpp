@@ -6,6 +6,7 @@
 #include "module/VorlaneShutdown.h"
 #include "module/VorlaneStrings.h"
 #include "module/VorlaneTexMapClassDesc.h"
+#include "render/VorlaneIconManager.h"
 #include "render/VorlaneRenderer.h"
 #include "settings/VorlaneSettingsManager.h"
 
@@ -107,7 +108,8 @@ int LibInitialize()
 int LibShutdown()
 {
     Vorlane::MarkShutDown();
-    Vorlane::VorlaneRenderer::Destroy();
+    Vorlane::VorlaneRenderer::Destroy(); // stops rendering
+    Vorlane::VorlaneIconManager::Destroy();
     Vorlane::VorlaneSettingsManager::Destroy(); // writes the ini file
     if (auto* dlgMonitor = static_cast<IDialogMonitor*>(GetCOREInterface(IDIALOGMONITOR_INTERFACE_ID)))
         dlgMonitor->UnRegisterNotification(&gVorlaneDlgMonitor);

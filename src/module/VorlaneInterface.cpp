@@ -1,5 +1,6 @@
 #include "module/VorlaneInterface.h"
 
+#include "settings/OutputSize.h"
 #include "settings/VorlaneSettingsManager.h"
 
 #include <hostsdk/MaxException.h>
@@ -8,11 +9,6 @@ std::int32_t gUniqueVorlaneID = 0;
 
 namespace {
 VorlaneInterface gVorlaneInterface;
-
-bool IsPowerOfTwo(int value)
-{
-    return value > 0 && (value & (value - 1)) == 0;
-}
 } // namespace
 
 VorlaneInterface::VorlaneInterface()
@@ -25,7 +21,7 @@ VorlaneInterface::VorlaneInterface()
 
 void VorlaneInterface::SetGlobalX(int value)
 {
-    if (!IsPowerOfTwo(value))
+    if (!Vorlane::IsPowerOfTwo(value))
         throw MAXException(L"Invalid value passed to IVorlane.SetGlobalX - Value must be a power of two.");
     if (auto* manager = Vorlane::VorlaneSettingsManager::GetInstance())
         manager->GetSettings().mGlobalX = value;
@@ -33,7 +29,7 @@ void VorlaneInterface::SetGlobalX(int value)
 
 void VorlaneInterface::SetGlobalY(int value)
 {
-    if (!IsPowerOfTwo(value))
+    if (!Vorlane::IsPowerOfTwo(value))
         throw MAXException(L"Invalid value passed to IVorlane.SetGlobalY - Value must be a power of two.");
     if (auto* manager = Vorlane::VorlaneSettingsManager::GetInstance())
         manager->GetSettings().mGlobalY = value;

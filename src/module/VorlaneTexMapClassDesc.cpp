@@ -2,6 +2,7 @@
 
 #include "module/VorlaneInterface.h"
 #include "module/VorlaneStrings.h"
+#include "texmap/VorlaneTexMap.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/ILoad.h>
@@ -20,9 +21,9 @@ VorlaneTexMapClassDesc::VorlaneTexMapClassDesc()
 
 void* VorlaneTexMapClassDesc::Create(BOOL)
 {
-    // The map (VorlaneTexMap) comes with the map's own issue; Create then makes it and adds its
-    // multiple-output-channels descriptor and its IVorlaneTexMap descriptor with AddInterfaceOnce.
-    return nullptr;
+    // The map's script interfaces (its multiple-output channels and IVorlaneTexMap) are not published:
+    // there is no descriptor to add.
+    return static_cast<Animatable*>(new VorlaneTexMap);
 }
 
 const MCHAR* VorlaneTexMapClassDesc::ClassName()

@@ -75,6 +75,13 @@ VorlaneSettingsManager* VorlaneSettingsManager::GetInstance()
     return mInstance.get();
 }
 
+VorlaneSettings VorlaneSettingsManager::CurrentSettings()
+{
+    if (auto* manager = GetInstance())
+        return manager->GetSettings();
+    return VorlaneSettings();
+}
+
 void VorlaneSettingsManager::Destroy()
 {
     if (!mInstance)

@@ -20,6 +20,9 @@ public:
     static void Destroy();
 
     VorlaneSettings& GetSettings() { return *mSettings; }
+    // A copy of the current record (made on first use like GetInstance); a default record once LibShutdown
+    // ran.
+    static VorlaneSettings CurrentSettings();
     // Assigns a whole record, with the record's rule for the start-up engine.
     void AssignSettings(const VorlaneSettings& settings);
 

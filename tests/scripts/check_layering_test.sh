@@ -74,6 +74,7 @@ sed -i '2,5d' include/vorlane/framework/render/renderer.cpp
 sed -i '2,4d' src/module/Entry.cpp
 sed -i '2,4d' platform/host/Host.cpp
 sed -i '2,3d' platform/host/sdk/Core.cpp
+sed -i '2,4d' xmlguard/xmlguard.cpp
 if ! bash "$check" "$tree"; then
     echo "FAIL: the check refused a tree that keeps to its rules"
     failed=1

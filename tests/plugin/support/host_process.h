@@ -17,7 +17,9 @@ struct HostRun
     std::string err;
 };
 
-inline HostRun RunHost(const std::string& executable, const std::vector<std::string>& arguments)
+// workingDir: the folder the host runs in (empty: the test's own).
+inline HostRun RunHost(const std::string& executable, const std::vector<std::string>& arguments,
+                       const std::string& workingDir = std::string())
 {
     TempFolder output;
     const std::string outPath = output.File("out"), errPath = output.File("err");
@@ -25,6 +27,8 @@ inline HostRun RunHost(const std::string& executable, const std::vector<std::str
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!workingDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, workingDir.c_str());
     std::vector<char*> argv{const_cast<char*>(executable.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -1,0 +1,144 @@
+#pragma once
+// The input manager of one map (every VorlaneTexMap embeds one): it turns the selected graph instance's
+// inputs into the map's dynamic parameter block, keeps the tables that tie a parameter back to its input,
+// its names and its combo-box items, holds the map's selection record (selected graph, preset and output,
+// and the presets of every graph), keeps the live input widgets, and routes a value that arrives by
+// identifier (from a script or a parameter accessor) to the widget bound to that input or straight into
+// the input value.
+//
+// Main thread only, no locks. The records behind the parameters' names live until the parameters are
+// deleted. Failures are host assertion reports, except the output size, whose bad values throw
+// MAXException to the script.
+#include <vorlane/framework/preset.h>
+
+#include <hostsdk/FPValue.h>
+#include <hostsdk/HostText.h>
+#include <hostsdk/ParamBlockDesc2.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class IAutoMParamDlg;
+class IMtlParams;
+class OutputSizeControl;
+class VorlaneTexMap;
+class iInputController;
+namespace Quendra {
+class InputImage;
+class InputInstanceBase;
+} // namespace Quendra
+
+class VorlaneInput
+{
+public:
+    // Preset name to preset, per graph (the graph's package URL, widened).
+    using PresetMap = std::map<MSTR, Quendra::Preset>;
+    using PresetsByGraph = std::map<MSTR, PresetMap>;
+
+    // What the map has selected, read and written directly by the map, the scene code, the preset
+    // operations and the package-and-graph rollup.
+    struct Selection
+    {
+        MSTR mSelectedPreset;
+        MSTR mSelectedGraph;  // the selected graph's label, widened; empty selects the first graph
+        MSTR mSelectedOutput; // the label of the output the map previews
+        PresetsByGraph mPresetsByGraph;
+    };
+
+    struct ComboItem
+    {
+        std::int32_t value = 0; // the input value the item stands for
+        MSTR label;             // the item text, decoded from UTF-8
+    };
+
+    // The texts a dynamic parameter's definition points at.
+    struct ParamNames
+    {
+        MSTR label;
+        MSTR internalName;
+    };
+
+    VorlaneInput() = default;
+    VorlaneInput(const VorlaneInput&) = delete;
+    VorlaneInput& operator=(const VorlaneInput&) = delete;
+
+    void SetParentVorlane(VorlaneTexMap* map) { mParentVorlane = map; }
+    VorlaneTexMap* GetParentVorlane() const { return mParentVorlane; }
+
+    // The material editor opened the map's panel: keeps the window and the editor's interface.
+    void CreateInputPanel(HWND mtlEditorWindow, IMtlParams* mtlParams);
+    IAutoMParamDlg* GetMasterParamDlg() const { return mMasterParamDlg; }
+    HWND GetMtlEditorWindow() const { return mMtlEditorWindow; }
+
+    // Makes the map's own dynamic block description (block 2, "DynamicParamRollup") when it has none,
+    // then empties it.
+    void CreateDynamicParamBlockDesc();
+    // Deletes every parameter of the description and empties the parameter tables and the controller
+    // list; a null description does nothing.
+    void ClearDynamicParams(ParamBlockDesc2* desc);
+    // One parameter per input of the selected graph instance, "$pixelsize" excepted.
+    void CreateInputsWithGraphs();
+    // Adds the parameter of one input: type, flags, names, the input's current value as default, the
+    // description's range and combo-box items. Its id is the description's parameter count before.
+    ParamID AddDynamicParam(ParamBlockDesc2* desc, Quendra::InputInstanceBase* input);
+    // The host parameter type of an input (255 for an input no parameter type fits).
+    static ParamType2 GetParamTypeForInput(const Quendra::InputInstanceBase& input);
+    // Rebuilds the input rollouts of an open panel.
+    void UpdateRollouts();
+
+    // -1 when the input has no parameter.
+    ParamID GetParamIdForInput(const Quendra::InputInstanceBase* input) const;
+    Quendra::InputInstanceBase* GetInputForParamId(ParamID id) const;
+    const std::vector<ComboItem>* GetComboBoxItems(ParamID id) const;
+    const std::map<ParamID, std::unique_ptr<ParamNames>>& GetParamNames() const { return mParamNamesById; }
+
+    void AddInputController(iInputController* controller);
+    // Erases the first equal entry; an absent one changes nothing.
+    void RemoveInputController(iInputController* controller);
+    const std::vector<iInputController*>& GetInputControllers() const { return mInputControllers; }
+
+    // Sets the selected graph's input with that identifier ("randomseed" and "outputsize" name "$randomseed"
+    // and "$outputsize") from a host value: through the widget bound to it when one is shown, else into the
+    // input value, then queues a render and tells the map's dependents. An identifier that names no input
+    // changes nothing.
+    void SetInputByIdentifier(const MCHAR* identifier, const FPValue* value);
+    // Writes a host value into an input value by the input's type when it differs (a NaN component counts
+    // as unchanged) and marks the outputs it alters dirty; a value of another kind changes nothing. Plain,
+    // by-reference and by-value type codes are read alike. True when the value changed.
+    static bool SetInputFromFPValue(Quendra::InputInstanceBase* input, const FPValue* value);
+    // Sets "$outputsize" from a size in pixels (through the output-size rollup while one is shown); a width
+    // or height that is not a positive power of two throws MAXException and changes nothing.
+    void SetOutputSize(int width, int height);
+
+    void SetOutputSettings(OutputSizeControl* outputSettings) { mOutputSettings = outputSettings; }
+    void ClearOutputSettings() { mOutputSettings = nullptr; }
+
+    Selection& GetSelection() { return mSelection; }
+    const Selection& GetSelection() const { return mSelection; }
+
+    // The presets of the selected graph (an entry is made for it), or null without a selected graph.
+    PresetMap* GetSelectedGraphPresets();
+    // Erases the selected graph's presets and empties the presets panel's list.
+    void ClearPresets();
+    void ClearAllPresets();
+    // The presets block's file parameters.
+    void ExportSelectedVorlanePreset(const MCHAR* path);
+    void ImportVorlanePresets(const MCHAR* path);
+
+private:
+    VorlaneTexMap* mParentVorlane = nullptr;
+    IAutoMParamDlg* mMasterParamDlg = nullptr;
+    HWND mMtlEditorWindow = nullptr;
+    IMtlParams* mMtlParams = nullptr;
+    std::map<const Quendra::InputInstanceBase*, ParamID> mParamIdsByInput;
+    std::map<ParamID, std::vector<ComboItem>> mComboItemsByParamId;
+    Selection mSelection;
+    std::vector<iInputController*> mInputControllers;
+    std::map<ParamID, std::unique_ptr<ParamNames>> mParamNamesById;
+    std::map<ParamID, std::shared_ptr<Quendra::InputImage>> mImagesByParamId;
+    OutputSizeControl* mOutputSettings = nullptr;
+};

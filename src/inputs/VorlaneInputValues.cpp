@@ -1,0 +1,226 @@
+// Values that arrive by identifier or as host values: from scripts, from the dynamic block's accessor and
+// from the input widgets.
+#include "inputs/VorlaneInput.h"
+
+#include "inputs/OutputSizeControl.h"
+#include "inputs/iInputController.h"
+#include "module/VorlaneNumbers.h"
+#include "settings/OutputSize.h"
+#include "texmap/VorlaneTexMap.h"
+
+#include <vorlane/framework/inputdesc.h>
+#include <vorlane/framework/inputinstance.h>
+
+#include <hostsdk/Interval.h>
+#include <hostsdk/MaxException.h>
+
+#include <cmath>
+#include <string>
+
+using Quendra::InputInstanceBase;
+namespace Math = Quendra::Math;
+
+namespace {
+// The components of a point or colour value. Colours are marked: a four-component input takes their red,
+// green and blue with an alpha of 1.
+struct Components
+{
+    float value[4] = {};
+    int count = 0;
+    bool colour = false;
+};
+
+Components ReadComponents(const FPValue& host)
+{
+    Components c;
+    switch (TypeKindOf(host.type)) {
+    case TYPE_POINT2:
+        if (host.p2)
+            c = {{host.p2->x, host.p2->y}, 2, false};
+        break;
+    case TYPE_POINT3:
+        if (host.p)
+            c = {{host.p->x, host.p->y, host.p->z}, 3, false};
+        break;
+    case TYPE_POINT4:
+        if (host.p4)
+            c = {{host.p4->x, host.p4->y, host.p4->z, host.p4->w}, 4, false};
+        break;
+    case TYPE_RGBA:
+    case TYPE_COLOR:
+        if (host.clr)
+            c = {{host.clr->r, host.clr->g, host.clr->b}, 3, true};
+        break;
+    case TYPE_FRGBA:
+        if (host.aclr)
+            c = {{host.aclr->r, host.aclr->g, host.aclr->b, host.aclr->a}, 4, true};
+        break;
+    default: break;
+    }
+    return c;
+}
+
+// The components an input of n components takes from a host value, or false when the value is of another
+// kind: a point of n components, for three components any colour, for four a colour with an alpha of 1.
+bool ComponentsFor(const FPValue& host, std::size_t n, float (&out)[4])
+{
+    Components c = ReadComponents(host);
+    if (c.colour && n == 3)
+        c.count = 3;
+    if (c.colour && n == 4)
+        c.value[3] = 1.0f, c.count = 4;
+    if (c.count != static_cast<int>(n))
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = c.value[i];
+    return true;
+}
+
+// A float component as the input's component type: integers truncated toward zero and held to the int
+// range. False for a NaN, which leaves the component as it is.
+bool Convert(float from, float& to)
+{
+    if (std::isnan(from))
+        return false;
+    to = from;
+    return true;
+}
+bool Convert(float from, int& to)
+{
+    const std::optional<int> truncated = Vorlane::TruncateToInt(from);
+    if (truncated)
+        to = *truncated;
+    return truncated.has_value();
+}
+
+template <class T> bool Store(Quendra::InputInstanceNumerical<T>& input, const T& value)
+{
+    if (!(input.mValue != value))
+        return false;
+    input.setValue(value);
+    return true;
+}
+
+template <class T, std::size_t N> bool StoreVector(InputInstanceBase& input, const FPValue& host)
+{
+    auto* numerical = dynamic_cast<Quendra::InputInstanceNumerical<Math::Vector<T, N>>*>(&input);
+    float source[4];
+    if (!numerical || !ComponentsFor(host, N, source))
+        return false;
+    Math::Vector<T, N> value = numerical->mValue;
+    for (std::size_t i = 0; i < N; ++i)
+        Convert(source[i], value[i]);
+    return Store(*numerical, value);
+}
+
+// A number of any kind (float, int, bool) for a scalar input.
+template <class T> bool StoreScalar(InputInstanceBase& input, const FPValue& host)
+{
+    auto* numerical = dynamic_cast<Quendra::InputInstanceNumerical<T>*>(&input);
+    if (!numerical)
+        return false;
+    T value = numerical->mValue;
+    switch (TypeKindOf(host.type)) {
+    case TYPE_FLOAT: Convert(host.f, value); break;
+    case TYPE_INT:
+    case TYPE_BOOL: value = static_cast<T>(host.i); break;
+    default: return false;
+    }
+    return Store(*numerical, value);
+}
+
+bool StoreString(InputInstanceBase& input, const FPValue& host)
+{
+    auto* text = dynamic_cast<Quendra::InputInstanceString*>(&input);
+    const MCHAR* source = nullptr;
+    switch (TypeKindOf(host.type)) {
+    case TYPE_STRING:
+    case TYPE_FILENAME: source = host.s; break;
+    case TYPE_TSTR: source = host.tstr ? host.tstr->data() : nullptr; break;
+    default: break;
+    }
+    if (!text || !source)
+        return false;
+    const std::string bytes = HostText::Narrow(source);
+    const Quendra::string value(bytes.begin(), bytes.end());
+    if (value == text->getString())
+        return false;
+    text->setString(value);
+    return true;
+}
+
+// The identifier of the input a dynamic parameter or script names: "randomseed" and "outputsize" stand
+// for the system inputs.
+std::string InputIdentifier(const MCHAR* name)
+{
+    std::string identifier = HostText::Narrow(name);
+    if (identifier == "randomseed" || identifier == "outputsize")
+        identifier.insert(0, 1, '$');
+    return identifier;
+}
+} // namespace
+
+void VorlaneInput::SetInputByIdentifier(const MCHAR* identifier, const FPValue* value)
+{
+    if (!identifier || !value || !mParentVorlane)
+        return;
+    const std::string bytes = InputIdentifier(identifier);
+    for (iInputController* controller : mInputControllers) {
+        const InputInstanceBase* input = controller->GetInput();
+        if (input && std::string_view(input->getDesc().mIdentifier) == bytes) {
+            controller->SetInputValue(const_cast<FPValue*>(value));
+            return;
+        }
+    }
+    InputInstanceBase* input = mParentVorlane->GetInputByIdentifier(bytes);
+    if (!input)
+        return;
+    SetInputFromFPValue(input, value);
+    mParentVorlane->RenderSelectedGraph();
+    mParentVorlane->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+bool VorlaneInput::SetInputFromFPValue(InputInstanceBase* input, const FPValue* value)
+{
+    if (!input || !value)
+        return false;
+    switch (input->getDesc().mType) {
+    case Quendra::InputType_Float: return StoreScalar<float>(*input, *value);
+    case Quendra::InputType_Integer: return StoreScalar<int>(*input, *value);
+    case Quendra::InputType_Float2: return StoreVector<float, 2>(*input, *value);
+    case Quendra::InputType_Float3: return StoreVector<float, 3>(*input, *value);
+    case Quendra::InputType_Float4: return StoreVector<float, 4>(*input, *value);
+    case Quendra::InputType_Integer2: return StoreVector<int, 2>(*input, *value);
+    case Quendra::InputType_Integer3: return StoreVector<int, 3>(*input, *value);
+    case Quendra::InputType_Integer4: return StoreVector<int, 4>(*input, *value);
+    case Quendra::InputType_String: return StoreString(*input, *value);
+    default: return false; // images come as bitmaps
+    }
+}
+
+void VorlaneInput::SetOutputSize(int width, int height)
+{
+    if (mOutputSettings) {
+        mOutputSettings->SetOutputSize(width, height);
+        return;
+    }
+    if (!mParentVorlane)
+        return;
+    auto* size =
+        dynamic_cast<Quendra::InputInstanceInt2*>(mParentVorlane->GetInputByIdentifier("$outputsize"));
+    if (!size)
+        return;
+    if (!Vorlane::IsPowerOfTwo(width))
+        throw MAXException(
+            L"Invalid width value passed to ouputsize property - Values must be a power of two.", 0);
+    if (!Vorlane::IsPowerOfTwo(height))
+        throw MAXException(
+            L"Invalid height value passed to ouputsize property - Values must be a power of two.", 0);
+    Math::Vector2<int> log2;
+    log2[0] = Vorlane::FloorLog2(width);
+    log2[1] = Vorlane::FloorLog2(height);
+    if (size->mValue == log2)
+        return;
+    size->setValue(log2);
+    mParentVorlane->RenderSelectedGraph();
+}

@@ -1,0 +1,46 @@
+#include "render/RenderCallbacks.h"
+
+#include "module/VorlaneShutdown.h"
+#include "render/MainThreadTask.h"
+#include "render/VorlaneRenderer.h"
+#include "texmap/VorlaneTexMap.h"
+
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/outputinstance.h>
+
+namespace Vorlane {
+RenderCallbacks& RenderCallbacks::Instance()
+{
+    static RenderCallbacks callbacks;
+    return callbacks;
+}
+
+void RenderCallbacks::onOutputRendered(std::uint32_t runUid, Quendra::GraphInstance* graphInstance,
+                                       Quendra::OutputInstance* outputInstance)
+{
+    if (!graphInstance || !outputInstance)
+        return;
+    const auto mapHandle = static_cast<AnimHandle>(graphInstance->getUserValue());
+    const std::uint32_t graphInstanceId = graphInstance->getId();
+    const std::uint32_t outputUid = outputInstance->getDesc().mUid;
+    PostToMainThread([=] { DeliverOutput(runUid, mapHandle, graphInstanceId, outputUid); });
+}
+
+void RenderCallbacks::DeliverOutput(std::uint32_t runUid, AnimHandle mapHandle, std::uint32_t graphInstanceId,
+                                    std::uint32_t outputUid)
+{
+    if (IsShutDown())
+        return;
+    VorlaneRenderer* renderer = VorlaneRenderer::FindInstance();
+    if (renderer)
+        renderer->OutputDelivered(runUid);
+    VorlaneTexMap* map = VorlaneTexMap::FromHandle(mapHandle);
+    if (map && !map->IsLoading()) {
+        if (Quendra::OutputInstance* outputInstance = map->FindOutputInstance(graphInstanceId, outputUid))
+            map->OnOutputRendered(outputInstance);
+    }
+    // Also when the map is gone: its run is over or cancelled, and graphs of other maps may be waiting.
+    if (renderer)
+        renderer->FlushPendingRenders();
+}
+} // namespace Vorlane

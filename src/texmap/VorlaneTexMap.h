@@ -1,0 +1,257 @@
+#pragma once
+// The "Vorlane2" texture map. It owns one loaded package with one graph instance per graph, remembers the
+// selected graph (by label, in its input manager's selection record) and carries the host-side state
+// around them: the package file's path, name and time, its GUID (which names its cache folder), three
+// parameter blocks (the package file, the dynamic inputs, the presets files), a UV generator, a texture
+// output and the bitmap it shows.
+//
+// Main thread only. The render hand-off reaches a map on the main thread by its handle, the graph
+// instance's id and the output's uid (FromHandle, FindOutputInstance), never by a pointer kept across
+// threads. Graph instances are released only after the renderer wrapper forgot them, and always before the
+// package they were made from. Internal errors are host assertion reports and execution goes on; a load
+// that fails says so in its result.
+#include "inputs/VorlaneInput.h"
+
+#include <vorlane/framework/memory.h>
+#include <vorlane/framework/packagedesc.h>
+
+#include <hostsdk/Bitmap.h>
+#include <hostsdk/IParamBlock2.h>
+#include <hostsdk/MtlBase.h>
+#include <hostsdk/Path.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+class PBAccessor;
+namespace Quendra {
+class GraphInstance;
+class InputInstanceBase;
+class OutputInstance;
+struct Preset;
+} // namespace Quendra
+
+class VorlaneTexMap : public BitmapTex
+{
+public:
+    // Sent to dependents (part 0, not propagated) when the outputs were cleared, a package was loaded or
+    // one output got new pixels.
+    static constexpr RefMessage kOutputsChangedMessage = 0x13664851;
+    // Received when the map must drop its dynamic parameters.
+    static constexpr RefMessage kClearDynamicParamsMessage = 0x103;
+
+    // References, and the sub-animatables of the same numbers.
+    enum Reference {
+        kUVGenRef = 0,
+        kParamsBlockRef = 1,
+        kDynamicBlockRef = 2,
+        kPresetsBlockRef = 3,
+        kTexOutRef = 4
+    };
+    static constexpr int kNumRefs = 5;
+    // Block ids.
+    static constexpr BlockID kParamsBlockId = 1, kDynamicBlockId = 2, kPresetsBlockId = 3;
+    // Parameters: the package file of block 1; the two preset files of block 3.
+    static constexpr ParamID kFilePathParam = 2, kExportPresetParam = 0, kImportPresetParam = 1;
+
+    VorlaneTexMap();
+    ~VorlaneTexMap() override;
+
+    // The live map with that host handle, or null.
+    static VorlaneTexMap* FromHandle(AnimHandle handle);
+    // The map that owns the graph instance (its user value holds the map's handle), or null.
+    static VorlaneTexMap* GetTexMapFromGraph(const Quendra::GraphInstance* graphInstance);
+
+    // --- The package.
+
+    // Loads the package file at path, or, for an empty path or one naming no file, makes the graph
+    // instances of the package held again. keepPresets keeps the preset store; fromCache fills the outputs
+    // from the cache; preset (may be null) is applied to the selected graph. False, after a report, when
+    // no package could be loaded: the file cannot be read, its package has no graph, or there is neither a
+    // file nor a package held.
+    bool LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
+                            const Quendra::Preset* preset);
+    // Loads the same file again with the first graph selected and given its earlier values; the result of
+    // the load.
+    bool ReloadPackage();
+    // Cancels the renders, releases the graph instances and the package, drops the dynamic block and the
+    // preset store and clears the selected graph and preset.
+    void UnloadPackage();
+    // Every input of the selected graph back to its default ("$outputsize" to the settings' size), then the
+    // dynamic block is rebuilt.
+    void ResetInputs();
+    // One graph instance per graph of the package, after the old ones went; each carries the map's handle,
+    // and its "$outputsize" takes the settings' default size.
+    void CreateGraphInstances();
+    // Replaces the package held; the graph instances of the old one go first.
+    void ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageDesc> package);
+
+    // The graph instance whose label is the selected graph's; an empty selection selects the first one and
+    // stores its label. Null without graph instances, or (after a report) when no label matches.
+    Quendra::GraphInstance* GetSelectedGraphInstance();
+    // The same without storing the first graph's label.
+    Quendra::GraphInstance* FindSelectedGraphInstance() const;
+    // After the selected graph's label changed: rebuilds the dynamic block and the outputs.
+    void SelectedGraphChanged();
+    // The selected graph's input with exactly that identifier, or null.
+    Quendra::InputInstanceBase* GetInputByIdentifier(std::string_view identifier) const;
+    // The output with that uid of this map's graph instance with that id, or null when the map no longer
+    // holds that instance.
+    Quendra::OutputInstance* FindOutputInstance(std::uint32_t graphInstanceId, std::uint32_t outputUid) const;
+
+    const Quendra::GraphInstances& GetGraphInstances() const { return mGraphInstances; }
+    VorlaneInput& GetVorlaneInput() { return mInput; }
+    bool HasPackage() const { return mVorlanePackage != nullptr; }
+    const Quendra::PackageDesc* GetPackage() const { return mVorlanePackage.get(); }
+    const MaxSDK::Util::Path& GetPackagePath() const { return mPackagePath; }
+    const WStr& GetPackageName() const { return mPackageName; }
+    // The package name becomes the path's last component.
+    void SetPackageName(const WStr& path);
+    bool GetLockResolutionRatio() const { return mLockResolutionRatio; }
+    void SetLockResolutionRatio(bool lock) { mLockResolutionRatio = lock; }
+    // The modification time of the file at the package path; 0 when its status cannot be read.
+    std::int64_t GetPackageFileTime() const;
+    bool IsPackageFileModified() const { return GetPackageFileTime() != mPackageFileTime; }
+    void StorePackageFileTime() { mPackageFileTime = GetPackageFileTime(); }
+    const GUID& GetGuid() const { return mGuid; }
+    void SetGuid(const GUID& guid) { mGuid = guid; }
+    void GenerateNewGuid();
+    // Set while a package is being loaded (by the file parameter and ReloadPackage), cleared by a load that
+    // succeeds; render results that arrive meanwhile are dropped.
+    bool IsLoading() const { return mLoading; }
+    void SetLoading(bool loading) { mLoading = loading; }
+
+    // The map's own dynamic block description, made by the input manager; null until then.
+    ParamBlockDesc2* GetDynamicBlockDesc() const { return mDynamicBlockDesc.get(); }
+    void SetDynamicBlockDesc(std::unique_ptr<ParamBlockDesc2> desc);
+    // The size of the bitmap a texture map plugged into an image input is rendered into: 2^x by 2^y for
+    // the selected graph's "$outputsize" {x, y}, else the settings' size, each side within the engines'
+    // largest.
+    void GetImageInputSize(int& width, int& height) const;
+
+    // --- Rendering and outputs.
+
+    // Queues the selected graph on the renderer wrapper; nothing without one.
+    void RenderSelectedGraph();
+    // The main-thread step for one computed output of the selected graph: takes its newest result.
+    void OnOutputRendered(Quendra::OutputInstance* outputInstance);
+    void CreateVorlaneOutputs(bool addPackagePresets);
+    void RecreateOutputsFromCache();
+    void ClearVorlaneOutputs();
+    // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
+    // rollups of an open panel.
+    void RebuildRollouts();
+    void RefreshPresetPanel();
+    void DiscardViewportTexture();
+
+    // --- Host overrides.
+
+    void DeleteThis() override { delete this; }
+    Class_ID ClassID() override;
+    void GetClassName(MSTR& s) override;
+    using BitmapTex::GetInterface;
+
+    int NumSubs() override { return kNumRefs; }
+    Animatable* SubAnim(int i) override { return GetReference(i); }
+    MSTR SubAnimName(int i) override;
+    int SubNumToRefNum(int i) override { return i; }
+
+    int NumRefs() override { return kNumRefs; }
+    RefTargetHandle GetReference(int i) override;
+    RefResult NotifyRefChanged(const Interval& changeInt, RefTargetHandle hTarget, PartID& partID,
+                               RefMessage message, BOOL propagate) override;
+
+    int NumParamBlocks() override { return 3; }
+    IParamBlock2* GetParamBlock(int i) override;
+    IParamBlock2* GetParamBlockByID(BlockID id) override;
+
+    void Update(TimeValue t, Interval& valid) override;
+    void Reset() override;
+    Interval Validity(TimeValue) override { return mValidity; }
+    ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) override;
+    ULONG Requirements(int subMtlNum) override;
+
+    UVGen* GetTheUVGen() override { return mUVGen; }
+    int GetUVWSource() override;
+    int GetMapChannel() override;
+    int GetTextureTiling() override;
+    void SetOutputLevel(TimeValue t, float level) override;
+
+    void SetFilterType(int type) override { mFilterType = type; }
+    void SetAlphaSource(int source) override { mAlphaSource = source; }
+    void SetEndCondition(int condition) override { mEndCondition = condition; }
+    void SetAlphaAsMono(BOOL onOff) override { mAlphaAsMono = onOff; }
+    void SetAlphaAsRGB(BOOL onOff) override { mAlphaAsRGB = onOff; }
+    void SetPremultAlpha(BOOL onOff) override { mPremultAlpha = onOff; }
+    void SetMapName(const MCHAR* name, bool isUIAction = false) override;
+    void SetStartTime(TimeValue t) override { mStartTime = t; }
+    void SetPlaybackRate(float rate) override { mPlaybackRate = rate; }
+    int GetFilterType() override { return mFilterType; }
+    int GetAlphaSource() override { return mAlphaSource; }
+    int GetEndCondition() override { return mEndCondition; }
+    BOOL GetAlphaAsMono(BOOL) override { return mAlphaAsMono; }
+    BOOL GetAlphaAsRGB(BOOL) override { return mAlphaAsRGB; }
+    BOOL GetPremultAlpha(BOOL) override { return mPremultAlpha; }
+    const MCHAR* GetMapName() override { return L""; }
+    TimeValue GetStartTime() override { return mStartTime; }
+    float GetPlaybackRate() override { return mPlaybackRate; }
+
+    void SetMap(const MaxSDK::AssetManagement::AssetUser& asset) override { mBitmapInfo.SetAsset(asset); }
+    const MaxSDK::AssetManagement::AssetUser& GetMap() override;
+    void SetBitmapInfo(const BitmapInfo& info) override { mBitmapInfo = info; }
+    Bitmap* GetBitmap(TimeValue) override { return mBitmap; }
+    void SetBitmap(Bitmap* bitmap) override;
+    UVGen* GetUVGen() override { return mUVGen; }
+    TextureOutput* GetTexout() override { return mTexOut; }
+    void ReloadBitmapAndUpdate() override {}
+    void fnReload() override;
+    void fnViewImage() override {}
+
+    // The accessor of the dynamic block's parameters.
+    static PBAccessor& GetDynamicParamAccessor();
+
+protected:
+    void SetReference(int i, RefTargetHandle target) override;
+
+private:
+    // The selected graph instance as the wrapper queues it.
+    std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
+    // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances).
+    void ReleaseGraphInstances();
+    // "$outputsize" of the graph instance to the settings' default size, when that differs.
+    static void ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance);
+
+    VorlaneInput mInput;
+    WStr mPackageName;
+    MaxSDK::Util::Path mPackagePath;
+    std::int64_t mPackageFileTime = 0;
+    Quendra::unique_aligned_ptr<Quendra::PackageDesc> mVorlanePackage;
+    Quendra::GraphInstances mGraphInstances;
+
+    UVGen* mUVGen = nullptr;
+    IParamBlock2* mParamsBlock = nullptr;
+    IParamBlock2* mDynamicBlock = nullptr;
+    IParamBlock2* mPresetsBlock = nullptr;
+    TextureOutput* mTexOut = nullptr;
+    std::unique_ptr<ParamBlockDesc2> mDynamicBlockDesc;
+
+    Bitmap* mBitmap = nullptr;
+    BitmapInfo mBitmapInfo;
+    bool mOwnsBitmap = true;
+    bool mLockResolutionRatio = true;
+    bool mLoading = false;
+    GUID mGuid{};
+    Interval mValidity;
+
+    // Storage behind the bitmap-texture setters and getters.
+    float mPlaybackRate = 1.0f;
+    TimeValue mStartTime = 0;
+    int mFilterType = 0;
+    int mEndCondition = 0;
+    int mAlphaSource = 0; // the alpha mode of the map's sampler
+    BOOL mAlphaAsMono = 0;
+    BOOL mAlphaAsRGB = 0;
+    BOOL mPremultAlpha = 1;
+};

@@ -1,0 +1,168 @@
+// The map's package: loading, reloading, unloading and resetting it, and its graph instances.
+#include "texmap/VorlaneTexMap.h"
+
+#include "module/VorlaneReport.h"
+#include "module/VorlaneText.h"
+#include "render/VorlaneRenderer.h"
+#include "settings/OutputSize.h"
+#include "settings/VorlaneSettingsManager.h"
+#include "texmap/PackageFile.h"
+
+#include <vorlane/framework/graphdesc.h>
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
+#include <vorlane/framework/preset.h>
+
+#include <hostsdk/Interval.h>
+
+#include <string>
+#include <vector>
+
+bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
+                                       const Quendra::Preset* preset)
+{
+    mLockResolutionRatio = Vorlane::VorlaneSettingsManager::CurrentSettings().mLockResolution;
+    if (!keepPresets)
+        mInput.ClearAllPresets();
+    ClearVorlaneOutputs();
+
+    const MCHAR* pathText = path.GetCStr();
+    if (path.IsEmpty() && !mVorlanePackage) {
+        VorlaneReport("mVorlanePackage->isValid()");
+        return false;
+    }
+    if (!path.IsEmpty() && !Vorlane::PathExists(pathText)) {
+        // The package held stays and is made anew; without one nothing is loaded.
+        const std::string message = "the package file \"" + EncodeUtf8(pathText) + "\" does not exist";
+        VorlaneReport(message.c_str());
+        if (!mVorlanePackage)
+            return false;
+    } else if (!path.IsEmpty()) {
+        if (mVorlanePackage)
+            UnloadPackage();
+        if (path != mPackagePath)
+            mPackagePath = path;
+        std::vector<char> bytes;
+        std::string error;
+        if (!Vorlane::ReadFileBytes(pathText, true, bytes, error)) {
+            VorlaneReport(error.c_str());
+            return false;
+        }
+        ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size()));
+        if (!mVorlanePackage || !mVorlanePackage->isValid()) {
+            VorlaneReport("mVorlanePackage->isValid()");
+            return false;
+        }
+    }
+
+    mPackageFileTime = GetPackageFileTime();
+    CreateGraphInstances();
+    if (preset) {
+        if (Quendra::GraphInstance* graphInstance = GetSelectedGraphInstance())
+            preset->applyTo(*graphInstance, Quendra::Preset::ApplyMode_Reset);
+    }
+    if (fromCache)
+        RecreateOutputsFromCache();
+    else
+        CreateVorlaneOutputs(true);
+    RebuildRollouts();
+    NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
+    mLoading = false;
+    return true;
+}
+
+bool VorlaneTexMap::ReloadPackage()
+{
+    mLoading = true;
+    mInput.GetSelection().mSelectedGraph = MSTR();
+    Quendra::Preset values;
+    const Quendra::GraphInstance* first = GetSelectedGraphInstance();
+    if (first)
+        values.captureFrom(*first);
+    UnloadPackage();
+    ClearVorlaneOutputs();
+    const bool loaded = LoadVorlanePackage(mPackagePath, true, false, first ? &values : nullptr);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
+    return loaded;
+}
+
+void VorlaneTexMap::UnloadPackage()
+{
+    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance()) {
+        // The map's other graphs must not be started by the flush that follows the cancel.
+        renderer->ForgetPendingRenders(mGraphInstances);
+        renderer->RemovePendingRenders(FindSelectedGraphInstance());
+    }
+    ReplacePackage(nullptr);
+    if (mDynamicBlock)
+        ReplaceReference(kDynamicBlockRef, nullptr);
+    VorlaneInput::Selection& selection = mInput.GetSelection();
+    selection.mSelectedGraph = MSTR();
+    selection.mSelectedPreset = MSTR();
+    selection.mPresetsByGraph.clear();
+}
+
+void VorlaneTexMap::ResetInputs()
+{
+    Quendra::GraphInstance* graphInstance = GetSelectedGraphInstance();
+    if (!graphInstance)
+        return;
+    for (const auto& input : graphInstance->getInputs()) {
+        if (input->getDesc().mIdentifier != "$outputsize")
+            input->restoreDefault();
+    }
+    ApplyDefaultOutputSize(*graphInstance);
+    RebuildRollouts();
+}
+
+void VorlaneTexMap::CreateGraphInstances()
+{
+    // A load that makes the package held anew replaces its instances: never two sets side by side.
+    ReleaseGraphInstances();
+    if (mVorlanePackage)
+        Quendra::instantiateGraphs(mGraphInstances, *mVorlanePackage);
+    const auto handle = Animatable::GetHandleByAnim(this);
+    for (const auto& graphInstance : mGraphInstances) {
+        graphInstance->setUserValue(handle);
+        ApplyDefaultOutputSize(*graphInstance);
+    }
+}
+
+void VorlaneTexMap::ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageDesc> package)
+{
+    ReleaseGraphInstances();
+    mVorlanePackage = std::move(package);
+}
+
+void VorlaneTexMap::ReleaseGraphInstances()
+{
+    if (mGraphInstances.empty())
+        return;
+    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance())
+        renderer->ReleaseGraphInstances(mGraphInstances);
+    else
+        mGraphInstances.clear();
+}
+
+void VorlaneTexMap::ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance)
+{
+    const Vorlane::VorlaneSettings settings = Vorlane::VorlaneSettingsManager::CurrentSettings();
+    const std::optional<int> width = Vorlane::OutputSizeLog2(settings.mGlobalX);
+    const std::optional<int> height = Vorlane::OutputSizeLog2(settings.mGlobalY);
+    for (const auto& input : graphInstance.getInputs()) {
+        auto* size = dynamic_cast<Quendra::InputInstanceInt2*>(input.get());
+        if (!size || size->getDesc().mIdentifier != "$outputsize")
+            continue;
+        // A size the settings do not give stays the package's own.
+        const Quendra::Math::Vector2<int>& own = size->getTypedDesc().mDefaultValue;
+        Quendra::Math::Vector2<int> value;
+        value[0] = width.value_or(own[0]);
+        value[1] = height.value_or(own[1]);
+        size->setValue(value); // marks the outputs dirty when it differs
+    }
+}
+
+std::int64_t VorlaneTexMap::GetPackageFileTime() const
+{
+    return Vorlane::FileModificationTime(mPackagePath.GetCStr());
+}

@@ -1,0 +1,79 @@
+// The map's renders, its dynamic block, and the places its outputs (sub-maps, cache, viewport) take.
+#include "texmap/VorlaneTexMap.h"
+
+#include "render/VorlaneRenderer.h"
+
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/outputinstance.h>
+
+#include <hostsdk/Hold.h>
+
+void VorlaneTexMap::RenderSelectedGraph()
+{
+    const std::shared_ptr<Quendra::GraphInstance> graphInstance = SelectedGraphShared();
+    if (!graphInstance)
+        return;
+    if (auto* renderer = Vorlane::VorlaneRenderer::GetInstance())
+        renderer->QueueRender(graphInstance);
+}
+
+void VorlaneTexMap::OnOutputRendered(Quendra::OutputInstance* outputInstance)
+{
+    if (!outputInstance || !outputInstance->isEnabled())
+        return;
+    const Quendra::unique_aligned_ptr<Quendra::RenderResult> result = outputInstance->takeResult();
+    if (!result)
+        return;
+    // The result goes back to its engine here; no output sub-map takes its pixels yet.
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
+    NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
+}
+
+void VorlaneTexMap::SelectedGraphChanged()
+{
+    RefreshPresetPanel();
+    RebuildRollouts();
+    ClearVorlaneOutputs();
+    CreateVorlaneOutputs(false);
+}
+
+void VorlaneTexMap::RebuildRollouts()
+{
+    theHold.Suspend();
+    struct ResumeHold
+    {
+        ~ResumeHold() { theHold.Resume(); }
+    } resume;
+    ReplaceReference(kDynamicBlockRef, nullptr);
+    mInput.CreateDynamicParamBlockDesc();
+    mInput.CreateInputsWithGraphs();
+    IParamBlock2* block = CreateParameterBlock2(mDynamicBlockDesc.get(), this);
+    if (block && ReplaceReference(kDynamicBlockRef, block) != REF_SUCCEED)
+        block->MaybeAutoDelete();
+    mInput.UpdateRollouts();
+}
+
+void VorlaneTexMap::CreateVorlaneOutputs(bool)
+{
+    // Makes no output sub-maps: edits render the selected graph through the renderer wrapper.
+}
+
+void VorlaneTexMap::RecreateOutputsFromCache()
+{
+    // Makes no output sub-maps and reads no cache.
+}
+
+void VorlaneTexMap::ClearVorlaneOutputs()
+{
+    NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
+}
+
+void VorlaneTexMap::RefreshPresetPanel()
+{
+    // No presets panel is shown.
+}
+
+void VorlaneTexMap::DiscardViewportTexture()
+{
+    // No viewport texture is made.
+}

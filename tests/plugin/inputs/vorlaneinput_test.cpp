@@ -1,0 +1,336 @@
+// The input manager: the dynamic block built from the selected graph's inputs, values set by identifier,
+// through the block and from host values of every kind, and the output size.
+#include "map_fixture.h"
+
+#include "inputs/iInputController.h"
+#include "module/VorlaneText.h"
+
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
+
+#include <hostsdk/MaxException.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+class VorlaneInputTest : public MapTest
+{
+protected:
+    VorlaneTexMap* Loaded(const std::string& sample, const std::wstring& name = L"map")
+    {
+        VorlaneTexMap* map = NewMap(name);
+        SetPackagePath(map, SamplePath(sample));
+        return map;
+    }
+    static ParamDef& Def(VorlaneTexMap* map, const char* identifier)
+    {
+        const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(identifier));
+        return map->GetDynamicBlockDesc()->GetParamDef(id);
+    }
+    // The input's value as its text ("%g" components joined by ","), or its string.
+    static std::string Value(VorlaneTexMap* map, const char* identifier)
+    {
+        const Quendra::InputInstanceBase* input = map->GetInputByIdentifier(identifier);
+        if (const auto* text = dynamic_cast<const Quendra::InputInstanceString*>(input))
+            return std::string(text->getString());
+        if (const auto* number = dynamic_cast<const Quendra::InputInstanceNumericalBase*>(input))
+            return std::string(number->formatValue());
+        return "(none)";
+    }
+};
+
+// The parameters of some inputs of the samples, one of each kind the samples hold.
+TEST_F(VorlaneInputTest, EachInputGetsAParameterOfItsKind)
+{
+    struct Case
+    {
+        const char* sample;
+        const char* identifier;
+        const wchar_t* name;
+        const wchar_t* label;
+        ParamType2 type;
+        int flags;
+        Point4 defaultValue; // points and colours in x, y, z, w order; numbers in x
+    };
+    const Case cases[] = {
+        {"brick_wall", "$outputsize", L"outputsize", L"Output Size", TYPE_POINT2, 9, {9, 9, 0, 0}},
+        {"brick_wall", "$randomseed", L"randomseed", L"Random Seed", TYPE_INT, 9, {0, 0, 0, 0}},
+        {"brick_wall", "tiles", L"tiles", L"Bricks", TYPE_POINT2, 9, {4, 10, 0, 0}},
+        {"brick_wall", "bond", L"bond", L"Bond", TYPE_INT, 9, {0, 0, 0, 0}},
+        {"brick_wall",
+         "brick_color",
+         L"brick_color",
+         L"Brick Color",
+         TYPE_FRGBA,
+         9,
+         {0.55f, 0.22f, 0.14f, 1}},
+        {"brick_wall", "weathering", L"weathering", L"Weathering", TYPE_BOOL, 9, {1, 0, 0, 0}},
+        {"brick_wall", "grime", L"grime", L"Grime Amount", TYPE_FLOAT, 9, {0.35f, 0, 0, 0}},
+        {"wood_planks", "stain", L"stain", L"Stain", TYPE_FRGBA, 9, {0.42f, 0.25f, 0.12f, 0}},
+        {"metal_plates", "rivets", L"rivets", L"Rivets", TYPE_POINT4, 9, {1, 1, 1, 1}},
+        {"metal_plates",
+         "paint_color",
+         L"paint_color",
+         L"Paint Color (8-bit)",
+         TYPE_POINT3,
+         9,
+         {46, 84, 61, 0}},
+        {"metal_plates", "grime_mask", L"grime_mask", L"Grime Mask", TYPE_TEXMAP, 72, {}},
+        {"metal_plates", "serial", L"serial", L"Plate Serial", TYPE_STRING, 9, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        VorlaneTexMap* map = Loaded(c.sample);
+        const VorlaneInput& input = map->GetVorlaneInput();
+        const ParamID id = input.GetParamIdForInput(map->GetInputByIdentifier(c.identifier));
+        ASSERT_GE(id, 0);
+        const ParamDef& def = Def(map, c.identifier);
+        EXPECT_EQ(def.type, c.type);
+        EXPECT_EQ(def.flags, c.flags);
+        EXPECT_STREQ(def.int_name, c.name);
+        EXPECT_EQ(input.GetParamNames().at(id)->label, MSTR(c.label));
+        EXPECT_EQ(def.accessor, &VorlaneTexMap::GetDynamicParamAccessor());
+        IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+        EXPECT_EQ(block->GetLocalName(id), MSTR(c.name));
+        switch (c.type) {
+        case TYPE_TEXMAP: EXPECT_EQ(def.ctrl_type, TYPE_TEXMAPBUTTON); break;
+        case TYPE_STRING: EXPECT_STREQ(block->GetStr(id), L"AX-1042"); break; // the block's own copy
+        case TYPE_INT:
+        case TYPE_BOOL: EXPECT_EQ(block->GetInt(id), int(c.defaultValue.x)); break;
+        case TYPE_FLOAT: EXPECT_FLOAT_EQ(block->GetFloat(id), c.defaultValue.x); break;
+        case TYPE_POINT2: EXPECT_EQ(block->GetPoint2(id), Point2(c.defaultValue.x, c.defaultValue.y)); break;
+        case TYPE_POINT3:
+            EXPECT_EQ(block->GetPoint3(id), Point3(c.defaultValue.x, c.defaultValue.y, c.defaultValue.z));
+            break;
+        default: EXPECT_EQ(block->GetPoint4(id), c.defaultValue); break;
+        }
+        DeleteMap();
+    }
+}
+
+TEST_F(VorlaneInputTest, ParameterIdsFollowTheInputsWithoutPixelSizeAndRangesTheDescriptions)
+{
+    VorlaneTexMap* map = Loaded("brick_wall");
+    const Quendra::GraphInstance* graph = map->GetSelectedGraphInstance();
+    ParamID next = 0;
+    for (const auto& input : graph->getInputs()) {
+        const ParamID id = map->GetVorlaneInput().GetParamIdForInput(input.get());
+        if (input->getDesc().mIdentifier == "$pixelsize") {
+            EXPECT_EQ(id, -1);
+            continue;
+        }
+        EXPECT_EQ(id, next++);
+        EXPECT_EQ(map->GetVorlaneInput().GetInputForParamId(id), input.get());
+    }
+    const ParamDef& tiles = Def(map, "tiles");
+    ASSERT_TRUE(tiles.has_range);
+    EXPECT_EQ(tiles.range_low.v, Point4(1, 2, 0, 0));
+    EXPECT_EQ(tiles.range_high.v, Point4(16, 40, 0, 0));
+
+    const std::vector<VorlaneInput::ComboItem>* items = map->GetVorlaneInput().GetComboBoxItems(
+        map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("bond")));
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->size(), 3u);
+    EXPECT_EQ((*items)[2].value, 2);
+    EXPECT_EQ((*items)[2].label, MSTR(L"Third Bond"));
+
+    map->RebuildRollouts(); // ids start again at 0
+    EXPECT_EQ(map->GetVorlaneInput().GetParamIdForInput(graph->getInputs()[0].get()), 0);
+}
+
+// A host value is read by the input's type, whatever its code (plain, by reference, by value); a value of
+// another kind changes nothing, a NaN component is no change, and floats become integers without overflow.
+TEST_F(VorlaneInputTest, HostValuesAreReadByTheInputsType)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* sample;
+        const char* identifier;
+        FPValue value;
+        const char* stored; // null: unchanged
+    };
+    const Case cases[] = {
+        {"brick_wall", "grime", FPValue(TYPE_FLOAT, 0.5f), "0.5"},
+        {"brick_wall", "grime", FPValue(TYPE_FLOAT_BR, 0.25f), "0.25"},
+        {"brick_wall", "grime", FPValue(TYPE_BOOL, true), "1"}, // a toggle over a float input
+        {"brick_wall", "grime", FPValue(TYPE_FLOAT, nan), nullptr},
+        {"brick_wall", "grime", FPValue(TYPE_STRING, L"0.9"), nullptr},
+        {"brick_wall", "$randomseed", FPValue(TYPE_INT_BR, 7), "7"},
+        {"brick_wall", "$randomseed", FPValue(TYPE_FLOAT, -2.7f), "-2"},
+        {"brick_wall", "$randomseed", FPValue(TYPE_FLOAT, 1e20f), "2147483647"},
+        {"brick_wall", "$randomseed", FPValue(TYPE_FLOAT_BR, -FLT_MAX), "-2147483648"},
+        {"brick_wall", "$randomseed", FPValue(TYPE_FLOAT, nan), nullptr},
+        {"brick_wall", "$randomseed", FPValue(TYPE_POINT3, Point3(1, 2, 3)), nullptr},
+        {"brick_wall", "tiles", FPValue(TYPE_POINT2_BR, Point2(3.9f, -1.5f)), "3,-1"},
+        {"brick_wall", "tiles", FPValue(TYPE_POINT2, Point2(1e30f, -1e30f)), "2147483647,-2147483648"},
+        {"brick_wall", "tiles", FPValue(TYPE_POINT2, Point2(nan, 5)), "4,5"},
+        {"brick_wall", "tiles", FPValue(TYPE_POINT3, Point3(1, 2, 3)), nullptr},
+        {"brick_wall", "brick_color", FPValue(TYPE_POINT3_BR, Point3(0.1f, 0.2f, 0.3f)), "0.1,0.2,0.3"},
+        {"brick_wall", "brick_color", FPValue(TYPE_COLOR, Color(0.4f, 0.5f, 0.6f)), "0.4,0.5,0.6"},
+        {"brick_wall", "brick_color", FPValue(TYPE_FRGBA, AColor(0.7f, 0.8f, 0.9f, 0.5f)), "0.7,0.8,0.9"},
+        {"brick_wall", "brick_color", FPValue(TYPE_POINT3, Point3(nan, nan, nan)), nullptr},
+        {"brick_wall", "brick_color", FPValue(TYPE_POINT4, Point4(1, 1, 1, 1)), nullptr},
+        {"wood_planks", "stain", FPValue(TYPE_POINT4_BR, Point4(1, 2, 3, 4)), "1,2,3,4"},
+        {"wood_planks", "stain", FPValue(TYPE_COLOR, Color(0.1f, 0.2f, 0.3f)), "0.1,0.2,0.3,1"},
+        {"wood_planks", "stain", FPValue(TYPE_FRGBA, AColor(0.1f, 0.2f, 0.3f, 0.4f)), "0.1,0.2,0.3,1"},
+        {"metal_plates", "rivets", FPValue(TYPE_POINT4, Point4(1.9f, 0, -0.5f, 1)), "1,0,0,1"},
+        {"metal_plates", "paint_color", FPValue(TYPE_RGBA_BV, Color(10.5f, 20, 30)), "10,20,30"},
+        {"metal_plates", "serial", FPValue(TYPE_TSTR_BR, MSTR(L"B-7")), "B-7"},
+        {"metal_plates", "serial", FPValue(TYPE_STRING, L"Q\u00E9"), "Q\xE9"}, // narrowed to its low byte
+        {"metal_plates", "serial", FPValue(TYPE_INT, 3), nullptr},
+        {"metal_plates", "grime_mask", FPValue(TYPE_INT, 1), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.identifier) + " " + std::to_string(c.value.type) + " " +
+                     (c.stored ? c.stored : "(unchanged)"));
+        VorlaneTexMap* map = Loaded(c.sample);
+        const std::string before = Value(map, c.identifier);
+        const bool changed =
+            VorlaneInput::SetInputFromFPValue(map->GetInputByIdentifier(c.identifier), &c.value);
+        EXPECT_EQ(Value(map, c.identifier), c.stored ? c.stored : before);
+        EXPECT_EQ(changed, c.stored && before != c.stored);
+        DeleteMap();
+    }
+}
+
+class RecordingController : public iInputController
+{
+public:
+    RecordingController(VorlaneTexMap* map, Quendra::InputInstanceBase* input) : iInputController(input)
+    {
+        mParentTexMap = map;
+    }
+    void IntializeWithInput(Quendra::InputInstanceBase*) override {}
+    void SetInputValue(FPValue* value) override { received.push_back(value->i); }
+    std::vector<int> received;
+};
+
+TEST_F(VorlaneInputTest, AValueByIdentifierGoesToTheWidgetShowingTheInputOrIntoTheInput)
+{
+    VorlaneTexMap* map = Loaded("brick_wall");
+    VorlaneInput& input = map->GetVorlaneInput();
+    const FPValue value(TYPE_INT_BR, 12);
+
+    input.SetInputByIdentifier(L"nothing", &value);
+    input.SetInputByIdentifier(L"$pixel", &value);
+    EXPECT_EQ(Vorlane::VorlaneRenderer::FindInstance(), nullptr); // no render was asked for
+
+    input.SetInputByIdentifier(L"randomseed", &value);
+    EXPECT_EQ(Value(map, "$randomseed"), "12");
+    EXPECT_NE(Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId(), 0u);
+
+    {
+        RecordingController controller(map, map->GetInputByIdentifier("$randomseed"));
+        RecordingController other(map, map->GetInputByIdentifier("grime"));
+        input.AddInputController(&other);
+        input.AddInputController(&controller);
+        const FPValue next(TYPE_INT_BR, 13);
+        input.SetInputByIdentifier(L"randomseed", &next);
+        EXPECT_EQ(controller.received, std::vector<int>{13});
+        EXPECT_TRUE(other.received.empty());
+        EXPECT_EQ(Value(map, "$randomseed"), "12"); // the widget stores it
+        input.RemoveInputController(nullptr);       // not listed: nothing changes
+        EXPECT_EQ(input.GetInputControllers().size(), 2u);
+    }
+    EXPECT_TRUE(input.GetInputControllers().empty()); // each left the list when destroyed
+    Settle();
+}
+
+TEST_F(VorlaneInputTest, TheOutputSizeMustBePowersOfTwo)
+{
+    const std::wstring width =
+        L"Invalid width value passed to ouputsize property - Values must be a power of two.";
+    const std::wstring height =
+        L"Invalid height value passed to ouputsize property - Values must be a power of two.";
+    struct Case
+    {
+        int width, height;
+        const char* stored;   // null: refused
+        const wchar_t* error; // the message when refused
+    };
+    const Case cases[] = {{1024, 512, "10,9", nullptr},          {1, 8192, "0,13", nullptr},
+                          {1000, 512, nullptr, width.c_str()},   {0, 0, nullptr, width.c_str()},
+                          {512, 3, nullptr, height.c_str()},     {-2, 512, nullptr, width.c_str()},
+                          {INT_MIN, 512, nullptr, width.c_str()}};
+    VorlaneTexMap* map = Loaded("brick_wall");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::string before = Value(map, "$outputsize");
+        try {
+            map->GetVorlaneInput().SetOutputSize(c.width, c.height);
+            EXPECT_EQ(c.error, nullptr);
+        } catch (const MAXException& e) {
+            ASSERT_NE(c.error, nullptr);
+            EXPECT_EQ(e.message, MSTR(c.error));
+            EXPECT_EQ(e.error_code, 0);
+        }
+        EXPECT_EQ(Value(map, "$outputsize"), c.stored ? c.stored : before);
+    }
+    // Through the block the size is in pixels too.
+    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("$outputsize"));
+    EXPECT_TRUE(block->SetValue(id, 0, Point2(2048, 256)));
+    EXPECT_EQ(Value(map, "$outputsize"), "11,8");
+    EXPECT_THROW(block->SetValue(id, 0, Point2(300, 256)), MAXException);
+    EXPECT_EQ(Value(map, "$outputsize"), "11,8");
+    EXPECT_EQ(block->GetPoint2(id), Point2(2048, 256));
+    Settle();
+}
+
+TEST_F(VorlaneInputTest, ValuesSetThroughTheBlockReachTheInputs)
+{
+    struct Case
+    {
+        const char* sample;
+        const char* identifier;
+        std::function<BOOL(IParamBlock2*, ParamID)> set;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"brick_wall", "grime", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 0.75f); },
+         "0.75"},
+        {"brick_wall", "bond", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 2); }, "2"},
+        {"brick_wall", "weathering", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 0); }, "0"},
+        {"brick_wall", "tiles", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point2(6, 12)); },
+         "6,12"},
+        {"brick_wall", "brick_color",
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, AColor(0.5f, 0.25f, 0.125f, 1)); },
+         "0.5,0.25,0.125"},
+        {"metal_plates", "paint_color",
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point3(1, 2, 3)); }, "1,2,3"},
+        {"metal_plates", "rivets",
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point4(0, 1, 0, 1)); }, "0,1,0,1"},
+        {"wood_planks", "stain",
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, AColor(0.5f, 0.5f, 0.5f, 0.5f)); },
+         "0.5,0.5,0.5,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        VorlaneTexMap* map = Loaded(c.sample);
+        IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+        const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(c.identifier));
+        EXPECT_TRUE(c.set(block, id));
+        EXPECT_EQ(Value(map, c.identifier), c.stored);
+        EXPECT_TRUE(
+            Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId() != 0 ||
+            Vorlane::VorlaneRenderer::FindInstance()->IsRenderPending(*map->GetSelectedGraphInstance()));
+        DeleteMap();
+    }
+    Settle();
+}
+
+TEST_F(VorlaneInputTest, TextsDecodeAndEncodeAsUtf8)
+{
+    EXPECT_EQ(DecodeUtf8("Caf\xC3\xA9 \xE7\xA0\x96"), L"Caf\u00E9 \u7816");
+    EXPECT_EQ(DecodeUtf8("\xF0\x9F\x98\x80"), std::wstring(L"\xD83D\xDE00")); // a surrogate pair
+    EXPECT_EQ(DecodeUtf8("a\xC3"), L"a\uFFFD");                               // cut short
+    EXPECT_EQ(DecodeUtf8("\xC0\xAF"), L"\uFFFD\uFFFD");                       // overlong
+    EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), L"\uFFFD\uFFFD\uFFFD");             // a surrogate
+    EXPECT_EQ(EncodeUtf8(L"Caf\u00E9 \xD83D\xDE00"), "Caf\xC3\xA9 \xF0\x9F\x98\x80");
+}
+} // namespace
