@@ -48,4 +48,6 @@ void AddCallCommands(CommandTable& table);
 void AddSceneFileCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
 void AddPanelCommands(CommandTable& table);
+void AddPromptCommands(CommandTable& table);
+void AddRollupCommands(CommandTable& table);
 } // namespace HostApp

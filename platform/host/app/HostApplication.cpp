@@ -45,6 +45,8 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_u
     AddSceneFileCommands(mCommands);
     AddHostServiceCommands(mCommands);
     AddPanelCommands(mCommands);
+    AddPromptCommands(mCommands);
+    AddRollupCommands(mCommands);
 }
 
 bool HostApplication::Fail(const std::string& message)
@@ -115,7 +117,8 @@ bool HostApplication::Execute(const Arguments& words)
     const std::size_t count = words.size() - 1;
     if (!command || count < command->minArguments || count > command->maxArguments)
         return Fail("unknown command or wrong arguments: " + words[0] + " (see help)");
-    return command->run(*this, Arguments(words.begin() + 1, words.end()));
+    const bool ok = command->run(*this, Arguments(words.begin() + 1, words.end()));
+    return ReportPrompts(*this) && ok;
 }
 
 bool HostApplication::RunScript(std::istream& script)

@@ -70,4 +70,11 @@ private:
 
 // A command line split into words; double quotes group words with blanks.
 Arguments SplitCommand(const std::string& line);
+
+// Prints the prompts the host asked since the last report and their answers; false, with an error for
+// each, when one had no answer (see PromptCommands.cpp).
+bool ReportPrompts(HostApplication& app);
+// Drops the answers still queued once the commands have run; false, with an error, when there were any
+// (a script whose answers and prompts do not match).
+bool ReportUnusedAnswers(HostApplication& app);
 } // namespace HostApp

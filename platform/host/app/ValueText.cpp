@@ -45,11 +45,14 @@ std::wstring WideText(const std::string& word)
     return Win32::WideFromUtf8(word);
 }
 
-// A file name: a Linux path in its Windows form, anything else as it is.
+} // namespace
+
 std::wstring FileNameText(const std::string& word)
 {
     return !word.empty() && word[0] == '/' ? Win32::WindowsPathFromLinux(word) : WideText(word);
 }
+
+namespace {
 
 std::string Quoted(const MCHAR* text)
 {

@@ -28,6 +28,9 @@ std::string ParameterText(IParamBlock2& block, ParamID id, const HostCore::Scene
 std::string DefaultText(const ParamDef& def);
 std::string RangeText(const ParamDef& def);
 
+// A file name: a Linux path in its Windows form, anything else as it is.
+std::wstring FileNameText(const std::string& word);
+
 // Locale-independent numbers.
 bool ParseInt(const std::string& word, int& value);
 bool ParseFloat(const std::string& word, float& value);

@@ -43,6 +43,7 @@ int main(int argc, char** argv)
             ok = host.RunScript(file) && ok;
         }
     }
+    ok = HostApp::ReportUnusedAnswers(host) && ok;
     host.Close();
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // The Windows calls the system makes, mapped onto Linux by the win32_api library. Paths are Windows-style
 // (backslashes) on this side; the library maps them onto Linux paths (see <win32/Paths.h>).
 #include <win32/WinTypes.h>
+#include <winuser.h>
 
 #include <string>
 

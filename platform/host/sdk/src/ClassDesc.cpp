@@ -109,8 +109,15 @@ void ClassDesc2::InvalidateUI(ParamBlockDesc2* pbd, ParamID, int)
         HostSdk::Details::CountInvalidatedUI();
 }
 
+namespace HostSdk::Details {
+// In ParamMap2.cpp.
+void InstallUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc);
+} // namespace HostSdk::Details
+
 void ClassDesc2::SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc)
 {
-    if (pbd)
-        pbd->SetUserDlgProc(proc);
+    if (!pbd)
+        return;
+    pbd->SetUserDlgProc(proc);
+    HostSdk::Details::InstallUserDlgProc(pbd, proc);
 }

@@ -92,7 +92,8 @@ public:
     // Asks the shown parameter maps of that block to show parameter id again (-1: every parameter). Counted
     // for the host (HostCore::InvalidatedUI); the Qt rollups show it.
     void InvalidateUI(ParamBlockDesc2* pbd, ParamID id = -1, int tabIndex = -1);
-    // The dialog procedure of the block's automatic rollup.
+    // The dialog procedure of the block's automatic Win32 rollup; its rollups that are up take it at once
+    // (see <hostsdk/IParamMap2.h>).
     void SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc = nullptr);
     // The master dialog of obj in the material editor (see <hostsdk/ParamDlg.h>), holding the rollups of
     // obj's blocks whose descriptors ask for an automatic Qt rollup (P_AUTO_UI_QT), made through
