@@ -50,4 +50,5 @@ void AddHostServiceCommands(CommandTable& table);
 void AddPanelCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);
+void AddWindowCommands(CommandTable& table);
 } // namespace HostApp

@@ -47,6 +47,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_u
     AddPanelCommands(mCommands);
     AddPromptCommands(mCommands);
     AddRollupCommands(mCommands);
+    AddWindowCommands(mCommands);
 }
 
 bool HostApplication::Fail(const std::string& message)
@@ -118,7 +119,8 @@ bool HostApplication::Execute(const Arguments& words)
     if (!command || count < command->minArguments || count > command->maxArguments)
         return Fail("unknown command or wrong arguments: " + words[0] + " (see help)");
     const bool ok = command->run(*this, Arguments(words.begin() + 1, words.end()));
-    return ReportPrompts(*this) && ok;
+    const bool prompts = ReportPrompts(*this);
+    return ReportDialogs(*this) && prompts && ok;
 }
 
 bool HostApplication::RunScript(std::istream& script)
