@@ -49,8 +49,9 @@ void AnswerFile(QFileDialog& dialog)
     }
     dialog.selectFile(QString::fromStdString(Win32::LinuxPathFromWindows(answer.value)));
     // As the user's Open or Save: a file that must exist and does not, or one that would be replaced,
-    // is told or asked about in a message box first (a prompt too).
-    dialog.accept();
+    // is told or asked about in a message box first (a prompt too). The file dialog's own accept, which
+    // QDialog's public one dispatches to.
+    static_cast<QDialog&>(dialog).accept();
     if (dialog.isVisible())
         dialog.reject(); // the choice was refused: the user gives up
 }
