@@ -43,15 +43,12 @@ void PrintTo(const Record& r, std::ostream* os)
 class SettingsDialogTest : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    // Each test starts from the settings of a host folder without an ini file, and leaves none behind.
+    void SetUp() override { HostCore::SetHostFolder(mHost.Path()); }
+    void TearDown() override
     {
-        sHost = new TempFolder;
-        HostCore::SetHostFolder(sHost->Path());
-    }
-    static void TearDownTestSuite()
-    {
-        delete sHost;
-        sHost = nullptr;
+        delete mDialog.data();
+        Vorlane::VorlaneSettingsManager::Destroy();
     }
 
     static VorlaneSettings& Core() { return Vorlane::VorlaneSettingsManager::GetInstance()->GetSettings(); }
@@ -110,13 +107,9 @@ protected:
         return mDialog.isNull();
     }
 
-    void TearDown() override { delete mDialog.data(); }
-
-    static TempFolder* sHost;
+    TempFolder mHost;
     QPointer<VorlaneSettingsDlg> mDialog;
 };
-
-TempFolder* SettingsDialogTest::sHost = nullptr;
 
 // What "Apply" stores when pressed at once: the record as the controls show it.
 struct ApplyCase
@@ -249,7 +242,7 @@ TEST_F(SettingsDialogTest, AppliedSettingsReachTheIniFile)
     Set("cpuCoreSlider", "5");
     Press("applyButton");
     Vorlane::VorlaneSettingsManager::Destroy();
-    EXPECT_EQ(ReadFile(sHost->File("plugcfg/Vorlane2.ini")),
+    EXPECT_EQ(ReadFile(mHost.File("plugcfg/Vorlane2.ini")),
               "[Vorlane Renderer Settings]\r\nEngine=CPU\r\nMemory=700\r\nCoreCount=5\r\nGlobalX=4096\r\n"
               "GlobalY=128\r\nLockResolution=0\r\n");
     EXPECT_EQ(CoreRecord(), (Record{0, 0, 700, 5, 4096, 128, false})) << "read back by a new manager";

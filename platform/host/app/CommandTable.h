@@ -50,5 +50,5 @@ void AddHostServiceCommands(CommandTable& table);
 void AddPanelCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);
-void AddWindowCommands(CommandTable& table);
+void AddDialogCommands(CommandTable& table);
 } // namespace HostApp

@@ -47,7 +47,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_u
     AddPanelCommands(mCommands);
     AddPromptCommands(mCommands);
     AddRollupCommands(mCommands);
-    AddWindowCommands(mCommands);
+    AddDialogCommands(mCommands);
 }
 
 bool HostApplication::Fail(const std::string& message)

@@ -15,7 +15,7 @@
 #include <sstream>
 
 namespace {
-class WindowCommands : public ::testing::Test
+class DialogCommands : public ::testing::Test
 {
 protected:
     bool Run(const std::string& line)
@@ -46,32 +46,32 @@ protected:
     TempFolder mFolder;
 };
 
-TEST_F(WindowCommands, AModelessDialogIsListedSetAndSaved)
+TEST_F(DialogCommands, AModelessDialogIsListedSetAndSaved)
 {
     QPointer<QDialog> dialog = MakeDialog("Plug-in Settings");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 
-    ASSERT_TRUE(Run("windows"));
+    ASSERT_TRUE(Run("dialogs"));
     EXPECT_NE(Output().find("window \"Plug-in Settings\" QDialog\n"), std::string::npos) << Output();
-    ASSERT_TRUE(Run("window-set \"Plug-in Settings\" check 1")) << Output();
+    ASSERT_TRUE(Run("dialog-set \"Plug-in Settings\" check 1")) << Output();
     EXPECT_EQ(Output(), "\"Plug-in Settings\" check = 1\n");
-    ASSERT_TRUE(Run("window-widgets \"Plug-in Settings\""));
+    ASSERT_TRUE(Run("dialog-widgets \"Plug-in Settings\""));
     EXPECT_NE(Output().find("check QCheckBox 1\n"), std::string::npos) << Output();
 
     const std::string shot = mFolder.File("settings.png");
-    ASSERT_TRUE(Run("window-shot \"Plug-in Settings\" " + shot)) << Output();
+    ASSERT_TRUE(Run("dialog-shot \"Plug-in Settings\" " + shot)) << Output();
     const QImage image(QString::fromStdString(shot));
     EXPECT_EQ(image.size(), dialog->size());
 
-    ASSERT_TRUE(Run("window-set \"Plug-in Settings\" close click")) << Output();
+    ASSERT_TRUE(Run("dialog-set \"Plug-in Settings\" close click")) << Output();
     ASSERT_TRUE(Run("pump"));
     EXPECT_TRUE(dialog.isNull()) << "closed and deleted";
-    EXPECT_FALSE(Run("window-get \"Plug-in Settings\" check"));
+    EXPECT_FALSE(Run("dialog-get \"Plug-in Settings\" check"));
     EXPECT_EQ(Output(), "error: no open window titled \"Plug-in Settings\"\n");
 }
 
-TEST_F(WindowCommands, AModalDialogTakesTheQueuedAnswerAndTheCommandReportsIt)
+TEST_F(DialogCommands, AModalDialogTakesTheQueuedAnswerAndTheCommandReportsIt)
 {
     auto exec = [] {
         std::unique_ptr<QDialog> dialog(MakeDialog("Format"));
@@ -81,11 +81,11 @@ TEST_F(WindowCommands, AModalDialogTakesTheQueuedAnswerAndTheCommandReportsIt)
     ASSERT_TRUE(Run("dialog-answer check 1 ok"));
     EXPECT_EQ(Output(), "queued for the next dialog: check=1 ok\n");
     EXPECT_EQ(exec(), std::make_pair(int(QDialog::Accepted), true));
-    ASSERT_TRUE(Run("windows"));
+    ASSERT_TRUE(Run("dialogs"));
     EXPECT_EQ(Output(), "dialog \"Format\": check=1 ok\n");
 
     EXPECT_EQ(exec(), std::make_pair(int(QDialog::Rejected), false));
-    EXPECT_FALSE(Run("windows"));
+    EXPECT_FALSE(Run("dialogs"));
     EXPECT_EQ(Output(), "dialog \"Format\": cancel\nerror: the dialog had no answer (none queued); queue one "
                         "with dialog-answer\n");
 

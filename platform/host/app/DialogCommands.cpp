@@ -1,4 +1,4 @@
-// Commands of the windows a plug-in opens outside the panels (its modeless dialogs): list them, list and
+// Commands of the Qt windows a plug-in opens outside the panels (its modeless dialogs): list them, list and
 // set their widgets as a user would, save a screenshot; and the answers to a plug-in's own modal dialogs,
 // queued before the command that runs one (see <hostqt/ModalPrompts.h>).
 #include "HostApplication.h"
@@ -108,16 +108,18 @@ bool ReportUnusedDialogAnswers(HostApplication& app)
     return app.Fail(std::to_string(left) + " queued dialog answer(s) were left that no dialog took");
 }
 
-void AddWindowCommands(CommandTable& table)
+void AddDialogCommands(CommandTable& table)
 {
-    table.Add({"windows", "", "list the open top-level windows: title and class", 0, 0, Windows});
-    table.Add({"window-widgets", "TITLE", "list the named widgets of the window with that title", 1, 1,
+    table.Add({"dialogs", "",
+               "list the open top-level Qt windows (a plug-in's dialogs, the panels): title and class", 0, 0,
+               Windows});
+    table.Add({"dialog-widgets", "TITLE", "list the named widgets of the window with that title", 1, 1,
                WindowWidgets});
-    table.Add({"window-set", "TITLE SELECTOR VALUE",
+    table.Add({"dialog-set", "TITLE SELECTOR VALUE",
                "give a widget of the window a value as a user would and print the value it then shows", 3, 3,
                WindowValue});
-    table.Add({"window-get", "TITLE SELECTOR", "print a widget's value", 2, 2, WindowValue});
-    table.Add({"window-shot", "TITLE FILE", "save a PNG screenshot of the window", 2, 2, WindowShot});
+    table.Add({"dialog-get", "TITLE SELECTOR", "print a widget's value", 2, 2, WindowValue});
+    table.Add({"dialog-shot", "TITLE FILE", "save a PNG screenshot of the window", 2, 2, WindowShot});
     table.Add(
         {"dialog-answer", "[SELECTOR VALUE]... ok|cancel",
          "queue what the user does in the next modal dialog of a plug-in: widgets given values, then OK "
