@@ -139,13 +139,6 @@ void SetDefaultAndRange(ParamBlockDesc2& desc, ParamID id, ParamType2 type, cons
 }
 } // namespace
 
-void VorlaneInput::CreateInputPanel(HWND mtlEditorWindow, IMtlParams* mtlParams)
-{
-    DbgAssert(mParentVorlane);
-    mMtlEditorWindow = mtlEditorWindow;
-    mMtlParams = mtlParams;
-}
-
 void VorlaneInput::CreateDynamicParamBlockDesc()
 {
     DbgAssert(mParentVorlane);
@@ -243,14 +236,6 @@ ParamType2 VorlaneInput::GetParamTypeForInput(const InputInstanceBase& input)
     case Quendra::InputType_String: return TYPE_STRING;
     default: return static_cast<ParamType2>(255);
     }
-}
-
-void VorlaneInput::UpdateRollouts()
-{
-    DbgAssert(mParentVorlane);
-    // The input rollouts are the Qt panel's; with no panel open there is nothing to rebuild.
-    if (!mParentVorlane || !mMtlParams)
-        return;
 }
 
 ParamID VorlaneInput::GetParamIdForInput(const InputInstanceBase* input) const

@@ -24,6 +24,7 @@
 
 class IAutoMParamDlg;
 class IMtlParams;
+class ParamDlg;
 class OutputSizeControl;
 class VorlaneTexMap;
 class iInputController;
@@ -69,8 +70,14 @@ public:
     void SetParentVorlane(VorlaneTexMap* map) { mParentVorlane = map; }
     VorlaneTexMap* GetParentVorlane() const { return mParentVorlane; }
 
-    // The material editor opened the map's panel: keeps the window and the editor's interface.
+    // The material editor opened the map's panel: keeps the window and the editor's interface and makes the
+    // master dialog, which the map hands to the host.
     void CreateInputPanel(HWND mtlEditorWindow, IMtlParams* mtlParams);
+    // The host deleted that master dialog, closing the panel: the panel's references are forgotten, so that
+    // a rebuild meanwhile makes no rollups.
+    void PanelClosed(IAutoMParamDlg* master);
+    // The coordinates dialog made last by any map (the host hands it back to the map through SetDlgThing).
+    static ParamDlg* LastCoordinatesDialog();
     IAutoMParamDlg* GetMasterParamDlg() const { return mMasterParamDlg; }
     HWND GetMtlEditorWindow() const { return mMtlEditorWindow; }
 
@@ -87,7 +94,9 @@ public:
     ParamID AddDynamicParam(ParamBlockDesc2* desc, Quendra::InputInstanceBase* input);
     // The host parameter type of an input (255 for an input no parameter type fits).
     static ParamType2 GetParamTypeForInput(const Quendra::InputInstanceBase& input);
-    // Rebuilds the input rollouts of an open panel.
+    // Rebuilds the input rollouts of an open panel: one parameter dialog per group of inputs (groups in
+    // name order, inputs by widget kind, higher kinds first, graph order among equals), then the UV
+    // generator's coordinates.
     void UpdateRollouts();
 
     // -1 when the input has no parameter.

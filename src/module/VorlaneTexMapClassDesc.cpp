@@ -1,5 +1,6 @@
 #include "module/VorlaneTexMapClassDesc.h"
 
+#include "inputs/VorlaneQtRollups.h"
 #include "module/VorlaneInterface.h"
 #include "module/VorlaneStrings.h"
 #include "texmap/VorlaneTexMap.h"
@@ -64,13 +65,20 @@ IOResult VorlaneTexMapClassDesc::Load(ILoad* iload)
     return opened == IO_ERROR ? IO_ERROR : result;
 }
 
-MaxSDK::QMaxParamBlockWidget*
-VorlaneTexMapClassDesc::CreateQtWidget(ReferenceMaker&, IParamBlock2& paramBlock, MapID, MSTR&, int&, int&)
+MaxSDK::QMaxParamBlockWidget* VorlaneTexMapClassDesc::CreateQtWidget(ReferenceMaker& owner,
+                                                                     IParamBlock2& paramBlock, MapID,
+                                                                     MSTR& rollupTitle, int& rollupFlags,
+                                                                     int&)
 {
+    // The dynamic block gets the empty "Vorlane Tweaks (Qt)" rollup, the presets block the presets panel;
+    // the Qt UI makes both. The category stays.
     MaxSDK::QMaxParamBlockWidget* createdWidget = nullptr;
+    Vorlane::QtRollups* rollups = Vorlane::GetQtRollups();
     switch (paramBlock.ID()) {
-    case kDynamicBlockId: // DynamicParamRollup, titled "Vorlane Tweaks (Qt)", comes with the Qt rollups
-    case kPresetsBlockId: // VorlanePresets, titled "Vorlane Presets" and starting closed, likewise
+    case kDynamicBlockId:
+    case kPresetsBlockId:
+        if (rollups)
+            createdWidget = rollups->CreateBlockRollup(owner, paramBlock, rollupTitle, rollupFlags);
         break;
     default: DbgAssert(createdWidget); break;
     }

@@ -15,6 +15,7 @@
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>
+#include <hostsdk/ParamDlg.h>
 
 #include <algorithm>
 
@@ -55,6 +56,7 @@ VorlaneTexMap::~VorlaneTexMap()
         mBitmap->DeleteThis();
     mBitmap = nullptr;
     DiscardViewportTexture();
+    ClearQtParameterDialogs();
     ClearVorlaneOutputs();
     // The graph instances go before their package; destroying one stops the work the renderer does for it.
     ReplacePackage(nullptr);
@@ -266,9 +268,7 @@ ParamDlg* VorlaneTexMap::CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp)
     mInput.CreateInputPanel(hwMtlEdit, imp);
     if (HasPackage())
         RebuildRollouts();
-    // The panel's master dialog comes from the class descriptor, which makes none: the rollups are Qt
-    // pages of the input manager.
-    return nullptr;
+    return mInput.GetMasterParamDlg();
 }
 
 ULONG VorlaneTexMap::Requirements(int subMtlNum)

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string_view>
 
+class AutoQTParamDlg;
 class PBAccessor;
 namespace Quendra {
 class GraphInstance;
@@ -146,6 +147,19 @@ public:
     void RefreshPresetPanel();
     void DiscardViewportTexture();
 
+    // --- The Qt panel.
+
+    // The parameter dialogs of the input groups shown for this map, made by the input manager; a dialog
+    // drops itself when the material editor discards it (a null one is reported).
+    void AutoQTParameterDialogAdded(std::shared_ptr<AutoQTParamDlg> dialog);
+    void AutoQTParameterDialogRemoved(AutoQTParamDlg* dialog);
+    // Takes every kept dialog out of the input manager's master dialog, then lets them go.
+    void ClearQtParameterDialogs();
+    const std::vector<std::shared_ptr<AutoQTParamDlg>>& GetQtParameterDialogs() const { return mQtParamDlgs; }
+    // Whether the input value belongs to one of the map's graph instances, compared by address only (a
+    // widget may ask about an input that is gone).
+    bool HoldsInput(const Quendra::InputInstanceBase* input) const;
+
     // --- Host overrides.
 
     void DeleteThis() override { delete this; }
@@ -224,6 +238,7 @@ private:
     static void ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance);
 
     VorlaneInput mInput;
+    std::vector<std::shared_ptr<AutoQTParamDlg>> mQtParamDlgs;
     WStr mPackageName;
     MaxSDK::Util::Path mPackagePath;
     std::int64_t mPackageFileTime = 0;

@@ -2,7 +2,8 @@
 // named object carries (OBJECT.INTERFACE.FUNCTION; the object's name may hold dots). Arguments are read by
 // the function's argument types and the result printed by its type (see ValueText.h). The interface is
 // found by its internal name, compared without regard to ASCII case as scripts do: for an object, among
-// the interfaces its class descriptor lists and the object's own descriptor.
+// the interfaces its class descriptor lists and the object's own descriptor. Out and in-out arguments are
+// printed after the result, as the call left them.
 #include "HostApplication.h"
 #include "ValueText.h"
 
@@ -41,7 +42,9 @@ FPInterface* FindMixin(ReferenceTarget* object, const std::string& name, FPInter
     return nullptr;
 }
 
-bool Call(HostApplication& app, const Arguments& a)
+} // namespace
+
+bool CallFunction(HostApplication& app, const Arguments& a, FPValue& result)
 {
     const std::string& target = a[0];
     const std::size_t functionDot = target.rfind('.');
@@ -82,10 +85,19 @@ bool Call(HostApplication& app, const Arguments& a)
         params.params.append(value);
     }
     try {
-        FPValue result;
         if (callee->Invoke(function->ID, result, &params) == FPS_NO_SUCH_FUNCTION)
             return app.Fail(target + " is published but not answered");
+        // The host reads a result by its published type: a value of another kind is the function's fault.
+        if (function->result_type != TYPE_VOID &&
+            TypeKindOf(result.type) != TypeKindOf(function->result_type))
+            return app.Fail(target + " answered a value of type " + TypeName(result.type) + " for its " +
+                            TypeName(function->result_type) + " result");
         app.Out() << target << " = " << FPValueText(result, app.Scene()) << "\n";
+        // Out arguments are read back from the argument list, as a script's variables passed by reference.
+        for (std::size_t i = 0; i < params.params.length(); ++i)
+            if (function->params[i].flags & FPP_OUT_PARAM)
+                app.Out() << "  " << Win32::Utf8FromWide(function->params[i].internal_name.data()) << " = "
+                          << FPValueText(params.params[i], app.Scene()) << "\n";
         return true;
     } catch (const MAXException& e) {
         app.Out() << target << ": runtime error: " << Win32::Utf8FromWide(e.message.data()) << "\n";
@@ -93,6 +105,13 @@ bool Call(HostApplication& app, const Arguments& a)
         app.Out() << target << ": runtime error: " << Win32::Utf8FromWide(e.CurrentMessage()) << "\n";
     }
     return false;
+}
+
+namespace {
+bool Call(HostApplication& app, const Arguments& a)
+{
+    FPValue result;
+    return CallFunction(app, a, result);
 }
 } // namespace
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class FPValue;
+
 namespace HostApp {
 class HostApplication;
 
@@ -51,4 +53,9 @@ void AddPanelCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);
 void AddDialogCommands(CommandTable& table);
+void AddScriptCommands(CommandTable& table);
+
+// Calls a published function as the call command does (its arguments: the function, then its arguments),
+// printing the result; the result stays in result.
+bool CallFunction(HostApplication& app, const Arguments& a, FPValue& result);
 } // namespace HostApp

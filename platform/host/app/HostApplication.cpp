@@ -2,10 +2,13 @@
 
 #include <hostcore/ClassDirectory.h>
 #include <hostcore/Host.h>
+#include <hostcore/Listener.h>
 #include <win32/Paths.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 namespace HostApp {
@@ -48,6 +51,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_u
     AddPromptCommands(mCommands);
     AddRollupCommands(mCommands);
     AddDialogCommands(mCommands);
+    AddScriptCommands(mCommands);
 }
 
 bool HostApplication::Fail(const std::string& message)
@@ -65,6 +69,7 @@ bool HostApplication::LoadPlugin(const std::string& path)
     if (!plugin)
         return Fail(error);
     mOut << "loaded plug-in " << absolute << " version=" << Hex(plugin->Version()) << "\n";
+    ShowListener();
     mPlugins.push_back(std::move(plugin));
     bool ok = true;
     for (ClassDesc* desc : mPlugins.back()->Classes())
@@ -110,27 +115,131 @@ std::wstring HostApplication::DefaultObjectName(ClassDesc* desc)
     return name;
 }
 
-bool HostApplication::Execute(const Arguments& words)
+bool HostApplication::Execute(const Arguments& given)
 {
-    if (words.empty())
+    if (given.empty())
         return true;
+    Arguments words = given;
+    std::string unknown;
+    for (std::string& word : words)
+        if (!ExpandVariables(word, unknown))
+            return Fail("no variable named " + unknown);
     const Command* command = mCommands.Find(words[0]);
     const std::size_t count = words.size() - 1;
     if (!command || count < command->minArguments || count > command->maxArguments)
         return Fail("unknown command or wrong arguments: " + words[0] + " (see help)");
     const bool ok = command->run(*this, Arguments(words.begin() + 1, words.end()));
+    ShowListener();
     const bool prompts = ReportPrompts(*this);
     return ReportDialogs(*this) && prompts && ok;
 }
 
+void HostApplication::SetVariable(const std::string& name, const std::string& value)
+{
+    mVariables[name] = value;
+}
+
+bool HostApplication::ExpandVariables(std::string& word, std::string& unknown) const
+{
+    auto isNameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    };
+    std::string expanded;
+    std::size_t at = 0;
+    for (std::size_t open; (open = word.find("${", at)) != std::string::npos;) {
+        std::size_t close = open + 2;
+        while (close < word.size() && isNameChar(word[close]))
+            ++close;
+        if (close == word.size() || word[close] != '}' || close == open + 2)
+            break; // not a variable: the rest stays as it is
+        const std::string name = word.substr(open + 2, close - open - 2);
+        const auto found = mVariables.find(name);
+        if (found == mVariables.end()) {
+            unknown = name;
+            return false;
+        }
+        expanded += word.substr(at, open - at) + found->second;
+        at = close + 1;
+    }
+    word = expanded + word.substr(at);
+    return true;
+}
+
+void HostApplication::ShowListener()
+{
+    const std::string text = Win32::Utf8FromWide(HostCore::TakeListenerText());
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        mOut << "listener: " << text.substr(start, end - start) << "\n";
+        start = end + 1;
+    }
+}
+
 bool HostApplication::RunScript(std::istream& script)
 {
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(script, line);)
+        lines.push_back(line);
+    return RunLines(lines, 0, lines.size());
+}
+
+bool HostApplication::RunLines(const std::vector<std::string>& lines, std::size_t first, std::size_t last)
+{
     bool ok = true;
-    for (std::string line; std::getline(script, line);) {
-        const Arguments words = SplitCommand(line);
-        if (!words.empty() && words[0][0] != '#')
+    for (std::size_t i = first; i < last; ++i) {
+        const Arguments words = SplitCommand(lines[i]);
+        if (words.empty() || words[0][0] == '#')
+            continue;
+        if (words[0] != "foreach") {
             ok = Execute(words) && ok;
+            continue;
+        }
+        // The block ends at the "end" that matches this foreach.
+        std::size_t end = i + 1;
+        for (int depth = 1; end < last; ++end) {
+            const Arguments inner = SplitCommand(lines[end]);
+            if (!inner.empty() && inner[0] == "foreach")
+                ++depth;
+            else if (inner.size() == 1 && inner[0] == "end" && --depth == 0)
+                break;
+        }
+        if (end == last)
+            return Fail("foreach without end: " + lines[i]);
+        ok = RunForEach(words, lines, i + 1, end) && ok;
+        i = end;
     }
+    return ok;
+}
+
+bool HostApplication::RunForEach(const Arguments& header, const std::vector<std::string>& lines,
+                                 std::size_t first, std::size_t last)
+{
+    Arguments call(header.begin() + 1, header.end());
+    std::string unknown;
+    for (std::string& word : call)
+        if (!ExpandVariables(word, unknown))
+            return Fail("no variable named " + unknown);
+    if (call.size() < 2)
+        return Fail("foreach takes a variable name and a function: foreach NAME [OBJECT.]INTERFACE.FUNCTION");
+    const std::string name = call[0];
+    call.erase(call.begin());
+    FPValue items;
+    if (!CallFunction(*this, call, items))
+        return false;
+    if (TypeKindOf(items.type) != TYPE_TSTR_TAB || !items.tstr_tab)
+        return Fail("foreach needs a function that answers a table of texts: " + call[0]);
+    const auto previous = mVariables.find(name);
+    const std::optional<std::string> kept =
+        previous == mVariables.end() ? std::nullopt : std::optional<std::string>(previous->second);
+    bool ok = true;
+    for (const MSTR* item : *items.tstr_tab) {
+        SetVariable(name, item ? Win32::Utf8FromWide(item->ToStdWString()) : std::string());
+        ok = RunLines(lines, first, last) && ok;
+    }
+    if (kept)
+        SetVariable(name, *kept);
+    else
+        mVariables.erase(name);
     return ok;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The host application: loads plug-in modules, creates and starts their global utility plug-ins, keeps the
 // scene of named objects, runs the commands of its command table (see CommandTable.h) and closes in the
-// host's order. Main thread only. Every command prints what it did to the output stream.
+// host's order. Main thread only. Every command prints what it did to the output stream, followed by what
+// was printed to the script listener meanwhile.
 #include "CommandTable.h"
 #include "HostUi.h"
 #include "PluginModule.h"
@@ -10,6 +11,7 @@
 #include <hostsdk/GUP.h>
 
 #include <istream>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -28,11 +30,19 @@ public:
     // global utility plug-ins.
     bool LoadPlugin(const std::string& path);
 
-    // One command, as words; false when it failed.
+    // One command, as words; false when it failed. Variables in the words are expanded first.
     bool Execute(const Arguments& words);
     // A script: one command per line; blank lines and lines whose first word starts with # are skipped.
-    // Every command runs; false when one failed.
+    // "foreach NAME [OBJECT.]INTERFACE.FUNCTION [ARG...]" calls a function that answers a table of texts
+    // and runs the lines up to the matching "end" once per text, with ${NAME} standing for it. Every
+    // command runs; false when one failed.
     bool RunScript(std::istream& script);
+
+    // Script variables: "${NAME}" in a command's words stands for the value (names of letters, digits and
+    // "_"). They come from the command line (-D NAME=VALUE) and from foreach.
+    void SetVariable(const std::string& name, const std::string& value);
+    // Replaces every variable in word; false, with the name in unknown, when one is not set.
+    bool ExpandVariables(std::string& word, std::string& unknown) const;
 
     // Closes the panels, lets the scene's objects go, stops the utility plug-ins, deletes every top-level
     // widget left, shuts the modules down, runs the main-thread tasks still queued (as the host's message
@@ -55,8 +65,16 @@ public:
     std::wstring DefaultObjectName(ClassDesc* desc);
     // Prints "error: <message>" and answers false.
     bool Fail(const std::string& message);
+    // Prints what was printed to the script listener since the last time, one "listener: " line per line.
+    // Every command and plug-in load ends with it.
+    void ShowListener();
 
 private:
+    // Runs lines [first, last) of a script.
+    bool RunLines(const std::vector<std::string>& lines, std::size_t first, std::size_t last);
+    bool RunForEach(const Arguments& header, const std::vector<std::string>& lines, std::size_t first,
+                    std::size_t last);
+
     std::ostream& mOut;
     // First: the Qt application exists before any module is loaded, and goes after they are shut down.
     std::unique_ptr<HostUi> mUi;
@@ -64,6 +82,7 @@ private:
     std::vector<std::unique_ptr<PluginModule>> mPlugins;
     std::vector<GUP*> mUtilities;
     HostCore::Scene mScene;
+    std::map<std::string, std::string> mVariables;
     int mObjectsNamed = 0;
     bool mClosed = false;
 };

@@ -32,6 +32,13 @@ bool ParseFloats(const std::string& word, int count, bool alphaOptional, float* 
     return true;
 }
 
+std::string TrimBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 std::string FloatsText(const float* values, int count)
 {
     std::string text;
@@ -193,11 +200,15 @@ bool ParseFPValue(const std::string& word, ParamType2 type, const HostCore::Scen
         break;
     }
     case TYPE_TSTR_TAB: {
+        // "a,b", or as printed, "[a, b]" ("[]" is empty). The host owns the table it hands over.
+        const bool bracketed = word.size() >= 2 && word.front() == '[' && word.back() == ']';
+        const std::string items = bracketed ? word.substr(1, word.size() - 2) : word;
         auto* table = new Tab<MSTR*>;
-        for (const std::string& part : SplitComponents(word)) {
-            MSTR* text = new MSTR(WideText(part));
-            table->Append(1, &text);
-        }
+        if (!bracketed || items.find_first_not_of(' ') != std::string::npos)
+            for (const std::string& part : SplitComponents(items)) {
+                MSTR* text = new MSTR(WideText(bracketed ? TrimBlanks(part) : part));
+                table->Append(1, &text);
+            }
         value.Adopt(type, table);
         break;
     }

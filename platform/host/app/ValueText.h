@@ -3,7 +3,7 @@
 // writes and reads them, booleans as true and false, points and colours as their components joined by ","
 // (a colour with alpha may leave alpha out: 1), texts as they are (UTF-8), file names as host paths (a
 // Linux path is taken in its Windows form), texture maps by their name in the scene ("none" for none),
-// tables of texts as [a, b].
+// tables of texts as ["a", "b"] (read as "a,b" or "[a, b]": a command line's quotes only group words).
 #include <hostcore/Scene.h>
 #include <hostsdk/FPValue.h>
 #include <hostsdk/IParamBlock2.h>

@@ -8,9 +8,10 @@
 
 namespace {
 const char* const kUsage =
-    R"(usage: vorlane-host [--host-dir DIR] [--plugin FILE]... [-e COMMAND]... [-f SCRIPT]...
+    R"(usage: vorlane-host [--host-dir DIR] [--plugin FILE]... [-D NAME=VALUE]... [-e COMMAND]... [-f SCRIPT]...
 Options run in the order given: -e runs one command, -f (or --script) a file of commands, one per line
-(blank lines and lines starting with # are skipped); "-e help" lists the commands. The host folder
+(blank lines and lines starting with # are skipped; foreach ... end repeats lines), -D sets a variable
+that commands name as ${NAME}; "-e help" lists the commands. The host folder
 (default: the folder of the executable) holds the directories the host hands to plug-ins. Exit status:
 0 when every step succeeded, 1 when one failed, 2 for a usage error.
 )";
@@ -23,7 +24,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool script = option == "-f" || option == "--script";
-        if (i + 1 >= argc || (option != "--host-dir" && option != "--plugin" && option != "-e" && !script)) {
+        if (i + 1 >= argc ||
+            (option != "--host-dir" && option != "--plugin" && option != "-e" && option != "-D" && !script)) {
             std::cerr << kUsage;
             return 2;
         }
@@ -32,6 +34,13 @@ int main(int argc, char** argv)
             HostCore::SetHostFolder(value);
         } else if (option == "--plugin") {
             ok = host.LoadPlugin(value) && ok;
+        } else if (option == "-D") {
+            const std::size_t equals = value.find('=');
+            if (equals == std::string::npos || equals == 0) {
+                std::cerr << kUsage;
+                return 2;
+            }
+            host.SetVariable(value.substr(0, equals), value.substr(equals + 1));
         } else if (option == "-e") {
             ok = host.Execute(HostApp::SplitCommand(value)) && ok;
         } else {

@@ -26,4 +26,14 @@ float SliderValue(int position)
 {
     return static_cast<float>(position) * 0.01f;
 }
+
+float ToFloat(double value)
+{
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (value > kMax)
+        return std::numeric_limits<float>::max();
+    if (value < -kMax)
+        return -std::numeric_limits<float>::max();
+    return static_cast<float>(value);
+}
 } // namespace Vorlane

@@ -10,6 +10,9 @@ int TruncateToInt(float value);
 int SliderPosition(float value);
 // The value of a slider position.
 float SliderValue(int position);
+// A spin box's double as a float: beyond the float range it gives the largest float of its sign, never a
+// conversion with undefined behaviour; a NaN stays a NaN.
+float ToFloat(double value);
 // As the widgets compare floats: a comparison involving a NaN on either side is no difference.
 inline bool Differs(float a, float b)
 {

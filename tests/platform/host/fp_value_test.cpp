@@ -79,6 +79,26 @@ TEST(FPValue, AnAdoptedTableOfStringsIsFreedWithItsStrings)
     EXPECT_EQ(HostCore::TakeAssertionReports().size(), 1u);
 }
 
+TEST(FPValue, AByValueCodeTakesOverWhatLoadPtrHandsIt)
+{
+    // As a by-value result reaches the host: made with new, freed by the value (ASan checks both ways).
+    FPValue text, point, table, refused;
+    text.LoadPtr(TYPE_TSTR_BV, new MSTR(L"name"));
+    point.LoadPtr(TYPE_POINT3, new Point3(1, 2, 3));
+    auto* names = new Tab<MSTR*>;
+    MSTR* one = new MSTR(L"baseColor");
+    names->Append(1, &one);
+    table.LoadPtr(TYPE_TSTR_TAB_BV, names);
+    EXPECT_TRUE(text.OwnsContent());
+    EXPECT_TRUE(table.OwnsContent());
+    EXPECT_FALSE(point.OwnsContent()) << "a plain code refers";
+    delete point.p;
+
+    refused.LoadPtr(TYPE_RGBA_BV, new Point3(1, 2, 3)); // another kind: reported, and freed all the same
+    EXPECT_EQ(refused.type, TYPE_VOID);
+    EXPECT_EQ(HostCore::TakeAssertionReports().size(), 1u);
+}
+
 TEST(FPValue, TextureMapsAreReferredToNeverOwned)
 {
     TestMap map;

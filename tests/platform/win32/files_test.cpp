@@ -46,6 +46,10 @@ TEST_F(Files, WidePathsWithNonAsciiCharactersOpenTheirFile)
     EXPECT_STREQ(bytes, "package bytes");
     std::fclose(file);
 
+    // The host's 16-bit form of the same name, the character beyond the basic plane a surrogate pair.
+    std::wstring pairs = path.substr(0, path.size() - 7) + L"\xD83C\xDFA8.vrlar";
+    ASSERT_EQ(_wstat64i32(pairs.c_str(), &st), 0) << "a surrogate pair names the same file";
+
     // A narrowed (ANSI) path is Latin-1: the acute e survives narrowing, the lambda cannot.
     const std::string latin = "caf\xE9.txt";
     WriteFile(mFolder.File("caf\xC3\xA9.txt"), "x");

@@ -201,9 +201,9 @@ TEST_F(VorlaneInputTest, HostValuesAreReadByTheInputsType)
 class RecordingController : public iInputController
 {
 public:
-    RecordingController(VorlaneTexMap* map, Quendra::InputInstanceBase* input) : iInputController(input)
+    explicit RecordingController(Quendra::InputInstanceBase* input) : iInputController(nullptr)
     {
-        mParentTexMap = map;
+        SetInput(input); // bound as the widgets are: to the input and the map that owns it
     }
     void IntializeWithInput(Quendra::InputInstanceBase*) override {}
     void SetInputValue(FPValue* value) override { received.push_back(value->i); }
@@ -225,8 +225,8 @@ TEST_F(VorlaneInputTest, AValueByIdentifierGoesToTheWidgetShowingTheInputOrIntoT
     EXPECT_NE(Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId(), 0u);
 
     {
-        RecordingController controller(map, map->GetInputByIdentifier("$randomseed"));
-        RecordingController other(map, map->GetInputByIdentifier("grime"));
+        RecordingController controller(map->GetInputByIdentifier("$randomseed"));
+        RecordingController other(map->GetInputByIdentifier("grime"));
         input.AddInputController(&other);
         input.AddInputController(&controller);
         const FPValue next(TYPE_INT_BR, 13);

@@ -3,6 +3,7 @@
 #include <hostsdk/DropTypes.h>
 #include <hostsdk/IMtlRenderCompatibility.h>
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/qt/QMaxParamBlockWidget.h>
 
 namespace {
 using EntryTest = PluginTest;
@@ -90,11 +91,14 @@ TEST_P(EntryTest, QtWidgetsOnlyForTheDynamicAndPresetsBlocks)
     auto* desc = static_cast<ClassDesc2*>(mPlugin->Desc(0));
     MSTR title;
     int flags = 0, category = 7;
-    for (BlockID id : {2, 3}) {
-        Block block(id);
-        desc->CreateQtWidget(owner, *block, 0, title, flags, category);
-        EXPECT_TRUE(TakeAssertions().empty()) << id;
-    }
+    Block dynamicBlock(2);
+    std::unique_ptr<QWidget> rollup(desc->CreateQtWidget(owner, *dynamicBlock, 0, title, flags, category));
+    EXPECT_NE(rollup, nullptr);
+    EXPECT_EQ(title.ToStdWString(), L"Vorlane Tweaks (Qt)");
+    rollup.reset(); // before the module goes
+    Block presetsBlock(3);
+    desc->CreateQtWidget(owner, *presetsBlock, 0, title, flags, category);
+    EXPECT_TRUE(TakeAssertions().empty());
     Block fileBlock(1);
     EXPECT_EQ(desc->CreateQtWidget(owner, *fileBlock, 0, title, flags, category), nullptr);
     EXPECT_EQ(TakeAssertions(), (std::vector<std::pair<std::string, std::string>>{

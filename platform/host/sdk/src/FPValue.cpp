@@ -83,8 +83,12 @@ void FPValue::Load(ParamType2 t, float v)
     }                                                                                                        \
     void FPValue::LoadPtr(ParamType2 t, Type* v)                                                             \
     {                                                                                                        \
-        if (FPVALUE_BEGIN(t, kind))                                                                          \
+        if (FPVALUE_BEGIN(t, kind)) {                                                                        \
             member = v;                                                                                      \
+            mOwns = v && (t & TYPE_BV);                                                                      \
+        } else if (t & TYPE_BV) {                                                                            \
+            delete v;                                                                                        \
+        }                                                                                                    \
     }
 
 FPVALUE_LOAD_COPY(Point2, Point2, p2)
@@ -121,8 +125,12 @@ void FPValue::LoadPtr(ParamType2 t, const MCHAR* text)
 
 void FPValue::LoadPtr(ParamType2 t, MSTR* text)
 {
-    if (FPVALUE_BEGIN(t, String))
+    if (FPVALUE_BEGIN(t, String)) {
         tstr = text;
+        mOwns = text && (t & TYPE_BV);
+    } else if (t & TYPE_BV) {
+        delete text;
+    }
 }
 
 void FPValue::Load(ParamType2 t, Texmap* map)
@@ -141,7 +149,9 @@ void FPValue::Load(ParamType2 t, const Tab<MSTR*>& strings)
 
 void FPValue::LoadPtr(ParamType2 t, Tab<MSTR*>* strings)
 {
-    if (FPVALUE_BEGIN(t, StringTab))
+    if (t & TYPE_BV)
+        Adopt(t, strings);
+    else if (FPVALUE_BEGIN(t, StringTab))
         tstr_tab = strings;
 }
 

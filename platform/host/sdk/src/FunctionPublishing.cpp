@@ -1,7 +1,10 @@
 #include "CoreInterfaceRegistry.h"
 
+#include <hostsdk/Assert.h>
 #include <hostsdk/FunctionPublishing.h>
 #include <win32/Paths.h>
+
+#include <set>
 
 Interface_ID FPInterface::GetID()
 {
@@ -52,6 +55,15 @@ void FPInterfaceDesc::LoadDescriptor(Interface_ID id, const MCHAR* name, StringR
     cd = classDesc;
     flags = descFlags;
     functions = std::move(functionDefs);
+    std::set<FunctionID> ids;
+    for (const FPFunctionDef& function : functions) {
+        if (!ids.insert(function.ID).second)
+            HostSdk::ReportAssertion(__LINE__, __FILE__, __PRETTY_FUNCTION__, "function ids are unique");
+        for (const FPParamDef& param : function.params)
+            if ((param.flags & FPP_OUT_PARAM) && !(param.type & TYPE_BR))
+                HostSdk::ReportAssertion(__LINE__, __FILE__, __PRETTY_FUNCTION__,
+                                         "an out argument is passed by reference");
+    }
     if (flags & FP_CORE)
         mRegisteredAsCore = HostCore::Details::RegisterCoreInterface(this);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 namespace Win32 {
+// A character is one wchar_t or, as in the host's 16-bit text, a surrogate pair.
 std::string Utf8FromWide(std::wstring_view text);
 // Bytes that are not valid UTF-8 are taken one by one as Latin-1.
 std::wstring WideFromUtf8(std::string_view text);

@@ -3,15 +3,19 @@
 #include "HostApplication.h"
 
 #include <hostcore/Host.h>
+#include <hostcore/Listener.h>
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/MainThreadTask.h>
 #include <win32/Paths.h>
 #include <windows.h>
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -181,6 +185,28 @@ TEST_F(HostAppTest, MixinFunctionsAreCalledWithValuesOfEveryType)
         EXPECT_FALSE(Run(refused)) << refused;
 }
 
+TEST_F(HostAppTest, OutArgumentsTablesAndTheListenerAreShownAndAMisfitResultFails)
+{
+    ASSERT_TRUE(LoadTestPlugin()) << Output();
+    ASSERT_TRUE(Run("create \"Test Map\" m"));
+    ASSERT_TRUE(Run("call m.ITestEcho.step 41 0,0,0")) << Output();
+    EXPECT_EQ(Output(), "m.ITestEcho.step = OK\n  count = 42\n  where = 1,2,3\n");
+
+    const std::pair<const char*, const char*> tables[] = {
+        {"a,b", "\"a|b\""}, {"\"[Base Color, normal ]\"", "\"Base Color|normal\""}, {"[]", "\"\""}};
+    for (const auto& [argument, joined] : tables) {
+        ASSERT_TRUE(Run(std::string("call m.ITestEcho.join ") + argument)) << Output();
+        EXPECT_EQ(Output(), std::string("m.ITestEcho.join = ") + joined + "\n");
+    }
+
+    ASSERT_TRUE(Run("call m.ITestEcho.say hello"));
+    EXPECT_EQ(Output(), "m.ITestEcho.say = OK\nlistener: said hello\nlistener: no line end\n");
+    EXPECT_EQ(HostCore::ListenerText(), L"") << "the host showed it";
+
+    EXPECT_FALSE(Run("call m.ITestEcho.misfit"));
+    EXPECT_EQ(Output(), "error: m.ITestEcho.misfit answered a value of type float for its int result\n");
+}
+
 TEST_F(HostAppTest, ScriptsRunEveryLineAndReportAFailure)
 {
     std::istringstream script("# a comment\n"
@@ -194,6 +220,60 @@ TEST_F(HostAppTest, ScriptsRunEveryLineAndReportAFailure)
     EXPECT_NE(Output().find("uv coordinates.U_Tiling = 2\n"), std::string::npos) << Output();
     EXPECT_NE(Output().find("error: no object named nobody\n"), std::string::npos);
     EXPECT_NE(Output().find("uv coordinates.mapChannel = 1\n"), std::string::npos) << "the script went on";
+}
+
+TEST_F(HostAppTest, ScriptVariablesAndForeachBlocksRepeatLinesPerTextOfATable)
+{
+    ASSERT_TRUE(LoadTestPlugin()) << Output();
+    mApp.SetVariable("MAP", "m");
+    std::istringstream script("create \"Test Map\" ${MAP}\n"
+                              "foreach usage ${MAP}.ITestEcho.names\n"
+                              "  # nested: each usage with each name\n"
+                              "  foreach other m.ITestEcho.names\n"
+                              "    call ${MAP}.ITestEcho.echoText \"${usage}/${other}\"\n"
+                              "  end\n"
+                              "end\n"
+                              "call m.ITestEcho.echoText ${usage}\n");
+    mOut.str("");
+    EXPECT_FALSE(mApp.RunScript(script)) << "the last line names a variable of the loop";
+    const std::string out = Output();
+    EXPECT_NE(out.find("m.ITestEcho.names = [\"baseColor\", \"normal\"]\n"), std::string::npos) << out;
+    std::size_t at = 0;
+    for (const char* pair :
+         {"baseColor/baseColor", "baseColor/normal", "normal/baseColor", "normal/normal"}) {
+        at = out.find(std::string("m.ITestEcho.echoText = \"") + pair + "\"\n", at);
+        EXPECT_NE(at, std::string::npos) << pair << " in order:\n" << out;
+    }
+    EXPECT_NE(out.find("error: no variable named usage\n"), std::string::npos) << out;
+
+    mApp.SetVariable("SEED", "3");
+    ASSERT_TRUE(Run("default SEED 7"));
+    ASSERT_TRUE(Run("default OTHER 8"));
+    ASSERT_TRUE(Run("call m.ITestEcho.echoText ${SEED}${OTHER}"));
+    EXPECT_EQ(Output(), "m.ITestEcho.echoText = \"38\"\n") << "a default never replaces a value";
+
+    std::istringstream unfinished("foreach x m.ITestEcho.names\ncall m.ITestEcho.echoInt 1\n");
+    EXPECT_FALSE(mApp.RunScript(unfinished));
+    std::istringstream notTable("foreach x m.ITestEcho.echoInt 1\nend\n");
+    EXPECT_FALSE(mApp.RunScript(notTable));
+    EXPECT_NE(Output().find("error: foreach needs a function that answers a table of texts"),
+              std::string::npos);
+    EXPECT_FALSE(Run("foreach x m.ITestEcho.names")) << "a block needs a script";
+    ASSERT_TRUE(Run("call m.ITestEcho.echoText \"${not a variable} $HOME\""));
+    EXPECT_EQ(Output(), "m.ITestEcho.echoText = \"${not a variable} $HOME\"\n");
+}
+
+TEST_F(HostAppTest, FoldersAreMadeAndTheFilesUnderThemListedWithTheirSizes)
+{
+    TempFolder folder;
+    WriteFile(folder.File("b.png"), "12345");
+    ASSERT_TRUE(Run("mkdir " + folder.File("sub/deeper")));
+    ASSERT_TRUE(Run("mkdir " + folder.File("sub"))) << "a folder that exists is fine";
+    WriteFile(folder.File("sub/a.vrlprs"), "");
+    EXPECT_FALSE(Run("mkdir " + folder.File("b.png/x")));
+    ASSERT_TRUE(Run("files " + folder.Path()));
+    EXPECT_EQ(Output(), "file b.png 5 bytes\nfile sub/a.vrlprs 0 bytes\n2 files in " + folder.Path() + "\n");
+    EXPECT_FALSE(Run("files " + folder.File("b.png")));
 }
 
 TEST_F(HostAppTest, WaitsRunTasksThatWorkerThreadsPostLater)

@@ -1,11 +1,14 @@
 // A plug-in module for the host's tests. Its texture map "Test Map" has a parameter block with a parameter
 // of every type and a mixin interface "ITestEcho" whose functions hand back a value of every type; a core
-// interface "ITestCore" registers itself when the module loads. TestPluginLeaveRegistrations leaves a
-// notification, a dialog monitor and a main-thread task behind, as a careless module would.
+// interface "ITestCore" registers itself when the module loads. Some echo functions take in-out and out
+// arguments, tables of texts, print to the script listener, or answer a value of the wrong type.
+// TestPluginLeaveRegistrations leaves a notification, a dialog monitor and a main-thread task behind, as a
+// careless module would.
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/DialogMonitor.h>
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/Listener.h>
 #include <hostsdk/MainThreadTask.h>
 #include <hostsdk/MaxException.h>
 #include <hostsdk/MtlBase.h>
@@ -93,25 +96,39 @@ enum EchoFunctions : FunctionID {
     echo_text,
     echo_map,
     echo_names,
-    echo_fail
+    echo_fail,
+    echo_step,
+    echo_join,
+    echo_say,
+    echo_misfit
 };
 
 FPInterfaceDesc& EchoDesc()
 {
     auto one = [](ParamType2 type) { return std::vector<FPParamDef>{{L"value", type, 0, 0}}; };
-    static FPInterfaceDesc desc(kEchoInterfaceId, L"ITestEcho", 0, &MapClassDesc(), FP_MIXIN,
-                                {{echo_int, L"echoInt", TYPE_INT, one(TYPE_INT_BR), 0, 0},
-                                 {echo_float, L"echoFloat", TYPE_FLOAT, one(TYPE_FLOAT_BR), 0, 0},
-                                 {echo_bool, L"echoBool", TYPE_BOOL, one(TYPE_BOOL_BR), 0, 0},
-                                 {echo_point2, L"echoPoint2", TYPE_POINT2, one(TYPE_POINT2_BR), 0, 0},
-                                 {echo_point3, L"echoPoint3", TYPE_POINT3, one(TYPE_POINT3_BR), 0, 0},
-                                 {echo_point4, L"echoPoint4", TYPE_POINT4, one(TYPE_POINT4_BR), 0, 0},
-                                 {echo_color, L"echoColor", TYPE_RGBA_BV, one(TYPE_RGBA_BV), 0, 0},
-                                 {echo_acolor, L"echoAColor", TYPE_FRGBA, one(TYPE_FRGBA), 0, 0},
-                                 {echo_text, L"echoText", TYPE_TSTR_BV, one(TYPE_TSTR_BR), 0, 0},
-                                 {echo_map, L"echoMap", TYPE_TEXMAP, one(TYPE_TEXMAP), 0, 0},
-                                 {echo_names, L"names", TYPE_TSTR_TAB_BV, {}, 0, 0},
-                                 {echo_fail, L"fail", TYPE_VOID, {}, 0, 0}});
+    static FPInterfaceDesc desc(
+        kEchoInterfaceId, L"ITestEcho", 0, &MapClassDesc(), FP_MIXIN,
+        {{echo_int, L"echoInt", TYPE_INT, one(TYPE_INT_BR), 0, 0},
+         {echo_float, L"echoFloat", TYPE_FLOAT, one(TYPE_FLOAT_BR), 0, 0},
+         {echo_bool, L"echoBool", TYPE_BOOL, one(TYPE_BOOL_BR), 0, 0},
+         {echo_point2, L"echoPoint2", TYPE_POINT2, one(TYPE_POINT2_BR), 0, 0},
+         {echo_point3, L"echoPoint3", TYPE_POINT3, one(TYPE_POINT3_BR), 0, 0},
+         {echo_point4, L"echoPoint4", TYPE_POINT4, one(TYPE_POINT4_BR), 0, 0},
+         {echo_color, L"echoColor", TYPE_RGBA_BV, one(TYPE_RGBA_BV), 0, 0},
+         {echo_acolor, L"echoAColor", TYPE_FRGBA, one(TYPE_FRGBA), 0, 0},
+         {echo_text, L"echoText", TYPE_TSTR_BV, one(TYPE_TSTR_BR), 0, 0},
+         {echo_map, L"echoMap", TYPE_TEXMAP, one(TYPE_TEXMAP), 0, 0},
+         {echo_names, L"names", TYPE_TSTR_TAB_BV, {}, 0, 0},
+         {echo_fail, L"fail", TYPE_VOID, {}, 0, 0},
+         {echo_step,
+          L"step",
+          TYPE_VOID,
+          {{L"count", TYPE_INT_BR, 0, FPP_IN_OUT_PARAM}, {L"where", TYPE_POINT3_BR, 0, FPP_OUT_PARAM}},
+          0,
+          0},
+         {echo_join, L"join", TYPE_TSTR_BV, one(TYPE_TSTR_TAB_BR), 0, 0},
+         {echo_say, L"say", TYPE_VOID, one(TYPE_TSTR_BR), 0, 0},
+         {echo_misfit, L"misfit", TYPE_INT, {}, 0, 0}});
     return desc;
 }
 
@@ -175,6 +192,19 @@ protected:
             break;
         }
         case echo_fail: throw MAXException(L"Function: fail - as asked");
+        case echo_step:
+            p->params[0].i += 1;
+            *p->params[1].p = Point3(1, 2, 3);
+            break;
+        case echo_join: {
+            std::wstring joined;
+            for (MSTR* item : *p->params[0].tstr_tab)
+                joined += (joined.empty() ? L"" : L"|") + item->ToStdWString();
+            result.LoadPtr(TYPE_TSTR_BV, new MSTR(joined));
+            break;
+        }
+        case echo_say: mprintf(L"said %s\n%s", p->params[0].tstr->data(), L"no line end"); break;
+        case echo_misfit: result.Load(TYPE_FLOAT, 1.0f); break;
         default: return FPS_NO_SUCH_FUNCTION;
         }
         return FPS_OK;

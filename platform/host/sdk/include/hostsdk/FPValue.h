@@ -11,7 +11,9 @@
 //
 // Numbers are held in place. What is reached through a pointer is either the value's own (Load copies,
 // Adopt takes over a heap object: a table of strings with its strings), freed with the value, or the
-// caller's, referred to (LoadPtr), which the caller keeps alive for as long as the value is used. Texture
+// caller's, referred to (LoadPtr), which the caller keeps alive for as long as the value is used. A
+// by-value code is the exception: LoadPtr with it hands the value a heap object (made with new; a table
+// with its strings), which the value then owns, as the host frees a by-value result after reading it. Texture
 // maps are always referred to: the reference system decides their lifetime. Copying a value copies what it
 // owns and refers to what it refers to. A type code that does not name the kind of the value given is a
 // programming error: it is reported through the host's assertion routine and the value becomes void.
@@ -51,6 +53,7 @@ public:
     void Load(ParamType2 t, Texmap* map);
     void Load(ParamType2 t, const Tab<MSTR*>& strings); // copies the strings; null entries stay null
 
+    // Refers to the caller's object; with a by-value code takes over a heap object instead.
     void LoadPtr(ParamType2 t, Point2* v);
     void LoadPtr(ParamType2 t, Point3* v);
     void LoadPtr(ParamType2 t, Point4* v);

@@ -22,6 +22,12 @@ constexpr ULONG FP_MIXIN = 0x0002;
 constexpr ULONG FP_CORE = 0x0004;
 constexpr ULONG FP_STATIC_METHODS = 0x0010;
 
+// Argument flags (FPParamDef::flags): which way an argument travels. An out or in-out argument has a
+// by-reference type: the function writes through it and the caller reads the value back after the call.
+constexpr ULONG FPP_IN_PARAM = 0x0001;
+constexpr ULONG FPP_OUT_PARAM = 0x0002;
+constexpr ULONG FPP_IN_OUT_PARAM = FPP_IN_PARAM | FPP_OUT_PARAM;
+
 struct FPParamDef
 {
     MSTR internal_name;
@@ -73,6 +79,8 @@ public:
                     ULONG flags, std::vector<FPFunctionDef> functionDefs = {});
     ~FPInterfaceDesc() override;
 
+    // A function id given twice, or an out or in-out argument whose type is not by reference, is reported
+    // through the host's assertion routine (the descriptor is taken as it is).
     void LoadDescriptor(Interface_ID id, const MCHAR* name, StringResID descriptionId, ClassDesc* classDesc,
                         ULONG flags, std::vector<FPFunctionDef> functionDefs = {});
 

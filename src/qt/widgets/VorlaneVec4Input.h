@@ -1,0 +1,51 @@
+#pragma once
+// The widget of a float4 input not shown as a colour, and of an integer4 input: rows X, Y, Z and W. Each row
+// holds a spin box, a slider and a reset button that resets that component alone; see Vorlane::VectorRows for
+// how rows show and store their component. Main (Qt GUI) thread only.
+#include "inputs/iInputController.h"
+#include "qt/widgets/VectorRows.h"
+
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class QSignalMapper;
+namespace Ui {
+template <class SpinBox, int N> struct VectorInput;
+}
+class QSpinBox;
+class QDoubleSpinBox;
+class VorlaneSliderInput;
+
+class VorlaneVec4Input : public QWidget, public iInputController
+{
+    Q_OBJECT
+
+public:
+    // Parentless whatever parent is given (the rollup adopts it); the input, if any, is bound later.
+    VorlaneVec4Input(QWidget* parent, Quendra::InputInstanceBase* input);
+    ~VorlaneVec4Input() override;
+
+    void IntializeWithInput(Quendra::InputInstanceBase* input) override;
+    // TYPE_POINT4 or TYPE_POINT4_BR; another type is reported on the script listener and changes nothing.
+    void SetInputValue(FPValue* value) override;
+
+protected slots:
+    void ResetDefault(int row);
+    void SliderChangedX(int position);
+    void SliderChangedY(int position);
+    void SliderChangedZ(int position);
+    void SliderChangedW(int position);
+    void SpinChangedX();
+    void SpinChangedY();
+    void SpinChangedZ();
+    void SpinChangedW();
+
+private:
+    std::unique_ptr<Ui::VectorInput<QDoubleSpinBox, 4>> mForm;
+    QSignalMapper* mResetMapper; // a child of the widget
+    std::vector<VorlaneSliderInput*> Sliders;
+    std::vector<QAbstractSpinBox*> Spinners;
+    Vorlane::VectorRows mRows{Sliders, Spinners};
+};
