@@ -49,16 +49,6 @@ void SelectSize(QComboBox& list, int pixels)
         list.setCurrentIndex(index);
 }
 
-// Bytes of the UTF-8 text, each widened on its own (sign-extended), as the bake takes its paths.
-std::wstring ByteWise(const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::wstring wide;
-    wide.reserve(static_cast<std::size_t>(bytes.size()));
-    for (const char byte : bytes)
-        wide.push_back(static_cast<wchar_t>(byte));
-    return wide;
-}
 } // namespace
 
 VorlaneOutputSettings::VorlaneOutputSettings(QWidget* /*parent*/, Quendra::InputInstanceBase* input)
@@ -190,10 +180,10 @@ void VorlaneOutputSettings::OnBakeOutputs()
     QString extension;
     if (!VorlaneBakeFormatDlg::ChooseBakeFormat(extension))
         return;
-    // A bake the host refuses (a folder its file calls cannot reach) is told to the user, not thrown
-    // through Qt's event loop.
+    // In host text, so that a folder of any name is reached. A bake the host refuses (a folder gone
+    // meanwhile) is told to the user, not thrown through Qt's event loop.
     Vorlane::ShowHostErrors(this, "Bake Vorlane Outputs", [&] {
-        Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(mParentVorlane, ByteWise(folder),
-                                                                   ByteWise(extension));
+        Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(mParentVorlane, folder.toStdWString(),
+                                                                   extension.toStdWString());
     });
 }

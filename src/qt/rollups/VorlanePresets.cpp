@@ -18,24 +18,11 @@
 namespace {
 const char* const kPresetFilter = QT_TRANSLATE_NOOP("Presets", "Vorlane Preset (*.vrlprs)");
 
-// A name or path from the panel: one character per byte of its UTF-8 text, holding the byte's value.
-MSTR StoreText(const QString& text)
+// A name or a path from the panel in host text. (One character per UTF-8 byte would name no file outside
+// ASCII, and the preset store keeps its names in one form for every caller.)
+MSTR HostText(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::wstring wide;
-    wide.reserve(static_cast<std::size_t>(bytes.size()));
-    for (const char byte : bytes)
-        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
-    return MSTR(wide.c_str());
-}
-
-// A stored name shown: the low byte of each character, decoded as UTF-8.
-QString ShownText(const MSTR& name)
-{
-    QByteArray bytes;
-    for (const MCHAR* c = name.data(); *c; ++c)
-        bytes.append(static_cast<char>(*c & 0xff));
-    return QString::fromUtf8(bytes);
+    return MSTR(text.toStdWString().c_str());
 }
 } // namespace
 
@@ -79,7 +66,7 @@ void VorlanePresets::SetStore(VorlaneTexMap* map)
 
 void VorlanePresets::AddPresetItem(const MSTR& name)
 {
-    mForm->listWidget->addItem(ShownText(name));
+    mForm->listWidget->addItem(QString::fromWCharArray(name.data()));
 }
 
 void VorlanePresets::ClearPresetItems()
@@ -111,7 +98,7 @@ void VorlanePresets::SetPresetFile(ParamID param, const QString& path)
         block = mPresetBlock;
     if (!block)
         return;
-    const MSTR file = StoreText(path);
+    const MSTR file = HostText(path);
     Vorlane::ShowHostErrors(this, "Vorlane Presets", [&] { block->SetValue(param, 0, file.data()); });
 }
 
@@ -151,8 +138,8 @@ void VorlanePresets::RemoveSelectedPresetPressed()
     if (!mStore || !current)
         return;
     list.removeItemWidget(current);
-    const MSTR name = StoreText(current->text());
-    Post([name](VorlaneInput& store) { store.RemovePreset(name); });
+    const MSTR name = HostText(current->text());
+    Post([name](VorlaneInput& store) { store.RemovePreset(name.data()); });
     // Only selected items go: a current item that is not selected stays listed.
     qDeleteAll(list.selectedItems());
 }
@@ -174,7 +161,7 @@ void VorlanePresets::CreatePresetPressed()
                                                QLineEdit::Normal, "Preset", &accepted);
     if (!accepted || name.isEmpty())
         return;
-    Post([name = StoreText(name)](VorlaneInput& store) { store.CreateNewPreset(name); });
+    Post([name = HostText(name)](VorlaneInput& store) { store.CreateNewPreset(name.data()); });
 }
 
 void VorlanePresets::ApplySelectedPresetPressed()
@@ -188,5 +175,5 @@ void VorlanePresets::SelectionDoubleClicked(QListWidgetItem* item)
 {
     if (!mStore || !item)
         return;
-    Post([name = StoreText(item->text())](VorlaneInput& store) { store.SelectedPresetChanged(name); });
+    Post([name = HostText(item->text())](VorlaneInput& store) { store.SelectedPresetChanged(name.data()); });
 }

@@ -6,6 +6,8 @@
 // manager's preset operation; export and import set the presets block's file parameters, whose accessor
 // writes or reads the file. The input manager and the map keep the list in step (AddPresetItem,
 // ClearPresetItems). Main (Qt GUI) thread only.
+#include "inputs/PresetListControl.h"
+
 #include <hostsdk/HostText.h>
 #include <hostsdk/qt/QMaxParamBlockWidget.h>
 
@@ -19,7 +21,7 @@ namespace Ui {
 struct Presets;
 }
 
-class VorlanePresets : public MaxSDK::QMaxParamBlockWidget
+class VorlanePresets : public MaxSDK::QMaxParamBlockWidget, public PresetListControl
 {
     Q_OBJECT
 
@@ -33,9 +35,9 @@ public:
     void UpdateUI(const TimeValue) override {}
     void UpdateParameterUI(const TimeValue, const ParamID, const int) override {}
 
-    // A name as the preset store keeps it (one character per byte of its UTF-8 text), shown decoded.
-    void AddPresetItem(const MSTR& name);
-    void ClearPresetItems();
+    // A name as the preset store keeps it.
+    void AddPresetItem(const MSTR& name) override;
+    void ClearPresetItems() override;
     void SetStore(VorlaneTexMap* map);
 
 protected slots:
