@@ -1,6 +1,7 @@
 #include "module/VorlaneOutputClassDesc.h"
 
 #include "module/VorlaneStrings.h"
+#include "outputs/VorlaneOutput.h"
 
 VorlaneOutputClassDesc::VorlaneOutputClassDesc()
 {
@@ -9,8 +10,7 @@ VorlaneOutputClassDesc::VorlaneOutputClassDesc()
 
 void* VorlaneOutputClassDesc::Create(BOOL)
 {
-    // The output sub-map (VorlaneOutput, bound to no output and no parent) comes with its own issue.
-    return nullptr;
+    return static_cast<Animatable*>(new VorlaneOutput(nullptr, nullptr));
 }
 
 const MCHAR* VorlaneOutputClassDesc::ClassName()

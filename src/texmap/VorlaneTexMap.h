@@ -14,19 +14,26 @@
 
 #include <vorlane/framework/memory.h>
 #include <vorlane/framework/packagedesc.h>
+#include <vorlane/framework/renderresult.h>
 
 #include <hostsdk/Bitmap.h>
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MtlBase.h>
+#include <hostsdk/MultipleOutputChannels.h>
 #include <hostsdk/Path.h>
 #include <windows.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class AutoQTParamDlg;
 class PBAccessor;
+class TexHandle;
+class VorlaneOutput;
 namespace Quendra {
 class GraphInstance;
 class InputInstanceBase;
@@ -34,7 +41,7 @@ class OutputInstance;
 struct Preset;
 } // namespace Quendra
 
-class VorlaneTexMap : public BitmapTex
+class VorlaneTexMap : public BitmapTex, public IMultipleOutputChannelsWithChannelValues
 {
 public:
     // Sent to dependents (part 0, not propagated) when the outputs were cleared, a package was loaded or
@@ -132,15 +139,46 @@ public:
     // largest.
     void GetImageInputSize(int& width, int& height) const;
 
-    // --- Rendering and outputs.
+    // --- Rendering and outputs (src/outputs/VorlaneTexMapOutputs.cpp).
 
     // Queues the selected graph on the renderer wrapper; nothing without one.
     void RenderSelectedGraph();
-    // The main-thread step for one computed output of the selected graph: takes its newest result.
+    // The main-thread step for one computed output of the selected graph: its newest result into its
+    // output sub-map, the cache and the clone's output; then the map's dependents are told.
     void OnOutputRendered(Quendra::OutputInstance* outputInstance);
+    // Renders the selected graph synchronously and makes one output sub-map per enabled output that got a
+    // result; chooses the preview output; with addPackagePresets, adds the package's own presets.
     void CreateVorlaneOutputs(bool addPackagePresets);
+    // Makes the sub-maps and fills them from the cache files; renders synchronously when any is missing.
     void RecreateOutputsFromCache();
+    // A new output sub-map for the output instance, showing the result (which is cached) or, without one,
+    // holding a bitmap of the graph's output size; null, with nothing left behind, when no bitmap is made.
+    VorlaneOutput* CreateVorlaneOutput(const VorlaneTexture& result, Quendra::OutputInstance* outputInstance);
+    VorlaneOutput* CreateVorlaneOutput(Quendra::OutputInstance* outputInstance);
+    // Renders the selected graph synchronously into the existing sub-maps.
+    void RenderSelectedGraphNow();
+    // Reloads from the cache every sub-map of that output uid (the map this one was cloned from got it).
+    void RefreshLinkedOutput(std::uint32_t outputUid);
+    // Detaches and deletes every sub-map, after the materials using one let it go.
     void ClearVorlaneOutputs();
+    const std::vector<VorlaneOutput*>& GetVorlaneOutputs() const { return mVorlaneOutputs; }
+
+    // The output the map shows: the first whose label is name, else the first whose first channel usage is
+    // usage; nothing changes when none is.
+    void SetPreviewOutput(const std::wstring& name, int usage);
+    const std::wstring& GetPreviewOutputName() const { return mPreviewOutputName; }
+    // An output sub-map lets its bitmap go: the map stops showing it.
+    void ForgetBitmap(const Bitmap* bitmap);
+    bool HasOutputWithChannelUsage(int usage) const;
+    std::wstring GetOutputLabelByChannelUsage(int usage) const;
+
+    // The texture map plugged into an image input (weakly held: a map deleted meanwhile reads null); the
+    // entries go with the package's graph instances.
+    void SetImageInputMap(Quendra::InputInstanceBase* input, ReferenceTarget* map);
+    ReferenceTarget* GetImageInputMap(Quendra::InputInstanceBase* input) const;
+    // The map's clone (weakly held), which takes the results this map receives from the shared cache.
+    VorlaneTexMap* GetClone() const;
+    void SetClone(VorlaneTexMap* clone);
     // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
     // rollups of an open panel.
     void RebuildRollouts();
@@ -187,6 +225,31 @@ public:
     ParamDlg* CreateParamDlg(HWND hwMtlEdit, IMtlParams* imp) override;
     ULONG Requirements(int subMtlNum) override;
 
+    // Colour and viewport.
+    AColor EvalColor(ShadeContext& sc) override;
+    Point3 EvalNormalPerturb(ShadeContext&) override { return Point3(); }
+    BOOL SupportTexDisplay() override { return TRUE; }
+    DWORD_PTR GetActiveTexHandle(TimeValue t, TexHandleMaker& thmaker) override;
+
+    // Sub-texture slots: the texture-map parameters of the dynamic block.
+    int NumSubTexmaps() override;
+    Texmap* GetSubTexmap(int i) override;
+    void SetSubTexmap(int i, Texmap* map) override;
+    MSTR GetSubTexmapSlotName(int i) override;
+
+    // Multiple output channels: channel i is the i-th output sub-map.
+    BaseInterface* GetInterface(Interface_ID id) override;
+    // Both mixins answer with the bitmap texture's descriptor until the map's script interface has its own.
+    FPInterfaceDesc* GetDesc() override { return BitmapTex::GetDesc(); }
+    int GetNumOutputChannels() override;
+    MSTR GetOutputChannelName(int index) override;
+    MSTR GetOutputChannelLocalizedName(int index) override;
+    ParamType2 GetOutputChannelType(int) override { return TYPE_TEXMAP; }
+    bool SupportsOutputChannelValues() override { return true; }
+    using IMultipleOutputChannelsWithChannelValues::GetOutputChannelValue;
+    bool GetOutputChannelValue(int index, TimeValue t, Texmap*& value) override;
+    bool GetOutputChannelValue(int index, TimeValue t, FPValue& value) override;
+
     UVGen* GetTheUVGen() override { return mUVGen; }
     int GetUVWSource() override;
     int GetMapChannel() override;
@@ -232,8 +295,23 @@ protected:
 private:
     // The selected graph instance as the wrapper queues it.
     std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
-    // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances).
+    // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances),
+    // after the output sub-maps and the image-input entries that point into them.
     void ReleaseGraphInstances();
+    // Outputs: the sub-map made for an output instance, the preview choice after outputs were made, the
+    // channel table with its message, and the selectors inserted into materials (VorlaneTexMapOutputs.cpp).
+    VorlaneOutput* MakeOutput(Quendra::OutputInstance* outputInstance, const VorlaneTexture* result);
+    // The output takes the bitmap; without one it is detached and deleted (false).
+    static bool GiveBitmap(VorlaneOutput* output, Bitmap* bitmap);
+    void ChoosePreviewOutput();
+    void RemapOutputChannels();
+    void CreateMultiOutSelectors();
+    bool InChannels(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(mVorlaneOutputs.size());
+    }
+    // The id of the dynamic block's slot-th texture-map parameter, or -1.
+    ParamID SlotParam(int slot) const;
     // "$outputsize" of the graph instance to the settings' default size, when that differs.
     static void ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance);
 
@@ -269,4 +347,13 @@ private:
     BOOL mAlphaAsMono = 0;
     BOOL mAlphaAsRGB = 0;
     BOOL mPremultAlpha = 1;
+
+    // Outputs.
+    std::vector<VorlaneOutput*> mVorlaneOutputs;
+    std::wstring mPreviewOutputName;
+    std::map<std::wstring, int> mChannelIndexTable; // output label to channel index at the last rebuild
+    std::map<Quendra::InputInstanceBase*, std::unique_ptr<MaxSDK::SingleWeakRefMaker>> mImageInputMaps;
+    MaxSDK::SingleWeakRefMaker mClone;
+    TexHandle* mTexHandle = nullptr;
+    Interval mViewportInterval;
 };

@@ -136,6 +136,10 @@ void VorlaneTexMap::ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageD
 
 void VorlaneTexMap::ReleaseGraphInstances()
 {
+    // The sub-maps and the image-input entries point into the graph instances.
+    if (!mVorlaneOutputs.empty())
+        ClearVorlaneOutputs();
+    mImageInputMaps.clear();
     if (mGraphInstances.empty())
         return;
     if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance())

@@ -19,18 +19,6 @@ void VorlaneTexMap::RenderSelectedGraph()
         renderer->QueueRender(graphInstance);
 }
 
-void VorlaneTexMap::OnOutputRendered(Quendra::OutputInstance* outputInstance)
-{
-    if (!outputInstance || !outputInstance->isEnabled())
-        return;
-    const Quendra::unique_aligned_ptr<Quendra::RenderResult> result = outputInstance->takeResult();
-    if (!result)
-        return;
-    // The result goes back to its engine here; no output sub-map takes its pixels yet.
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
-    NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
-}
-
 void VorlaneTexMap::SelectedGraphChanged()
 {
     RefreshPresetPanel();
@@ -55,21 +43,6 @@ void VorlaneTexMap::RebuildRollouts()
     mInput.UpdateRollouts();
 }
 
-void VorlaneTexMap::CreateVorlaneOutputs(bool)
-{
-    // Makes no output sub-maps: edits render the selected graph through the renderer wrapper.
-}
-
-void VorlaneTexMap::RecreateOutputsFromCache()
-{
-    // Makes no output sub-maps and reads no cache.
-}
-
-void VorlaneTexMap::ClearVorlaneOutputs()
-{
-    NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
-}
-
 void VorlaneTexMap::RefreshPresetPanel()
 {
     IParamBlock2* block = GetParamBlockByID(kPresetsBlockId);
@@ -81,9 +54,4 @@ void VorlaneTexMap::RefreshPresetPanel()
     panel->ClearPresetItems();
     for (const auto& [name, preset] : *presets)
         panel->AddPresetItem(name);
-}
-
-void VorlaneTexMap::DiscardViewportTexture()
-{
-    // No viewport texture is made.
 }

@@ -52,6 +52,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_u
     AddRollupCommands(mCommands);
     AddDialogCommands(mCommands);
     AddScriptCommands(mCommands);
+    AddMapCommands(mCommands);
 }
 
 bool HostApplication::Fail(const std::string& message)

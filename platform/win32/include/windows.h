@@ -41,6 +41,8 @@ constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
+constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2;
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4;
 
@@ -80,11 +82,18 @@ DWORD GetFileAttributesA(LPCSTR fileName);
 DWORD GetFileAttributesW(LPCWSTR fileName);
 BOOL CreateDirectoryA(LPCSTR pathName, void* securityAttributes);
 BOOL CreateDirectoryW(LPCWSTR pathName, void* securityAttributes);
+// Renames or moves a file; MOVEFILE_REPLACE_EXISTING replaces an existing file at the new name in one step.
+BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
+BOOL DeleteFileW(LPCWSTR fileName);
 
 DWORD GetLastError();
 void SetLastError(DWORD error);
 
 HRESULT CoCreateGuid(GUID* guid);
+// The registry form of a GUID, "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal, in memory
+// the caller frees with CoTaskMemFree.
+HRESULT StringFromCLSID(REFCLSID clsid, LPOLESTR* text);
+void CoTaskMemFree(LPVOID memory);
 
 HANDLE CreateActCtxW(const ACTCTXW* context);
 void ReleaseActCtx(HANDLE context);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <string>
+#include <unistd.h>
 
 namespace {
 // The mode of a C run-time open: fopen's mode letters for Linux, and whether the file is in text mode.
@@ -249,4 +250,39 @@ BOOL CreateDirectoryA(LPCSTR pathName, void* securityAttributes)
 BOOL CreateDirectoryW(LPCWSTR pathName, void* securityAttributes)
 {
     return MakeDirectory(Win32::LinuxPathFromWindows(pathName ? pathName : L""), securityAttributes);
+}
+
+BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags)
+{
+    const std::string from = Win32::LinuxPathFromWindows(existingFileName ? existingFileName : L"");
+    const std::string to = Win32::LinuxPathFromWindows(newFileName ? newFileName : L"");
+    if (from.empty() || to.empty() || (flags & ~MOVEFILE_REPLACE_EXISTING) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    struct stat st;
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && ::lstat(to.c_str(), &st) == 0) {
+        SetLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        SetLastError(errno == EISDIR ? ERROR_ACCESS_DENIED : LastErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL DeleteFileW(LPCWSTR fileName)
+{
+    const std::string path = Win32::LinuxPathFromWindows(fileName ? fileName : L"");
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
+        SetLastError(LastErrorFromErrno(path.empty() ? ENOENT : errno));
+        return FALSE;
+    }
+    if (S_ISDIR(st.st_mode) || ::unlink(path.c_str()) != 0) { // folders are not files, as on Windows
+        SetLastError(S_ISDIR(st.st_mode) ? ERROR_ACCESS_DENIED : LastErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
 }

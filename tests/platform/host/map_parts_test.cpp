@@ -69,7 +69,7 @@ TEST(MapParts, ClassesAreListedOncePerIdAndGoWhenRemoved)
 TEST(MapParts, BitmapsOfUsableSizesOnly)
 {
     BitmapInfo info;
-    info.SetType(BMM_TRUE_32);
+    info.SetType(BMM_TRUE_64);
     info.SetWidth(4);
     info.SetHeight(2);
     Bitmap* bitmap = TheManager->Create(&info);

@@ -87,6 +87,25 @@ TEST_F(Files, FoldersAndMissingFilesAreRefusedAsWindowsRefusesThem)
     EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
 }
 
+TEST_F(Files, MovingReplacesOnlyWhenAskedAndDeletingTakesFilesNotFolders)
+{
+    WriteFile(mFolder.File("new.tmp"), "new");
+    WriteFile(mFolder.File("old"), "old");
+    EXPECT_FALSE(MoveFileExW(Windows("new.tmp").c_str(), Windows("old").c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_TRUE(MoveFileExW(Windows("new.tmp").c_str(), Windows("old").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadFile(mFolder.File("old")), "new");
+    EXPECT_FALSE(MoveFileExW(Windows("new.tmp").c_str(), Windows("other").c_str(), 0));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_TRUE(DeleteFileW(Windows("old").c_str()));
+    EXPECT_FALSE(DeleteFileW(Windows("old").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+    ASSERT_TRUE(CreateDirectoryW(Windows("folder").c_str(), nullptr));
+    EXPECT_FALSE(DeleteFileW(Windows("folder").c_str()));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
 TEST_F(Files, TextModeWritesCrLfAndReadsItBack)
 {
     const std::wstring path = Windows("preset.vrlprs");

@@ -156,4 +156,14 @@ TEST(Win32Guids, AreRandomVersion4Guids)
     EXPECT_EQ(a.Data4[0] & 0xC0, 0x80);
     EXPECT_EQ(CoCreateGuid(nullptr), E_INVALIDARG);
 }
+
+TEST(Win32Guids, RegistryFormIsUpperCaseHexInBraces)
+{
+    const GUID guid{0x0a1b2c3d, 0x4e5f, 0x0607, {0x80, 0x9a, 0xbc, 0xde, 0xf0, 0x01, 0x02, 0x03}};
+    LPOLESTR text = nullptr;
+    ASSERT_EQ(StringFromCLSID(guid, &text), S_OK);
+    EXPECT_EQ(std::wstring(text), L"{0A1B2C3D-4E5F-0607-809A-BCDEF0010203}");
+    CoTaskMemFree(text);
+    EXPECT_EQ(StringFromCLSID(guid, nullptr), E_INVALIDARG);
+}
 } // namespace

@@ -216,9 +216,12 @@ TEST_F(VorlaneInputTest, AValueByIdentifierGoesToTheWidgetShowingTheInputOrIntoT
     VorlaneInput& input = map->GetVorlaneInput();
     const FPValue value(TYPE_INT_BR, 12);
 
+    // Loading rendered the outputs synchronously; no queued run since.
+    ASSERT_NE(Vorlane::VorlaneRenderer::FindInstance(), nullptr);
+    const std::uint32_t loadedRun = Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId();
     input.SetInputByIdentifier(L"nothing", &value);
     input.SetInputByIdentifier(L"$pixel", &value);
-    EXPECT_EQ(Vorlane::VorlaneRenderer::FindInstance(), nullptr); // no render was asked for
+    EXPECT_EQ(Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId(), loadedRun); // no render was asked for
 
     input.SetInputByIdentifier(L"randomseed", &value);
     EXPECT_EQ(Value(map, "$randomseed"), "12");

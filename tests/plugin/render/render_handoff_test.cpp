@@ -137,6 +137,7 @@ TEST_F(RenderHandoffTest, RemovePendingRendersOfOneMapLeavesNoOtherMapWaiting)
         }
         Map(L"a")->UnloadPackage();
         EXPECT_FALSE(Map(L"a")->HasPackage());
+        a->count = 0; // the unload cleared the outputs
         Settle();
         EXPECT_EQ(b->count, kWoodOutputs);
         EXPECT_EQ(a->count, 0);

@@ -58,6 +58,8 @@ TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
     ASSERT_EQ(waits.size(), 5u);
     const int merged = std::stoi(waits[2].substr(std::string("idle; ran ").size()));
     EXPECT_TRUE(merged == 10 || merged == 15) << merged;
-    EXPECT_EQ(waits[3], "idle; ran 4 tasks"); // wood_planks after the bad files
+    // wood_planks after the bad files: the synchronous renders that made the outputs of the reloaded brick
+    // wall (5) and of wood planks (4) post their outputs too, and the edit's run 4 more.
+    EXPECT_EQ(waits[3], "idle; ran 13 tasks");
 }
 } // namespace

@@ -1,3 +1,6 @@
+#include "BitmapFilters.h"
+#include "BitmapStorages.h"
+
 #include <hostsdk/Bitmap.h>
 
 #include <new>
@@ -5,49 +8,9 @@
 namespace {
 constexpr std::size_t kMaxPixelBytes = std::size_t(1) << 30;
 std::size_t gLiveBitmaps = 0;
-
-bool KnownType(int type)
-{
-    switch (type) {
-    case BMM_GRAY_8:
-    case BMM_GRAY_16:
-    case BMM_TRUE_16:
-    case BMM_TRUE_32:
-    case BMM_TRUE_64:
-    case BMM_FLOAT_RGBA_32:
-    case BMM_FLOAT_GRAY_32:
-    case BMM_FLOAT_A_32: return true;
-    default: return false;
-    }
-}
 } // namespace
 
-BitmapStorage::BitmapStorage(const BitmapInfo& info)
-    : bi(info), mPixels(static_cast<std::size_t>(info.Width()) * info.Height())
-{
-}
-
-bool BitmapStorage::InRow(int x, int y, int count) const
-{
-    return x >= 0 && y >= 0 && count >= 0 && y < Height() && x <= Width() && count <= Width() - x;
-}
-
-int BitmapStorage::GetPixels(int x, int y, int count, BMM_Color_64* pixels)
-{
-    if (!pixels || !InRow(x, y, count))
-        return 0;
-    const BMM_Color_64* row = &mPixels[static_cast<std::size_t>(y) * Width() + x];
-    std::copy(row, row + count, pixels);
-    return 1;
-}
-
-int BitmapStorage::PutPixels(int x, int y, int count, const BMM_Color_64* pixels)
-{
-    if (!pixels || !InRow(x, y, count))
-        return 0;
-    std::copy(pixels, pixels + count, &mPixels[static_cast<std::size_t>(y) * Width() + x]);
-    return 1;
-}
+Bitmap::Bitmap(std::unique_ptr<BitmapStorage> storage) : mStorage(std::move(storage)) {}
 
 Bitmap::~Bitmap()
 {
@@ -59,13 +22,42 @@ void Bitmap::DeleteThis()
     delete this;
 }
 
+BOOL Bitmap::SetFilter(UINT filterType)
+{
+    if (filterType != BMM_FILTER_NONE && filterType != BMM_FILTER_SUM && filterType != BMM_FILTER_PYRAMID)
+        return FALSE;
+    if (filterType != mFilterType)
+        mFilter.reset();
+    mFilterType = filterType;
+    return TRUE;
+}
+
+BitmapFilter* Bitmap::Filter()
+{
+    return mFilter.get();
+}
+
+int Bitmap::GetFiltered(float u, float v, float du, float dv, BMM_Color_fl* pixel)
+{
+    if (!pixel)
+        return 0;
+    if (mFilterType == BMM_FILTER_NONE)
+        return HostSdk::Details::PointLookup(*mStorage, u, v, *pixel);
+    if (!mFilter)
+        mFilter = std::make_unique<HostSdk::Details::PyramidFilter>();
+    return static_cast<HostSdk::Details::PyramidFilter&>(*mFilter).Lookup(*mStorage, u, v, du, dv, *pixel);
+}
+
 Bitmap* BitmapManager::Create(BitmapInfo* info)
 {
-    if (!info || !KnownType(info->Type()) || info->Width() == 0 || info->Height() == 0 ||
-        static_cast<std::size_t>(info->Width()) * info->Height() * sizeof(BMM_Color_64) > kMaxPixelBytes)
+    if (!info || info->Width() == 0 || info->Height() == 0)
+        return nullptr;
+    const std::size_t bytesPerPixel = HostSdk::Details::StorageBytesPerPixel(info->Type());
+    if (bytesPerPixel == 0 ||
+        static_cast<std::size_t>(info->Width()) * info->Height() * bytesPerPixel > kMaxPixelBytes)
         return nullptr;
     try {
-        auto* bitmap = new Bitmap(*info);
+        auto* bitmap = new Bitmap(HostSdk::Details::MakeStorage(*info));
         ++gLiveBitmaps;
         return bitmap;
     } catch (const std::bad_alloc&) {

@@ -1,14 +1,20 @@
-// The host's own classes: the UV generator and the texture output that every map carries. Each keeps its
+// The host's own classes: the UV generator and the texture output that every map carries, a material with
+// four map slots, and the output-channel selector (OutputChannelSelector.cpp). The first three keep their
 // settings in one parameter block (block 0, reference 0).
 #include "BuiltInClasses.h"
+#include "MapEvaluation.h"
 
 #include <hostcore/RollupMaker.h>
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MtlBase.h>
+#include <hostsdk/MultipleOutputChannels.h>
+#include <hostsdk/ShadeContext.h>
+#include <hostsdk/TexHandle.h>
 
 namespace {
 constexpr Class_ID kUVGenClassId(0x7a3c0001, 0x00000001);
 constexpr Class_ID kTextureOutputClassId(0x7a3c0002, 0x00000001);
+constexpr Class_ID kMaterialClassId(0x7a3c0003, 0x00000001);
 
 // A descriptor of one built-in class, made by a factory.
 class BuiltInClassDesc final : public ClassDesc2
@@ -37,6 +43,7 @@ private:
 
 void* NewUVGen();
 void* NewTextureOutput();
+void* NewMaterial();
 
 BuiltInClassDesc& UVGenClassDesc()
 {
@@ -51,8 +58,23 @@ BuiltInClassDesc& TextureOutputClassDesc()
     return desc;
 }
 
+BuiltInClassDesc& MaterialClassDesc()
+{
+    static BuiltInClassDesc desc(L"Standard", MATERIAL_CLASS_ID, kMaterialClassId, NewMaterial);
+    return desc;
+}
+
+BuiltInClassDesc& OutputChannelSelectorClassDesc()
+{
+    static BuiltInClassDesc desc(
+        HostSdk::Details::kOutputChannelSelectorName, TEXMAP_CLASS_ID, OUTPUT_CHANNEL_SELECTOR_CLASS_ID,
+        [] { return static_cast<void*>(HostSdk::Details::NewOutputChannelSelector()); });
+    return desc;
+}
+
 enum UVGenParams : ParamID { uv_u_offset, uv_v_offset, uv_u_tiling, uv_v_tiling, uv_w_angle, uv_map_channel };
 enum TextureOutputParams : ParamID { out_amount, out_rgb_offset, out_rgb_level, out_invert };
+enum MaterialParams : ParamID { mtl_diffuse_map, mtl_specular_map, mtl_bump_map, mtl_opacity_map, mtl_slots };
 
 ParamBlockDesc2& UVGenBlockDesc()
 {
@@ -82,7 +104,20 @@ ParamBlockDesc2& TextureOutputBlockDesc()
     return desc;
 }
 
-// What both built-in classes share: one auto-made block as reference 0.
+ParamBlockDesc2& MaterialBlockDesc()
+{
+    // clang-format off
+    static ParamBlockDesc2 desc(0, L"maps", 0, &MaterialClassDesc(), P_AUTO_CONSTRUCT, 0,
+        mtl_diffuse_map, L"diffuseMap", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+        mtl_specular_map, L"specularMap", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+        mtl_bump_map, L"bumpMap", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+        mtl_opacity_map, L"opacityMap", TYPE_TEXMAP, P_SUBANIM, 0, p_end,
+        p_end);
+    // clang-format on
+    return desc;
+}
+
+// What the built-in classes with a block share: one auto-made block as reference 0.
 template <class Base> class WithBlock : public Base
 {
 public:
@@ -159,6 +194,46 @@ public:
         HostCore::RollupMaker* maker = HostCore::GetRollupMaker();
         return maker && imp ? maker->MakeUVGenDlg(*this, *imp) : nullptr;
     }
+
+    int SymFlags() override { return U_WRAP | V_WRAP; }
+
+    void GetUV(ShadeContext& sc, Point2& uv, Point2& dUV) override
+    {
+        HostSdk::Details::MapUV(Mapping(sc.CurTime()), sc, uv, dUV);
+    }
+    AColor EvalUVMap(ShadeContext& sc, MapSampler* sampler, BOOL filter) override
+    {
+        return HostSdk::Details::EvalUVMap(Mapping(sc.CurTime()), sc, sampler, filter != FALSE);
+    }
+    float EvalUVMapMono(ShadeContext& sc, MapSampler* sampler, BOOL filter) override
+    {
+        return HostSdk::Details::EvalUVMapMono(Mapping(sc.CurTime()), sc, sampler, filter != FALSE);
+    }
+    Point2 EvalDeriv(ShadeContext& sc, MapSampler* sampler, BOOL filter) override
+    {
+        return HostSdk::Details::EvalDeriv(Mapping(sc.CurTime()), sc, sampler, filter != FALSE);
+    }
+    void GetBumpDP(ShadeContext& sc, Point3& dPdu, Point3& dPdv) override
+    {
+        Point3 dP[3];
+        sc.DPdUVW(dP, GetMapChannel());
+        dPdu = dP[0];
+        dPdv = dP[1];
+    }
+
+private:
+    HostSdk::Details::UVMapping Mapping(TimeValue t)
+    {
+        HostSdk::Details::UVMapping mapping;
+        if (mBlock) {
+            mapping.uOffset = mBlock->GetFloat(uv_u_offset, t);
+            mapping.vOffset = mBlock->GetFloat(uv_v_offset, t);
+            mapping.uTiling = mBlock->GetFloat(uv_u_tiling, t);
+            mapping.vTiling = mBlock->GetFloat(uv_v_tiling, t);
+            mapping.wAngle = mBlock->GetFloat(uv_w_angle, t);
+        }
+        return mapping;
+    }
 };
 
 class HostTextureOutput final : public WithBlock<TextureOutput>
@@ -177,6 +252,49 @@ public:
         if (mBlock)
             mBlock->SetValue(out_invert, 0, invert ? 1 : 0);
     }
+    AColor Filter(AColor c) override { return HostSdk::Details::Adjust(Adjustment(), c); }
+    float Filter(float f) override { return HostSdk::Details::Adjust(Adjustment(), f); }
+    Point3 Filter(Point3 p) override { return HostSdk::Details::Adjust(Adjustment(), p); }
+
+private:
+    // The settings at time 0: filtering is asked without a time.
+    HostSdk::Details::OutputAdjustment Adjustment()
+    {
+        HostSdk::Details::OutputAdjustment adjustment;
+        if (mBlock) {
+            adjustment.amount = mBlock->GetFloat(out_amount);
+            adjustment.rgbOffset = mBlock->GetFloat(out_rgb_offset);
+            adjustment.rgbLevel = mBlock->GetFloat(out_rgb_level);
+            adjustment.invert = mBlock->GetInt(out_invert) != 0;
+        }
+        return adjustment;
+    }
+};
+
+// A material whose sub-texture slots are the texture-map parameters of its block.
+class HostMaterial final : public WithBlock<Mtl>
+{
+public:
+    HostMaterial() : WithBlock(MaterialClassDesc(), MaterialBlockDesc()) {}
+    int NumSubTexmaps() override { return mtl_slots; }
+    Texmap* GetSubTexmap(int i) override
+    {
+        return mBlock && InSlots(i) ? mBlock->GetTexmap(Slot(i)) : nullptr;
+    }
+    void SetSubTexmap(int i, Texmap* map) override
+    {
+        if (mBlock && InSlots(i))
+            mBlock->SetValue(Slot(i), 0, map);
+    }
+    MSTR GetSubTexmapSlotName(int i) override
+    {
+        static const wchar_t* const names[mtl_slots] = {L"Diffuse", L"Specular", L"Bump", L"Opacity"};
+        return InSlots(i) ? MSTR(names[i]) : MSTR();
+    }
+
+private:
+    static bool InSlots(int i) { return i >= 0 && i < mtl_slots; }
+    static ParamID Slot(int i) { return static_cast<ParamID>(i); }
 };
 
 void* NewUVGen()
@@ -188,6 +306,11 @@ void* NewTextureOutput()
 {
     return static_cast<Animatable*>(new HostTextureOutput);
 }
+
+void* NewMaterial()
+{
+    return static_cast<Animatable*>(new HostMaterial);
+}
 } // namespace
 
 namespace HostSdk::Details {
@@ -195,7 +318,9 @@ std::vector<ClassDesc*> BuiltInClasses()
 {
     UVGenBlockDesc();
     TextureOutputBlockDesc();
-    return {&UVGenClassDesc(), &TextureOutputClassDesc()};
+    MaterialBlockDesc();
+    return {&UVGenClassDesc(), &TextureOutputClassDesc(), &MaterialClassDesc(),
+            &OutputChannelSelectorClassDesc()};
 }
 } // namespace HostSdk::Details
 

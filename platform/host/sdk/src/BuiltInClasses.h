@@ -4,6 +4,11 @@
 
 #include <vector>
 
+class Animatable;
+
 namespace HostSdk::Details {
 std::vector<ClassDesc*> BuiltInClasses();
+
+constexpr const wchar_t* kOutputChannelSelectorName = L"OutputChannelSelector";
+Animatable* NewOutputChannelSelector();
 } // namespace HostSdk::Details

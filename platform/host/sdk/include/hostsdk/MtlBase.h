@@ -5,15 +5,21 @@
 // (GetNewDefaultUVGen, GetNewDefaultTextureOutput); the caller installs them as references. Main thread
 // only.
 #include <hostsdk/Assets.h>
+#include <hostsdk/Color.h>
 #include <hostsdk/FunctionPublishing.h>
 #include <hostsdk/Interval.h>
+#include <hostsdk/Point.h>
 #include <hostsdk/Reference.h>
+#include <win32/WinTypes.h>
 
 class Bitmap;
 class BitmapInfo;
 class IMtlParams;
 class IParamBlock2;
+class MapSampler;
 class ParamDlg;
+class ShadeContext;
+class TexHandleMaker;
 class Texmap;
 
 // The sub-texture interface, asked through Animatable::GetInterface(ULONG).
@@ -78,24 +84,49 @@ private:
     ULONG mGBufID = 0;
 };
 
+// Materials: the host shades with them; the maps they use sit in their sub-texture slots.
+class Mtl : public MtlBase
+{
+public:
+    SClass_ID SuperClassID() override { return MATERIAL_CLASS_ID; }
+};
+
 class UVGen;
 class TextureOutput;
 
+// A texture map. The host evaluates it at shading points after Update (the colour, the mono value and the
+// perturbation of the surface normal); a map that answers nothing else is black. RenderBitmap renders it
+// into a bitmap: Update at time t, then one evaluation at the centre of every pixel, with u across the
+// bitmap from the left and v from the bottom (v = 1 at the top row), filtered when asked.
 class Texmap : public MtlBase
 {
 public:
     SClass_ID SuperClassID() override { return TEXMAP_CLASS_ID; }
+
+    virtual AColor EvalColor(ShadeContext&) { return AColor(0, 0, 0, 1); }
+    virtual float EvalMono(ShadeContext& sc);
+    virtual Point3 EvalNormalPerturb(ShadeContext&) { return Point3(); }
+    virtual void RenderBitmap(TimeValue t, Bitmap* bm, float scale3D = 1.0f, BOOL filter = FALSE);
 
     virtual UVGen* GetTheUVGen() { return nullptr; }
     virtual int GetUVWSource() { return 0; }
     virtual int GetMapChannel() { return 1; }
     virtual int GetTextureTiling() { return 0; }
     virtual void SetOutputLevel(TimeValue, float) {}
+
+    // The viewport: whether the map shows itself there, and the texture handle it shows (0: none).
     virtual BOOL SupportTexDisplay() { return FALSE; }
     virtual void ActivateTexDisplay(BOOL) {}
+    virtual DWORD_PTR GetActiveTexHandle(TimeValue, TexHandleMaker&) { return 0; }
+    // The map's viewport picture: by default the map rendered (RenderBitmap) at the maker's size, or at
+    // forceW x forceH when both are given, and converted by the maker. Null when no bitmap can be made.
+    // valid becomes the picture's validity.
+    virtual BITMAPINFO* GetVPDisplayDIB(TimeValue t, TexHandleMaker& thmaker, Interval& valid,
+                                        BOOL mono = FALSE, int forceW = 0, int forceH = 0);
 };
 
-// The mapping of a map: offsets, tiling, rotation and the map channel.
+// The mapping of a map: offsets, tiling, rotation and the map channel. It turns a shading point's
+// coordinates into the map's (u, v) and evaluates a map through the map's sampler there.
 class UVGen : public MtlBase
 {
 public:
@@ -104,9 +135,23 @@ public:
     virtual int GetMapChannel() = 0;
     virtual void SetMapChannel(int channel) = 0;
     virtual int GetTextureTiling() = 0;
+    // How the map repeats (U_WRAP, V_WRAP, U_MIRROR, V_MIRROR of <hostsdk/TexHandle.h>).
+    virtual int SymFlags() = 0;
+
+    // The map's coordinates at the shading point and their change across the shaded area.
+    virtual void GetUV(ShadeContext& sc, Point2& uv, Point2& dUV) = 0;
+    // The sampler's colour or mono value there; filtered when filter is set and the context filters maps.
+    virtual AColor EvalUVMap(ShadeContext& sc, MapSampler* sampler, BOOL filter = TRUE) = 0;
+    virtual float EvalUVMapMono(ShadeContext& sc, MapSampler* sampler, BOOL filter = TRUE) = 0;
+    // The change of the mono value along u and v, per unit of each.
+    virtual Point2 EvalDeriv(ShadeContext& sc, MapSampler* sampler, BOOL filter = TRUE) = 0;
+    // The directions of u and v on the surface, for bump mapping.
+    virtual void GetBumpDP(ShadeContext& sc, Point3& dPdu, Point3& dPdv) = 0;
 };
 
-// The output adjustment of a map: level, RGB offset and level, inversion.
+// The output adjustment of a map: level, RGB offset and level, inversion. Filter applies it: red, green
+// and blue (or a mono value) become value x RGB level + RGB offset, inverted (1 - value) when asked, then
+// scaled by the output amount; alpha is kept; a normal perturbation is scaled by the output amount.
 class TextureOutput : public MtlBase
 {
 public:
@@ -115,6 +160,9 @@ public:
     virtual void SetOutputLevel(TimeValue t, float level) = 0;
     virtual BOOL GetInvert() = 0;
     virtual void SetInvert(BOOL invert) = 0;
+    virtual AColor Filter(AColor c) = 0;
+    virtual float Filter(float f) = 0;
+    virtual Point3 Filter(Point3 p) = 0;
 };
 
 // New objects of the host's own classes, unreferenced.
@@ -123,6 +171,11 @@ TextureOutput* GetNewDefaultTextureOutput();
 
 // The bitmap texture's script interface (functions 0 "reload" and 1 "viewImage").
 constexpr Interface_ID BITMAPTEX_INTERFACE(0x55b4400e, 0x29ff7cc9);
+
+// Filter types of a bitmap texture: pyramidal, summed area, none.
+constexpr int FILTER_PYR = 0;
+constexpr int FILTER_SAT = 1;
+constexpr int FILTER_NADA = 2;
 
 class BitmapTex : public Texmap, public FPMixinInterface
 {

@@ -25,7 +25,8 @@ using RefTargetHandle = ReferenceTarget*;
 using RefMakerHandle = class ReferenceMaker*;
 
 using RefMessage = unsigned int;
-using PartID = ULONG;
+// Pointer-sized: some messages carry an address in it.
+using PartID = ULONG_PTR;
 
 enum RefResult { REF_FAIL = 0, REF_SUCCEED = 1, REF_DONTCARE = 2, REF_STOP = 3 };
 

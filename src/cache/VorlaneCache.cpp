@@ -1,0 +1,166 @@
+#include "cache/VorlaneCache.h"
+
+#include "cache/CacheFile.h"
+#include "outputs/PixelCopy.h"
+#include "outputs/VorlaneOutput.h"
+#include "texmap/VorlaneTexMap.h"
+
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/outputinstance.h>
+#include <vorlane/framework/pixelformat.h>
+
+#include <hostsdk/Assert.h>
+#include <hostsdk/CoreInterface.h>
+#include <hostsdk/MaxException.h>
+#include <windows.h>
+
+#include <algorithm>
+
+namespace Vorlane {
+namespace {
+std::wstring GuidText(const GUID& guid)
+{
+    LPOLESTR text = nullptr;
+    if (FAILED(StringFromCLSID(guid, &text)) || !text)
+        return std::wstring();
+    std::wstring registryForm(text);
+    CoTaskMemFree(text);
+    return registryForm.size() > 2 ? registryForm.substr(1, registryForm.size() - 2) : std::wstring();
+}
+
+bool UsableName(const std::wstring& name)
+{
+    return !name.empty() &&
+           std::none_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
+}
+} // namespace
+
+VorlaneCache& VorlaneCache::GetInstance()
+{
+    static VorlaneCache instance;
+    return instance;
+}
+
+std::wstring VorlaneCache::GetCacheFilePath(VorlaneOutput* output)
+{
+    std::wstring path = GetCOREInterface()->GetDir(APP_CACHE_DIR);
+    path += L"\\VorlaneCache\\";
+    CreateDirectoryW(path.c_str(), nullptr); // an existing folder is not an error
+    VorlaneTexMap* parent = output->GetParentVorlane();
+    path += GuidText(parent ? parent->GetGuid() : GUID{});
+    path += L"\\";
+    CreateDirectoryW(path.c_str(), nullptr);
+    path += std::to_wstring(output->GetOutputUid());
+    path += L".vorlanecache";
+    return path;
+}
+
+bool VorlaneCache::IsOutputCached(const Quendra::OutputInstance* outputInstance, std::wstring* path)
+{
+    VorlaneOutput* output = VorlaneOutput::FromOutputInstance(outputInstance);
+    if (!output)
+        return false;
+    const std::wstring file = GetCacheFilePath(output);
+    if (path && path->empty())
+        *path = file;
+    return BMMIsFile(file.c_str());
+}
+
+void VorlaneCache::WriteOutputToDisk(VorlaneOutput* output, const VorlaneTexture& texture)
+{
+    // A file that cannot be written leaves the output rendered but uncached: a later load renders again.
+    CacheFile::Write(GetCacheFilePath(output), texture);
+}
+
+bool VorlaneCache::LoadOutputFromDisk(VorlaneOutput* output)
+{
+    std::wstring path;
+    if (!output || !IsOutputCached(output->GetOutputInstance(), &path))
+        return false;
+    CacheFile::Record record;
+    if (CacheFile::Read(path, record) != CacheFile::ReadResult::Read ||
+        GetBitmapStorageType(record.format) == BMM_NO_TYPE)
+        return false;
+    output->UpdateVorlaneOutput(record.Texture(), record.pixels.size(), false);
+    return true;
+}
+
+bool VorlaneCache::AreAllOutputsCached(const Quendra::GraphInstance* graphInstance)
+{
+    if (!graphInstance)
+        return false;
+    for (const auto& outputInstance : graphInstance->getOutputs())
+        if (outputInstance->isEnabled() && !IsOutputCached(outputInstance.get()))
+            return false;
+    return true;
+}
+
+void VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
+                                         const std::wstring& extension)
+{
+    const DWORD attributes = GetFileAttributesA(HostText::Narrow(directory).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw MAXException(
+            L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs");
+    if (extension != L".BMP" && extension != L".PNG" && extension != L".JPG")
+        throw MAXException(L"Function: BakeAllVorlaneOutputs - Invalid Image Extention type passed to "
+                           L"BakeAllVorlaneOutputs - Options are .PNG | .JPG | .BMP");
+    if (!map)
+        return;
+    for (VorlaneOutput* output : map->GetVorlaneOutputs())
+        SaveOutputToDisk(output, 1, directory, extension);
+}
+
+void VorlaneCache::SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
+                                    const std::wstring& extension)
+{
+    if (mode != 1) {
+        DbgAssert(false);
+        return;
+    }
+    Bitmap* bitmap = output ? output->GetOutputBitmap() : nullptr;
+    if (!bitmap)
+        return;
+    BitmapInfo info = CopyBitmapInfo(bitmap);
+    const std::wstring path = GetBakeFilePath(output, directory, extension);
+    if (path.empty()) {
+        DbgAssert(false); // a name no file can have
+        return;
+    }
+    info.SetName(path.c_str());
+    if (bitmap->OpenOutput(&info) != BMMRES_SUCCESS)
+        DbgAssert(false);
+    else if (bitmap->Write(&info, BMM_SINGLEFRAME) != BMMRES_SUCCESS)
+        DbgAssert(false);
+    bitmap->Close(&info);
+}
+
+std::wstring VorlaneCache::GetBakeFilePath(VorlaneOutput* output, const std::wstring& directory,
+                                           const std::wstring& extension)
+{
+    const std::wstring mapName = output->getParentGraphName().ToStdWString();
+    const std::wstring label = output->GetOutputLabel();
+    if (!UsableName(mapName) || !UsableName(label))
+        return std::wstring();
+    CreateDirectoryW(directory.c_str(), nullptr);
+    return directory + L"\\" + ReplacePathSeparators(mapName) + L"_" + ReplacePathSeparators(label) +
+           extension;
+}
+
+BitmapInfo VorlaneCache::CopyBitmapInfo(Bitmap* bitmap)
+{
+    return bitmap && bitmap->Storage() ? bitmap->Storage()->bi : BitmapInfo();
+}
+
+std::uint64_t VorlaneCache::GetPixelDataSize(std::uint32_t width, std::uint32_t height, std::int32_t format)
+{
+    return Quendra::getPixelDataSize(width, height, format);
+}
+
+std::wstring VorlaneCache::ReplacePathSeparators(std::wstring name)
+{
+    std::replace(name.begin(), name.end(), L'/', L'-');
+    std::replace(name.begin(), name.end(), L'\\', L'-');
+    return name;
+}
+} // namespace Vorlane

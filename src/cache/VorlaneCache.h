@@ -1,0 +1,61 @@
+#pragma once
+// The output cache and baking. The cache keeps the last rendered pixels of every output of every map on
+// disk, one folder per map (named by the map's GUID) under the host's cache folder, one file per output
+// (named by the output's uid), so that a map, or its clone, can show its outputs again without rendering.
+// Baking writes each output's bitmap to an image file in a folder the user chooses. The class holds no
+// state: one instance serves everybody. Main thread only. Argument errors of baking are thrown to the
+// caller as MAXException; a file that cannot be written is reported as an assertion and baking goes on.
+#include <vorlane/framework/renderresult.h>
+
+#include <hostsdk/Bitmap.h>
+
+#include <cstdint>
+#include <string>
+
+class VorlaneOutput;
+class VorlaneTexMap;
+namespace Quendra {
+class GraphInstance;
+class OutputInstance;
+} // namespace Quendra
+
+namespace Vorlane {
+class VorlaneCache
+{
+public:
+    static VorlaneCache& GetInstance();
+
+    // <cache folder>\VorlaneCache\<map GUID without braces>\<output uid>.vorlanecache, creating both folders.
+    std::wstring GetCacheFilePath(VorlaneOutput* output);
+    // Whether the cache file of the sub-map shown for the output instance exists; an empty path given is
+    // set to that file's path.
+    bool IsOutputCached(const Quendra::OutputInstance* outputInstance, std::wstring* path = nullptr);
+    void WriteOutputToDisk(VorlaneOutput* output, const VorlaneTexture& texture);
+    // Fills the sub-map from its cache file (without writing the cache); false, with the sub-map untouched,
+    // when there is no usable file: missing, unreadable, refused (see CacheFile.h) or of a format the
+    // outputs do not show.
+    bool LoadOutputFromDisk(VorlaneOutput* output);
+    // Whether every enabled output of the graph instance has a cache file.
+    bool AreAllOutputsCached(const Quendra::GraphInstance* graphInstance);
+
+    // Bakes every sub-map of the map into directory, which must be a folder that exists, as extension
+    // (".BMP", ".PNG" or ".JPG" exactly); MAXException otherwise.
+    void BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
+                               const std::wstring& extension);
+    // Writes one sub-map's bitmap; mode 1 (bake) is the only mode.
+    void SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
+                          const std::wstring& extension);
+    // <directory>\<map name>_<output label><extension>, slashes and backslashes of the names made hyphens;
+    // the directory is created when missing. Empty when a name is empty or holds a control character.
+    std::wstring GetBakeFilePath(VorlaneOutput* output, const std::wstring& directory,
+                                 const std::wstring& extension);
+
+    // The bitmap's own description, or a default one without a storage.
+    static BitmapInfo CopyBitmapInfo(Bitmap* bitmap);
+    static std::uint64_t GetPixelDataSize(std::uint32_t width, std::uint32_t height, std::int32_t format);
+    static std::wstring ReplacePathSeparators(std::wstring name);
+
+private:
+    VorlaneCache() = default;
+};
+} // namespace Vorlane

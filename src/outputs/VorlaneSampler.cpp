@@ -1,0 +1,63 @@
+#include "outputs/VorlaneSampler.h"
+
+#include <hostsdk/Bitmap.h>
+
+#include <cmath>
+
+namespace Vorlane {
+namespace {
+const AColor kMagenta(1.0f, 0.0f, 1.0f, 1.0f);
+
+// trunc(scale x t) modulo (scale + 1), a negative remainder raised by the modulus; computed in double so
+// that no value out of the integer range is ever converted. t must be finite.
+int Wrap(float scale, float t)
+{
+    const double modulus = static_cast<double>(scale) + 1.0;
+    double index = std::fmod(std::trunc(static_cast<double>(scale) * t), modulus);
+    if (index < 0)
+        index += modulus;
+    return static_cast<int>(index);
+}
+} // namespace
+
+void VorlaneSampler::SetBitmap(Bitmap* bitmap, int alphaMode)
+{
+    mBitmap = bitmap;
+    mAlphaMode = alphaMode;
+}
+
+AColor VorlaneSampler::Finish(AColor c) const
+{
+    if (mAlphaMode == 2) {
+        const float mean = (c.r + c.g + c.b) * 0.33333334f;
+        c.a = mean > 0.0f ? (mean < 1.0f ? mean : 1.0f) : 0.0f;
+    } else if (mAlphaMode != 0) {
+        c.a = 1.0f;
+    }
+    return c;
+}
+
+AColor VorlaneSampler::Sample(ShadeContext&, float u, float v)
+{
+    if (!mBitmap)
+        return kMagenta;
+    // The bitmap's width - 1 and height - 1, computed per call and never stored: render threads sample
+    // at once.
+    const float fu = static_cast<float>(mBitmap->Width() - 1);
+    const float fv = static_cast<float>(mBitmap->Height() - 1);
+    if (!(fu > 0.0f && fv > 0.0f) || !std::isfinite(u) || !std::isfinite(v))
+        return kMagenta;
+    BMM_Color_fl pixel;
+    if (!mBitmap->GetPixels(Wrap(fu, u), Wrap(fv, 1.0f - v), 1, &pixel))
+        return kMagenta;
+    return Finish(AColor(pixel.r, pixel.g, pixel.b, pixel.a));
+}
+
+AColor VorlaneSampler::SampleFilter(ShadeContext&, float u, float v, float du, float dv)
+{
+    BMM_Color_fl pixel;
+    if (!mBitmap || !mBitmap->GetFiltered(u, 1.0f - v, du, dv, &pixel))
+        return kMagenta;
+    return Finish(AColor(pixel.r, pixel.g, pixel.b, pixel.a));
+}
+} // namespace Vorlane
