@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+class Bitmap;
 class IAutoMParamDlg;
 class IMtlParams;
 class ParamDlg;
@@ -130,14 +132,43 @@ public:
     Selection& GetSelection() { return mSelection; }
     const Selection& GetSelection() const { return mSelection; }
 
+    // Fills the image of the input behind an image parameter from a host bitmap (the texture map plugged
+    // into the parameter, rendered): eight bits per channel, the high byte of each 16-bit channel. A
+    // parameter without an input keeps the image only.
+    void SetImageInputFromBitmap(Bitmap* bitmap, ParamID id);
+
+    // --- Presets, per graph group (the graphs of one package URL). Names are host text in one form for
+    // every caller (see presets/PresetNames.h).
+
     // The presets of the selected graph (an entry is made for it), or null without a selected graph.
     PresetMap* GetSelectedGraphPresets();
+    // The first of name, name(1), name(2)... that presets does not hold.
+    static MSTR MakeUniquePresetName(const MSTR& name, const PresetMap& presets);
+    // A preset of the selected graph's current values under a unique form of name; it becomes the selected
+    // preset.
+    void CreateNewPreset(const MCHAR* name);
+    // Selects the named preset (kept even when absent), applies it when present, then rebuilds the rollouts
+    // and renders.
+    void SelectedPresetChanged(const MCHAR* name);
+    // The selected preset's values become the graph's current ones (replaced, not added to).
+    void UpdateSelectedPreset();
+    // Erases the named preset of the selected graph; true when there was one.
+    bool RemovePreset(const MCHAR* name);
     // Erases the selected graph's presets and empties the presets panel's list.
     void ClearPresets();
     void ClearAllPresets();
-    // The presets block's file parameters.
-    void ExportSelectedVorlanePreset(const MCHAR* path);
-    void ImportVorlanePresets(const MCHAR* path);
+    // Stores the preset under name unless one is there.
+    void AddPreset(const MCHAR* name, const Quendra::Preset& preset);
+    // The selected preset of the selected graph, or an empty preset.
+    const Quendra::Preset& GetSelectedPreset();
+    // The leaf of a path without a final ".vrlprs".
+    static MSTR PresetNameFromPath(const MCHAR* path);
+    // Writes the selected preset to a preset file. False, with the reason when error is given, without a
+    // selected preset or when the file cannot be written.
+    bool ExportSelectedVorlanePreset(const MCHAR* path, std::string* error = nullptr);
+    // Adds the presets of a preset file to the selected graph's under unique names; an empty path does
+    // nothing. False, with the reason when error is given, when the file cannot be read or holds no preset.
+    bool ImportVorlanePresets(const MCHAR* path, std::string* error = nullptr);
 
 private:
     VorlaneTexMap* mParentVorlane = nullptr;

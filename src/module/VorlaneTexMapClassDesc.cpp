@@ -22,9 +22,10 @@ VorlaneTexMapClassDesc::VorlaneTexMapClassDesc()
 
 void* VorlaneTexMapClassDesc::Create(BOOL)
 {
-    // The map's script interfaces (its multiple-output channels and IVorlaneTexMap) are not published:
-    // there is no descriptor to add.
-    return static_cast<Animatable*>(new VorlaneTexMap);
+    auto* map = new VorlaneTexMap;
+    // The multiple-output channels' descriptor comes with the outputs.
+    AddInterfaceOnce(IVorlaneTexMap::GetInterfaceDesc());
+    return static_cast<Animatable*>(map);
 }
 
 const MCHAR* VorlaneTexMapClassDesc::ClassName()

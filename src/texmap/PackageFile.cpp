@@ -24,12 +24,14 @@ std::string Quoted(const MCHAR* path)
 }
 } // namespace
 
-bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::string& error)
+bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::string& error,
+                   std::int64_t maxSize, const char* subject)
 {
+    const std::string what = subject;
     bytes.clear();
     struct _stat64i32 status;
     if (!path || _wstat64i32(path, &status) != 0) {
-        error = "the package file " + Quoted(path ? path : L"") + " does not exist";
+        error = what + " " + Quoted(path ? path : L"") + " does not exist";
         return false;
     }
     if ((status.st_mode & _S_IFMT) != _S_IFREG) {
@@ -38,24 +40,24 @@ bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::s
     }
     std::unique_ptr<FILE, FileCloser> file(_wfsopen(path, raw ? L"rb" : L"r", _SH_DENYNO));
     if (!file) {
-        error = "the package file " + Quoted(path) + " cannot be opened: " + std::strerror(errno);
+        error = what + " " + Quoted(path) + " cannot be opened: " + std::strerror(errno);
         return false;
     }
     std::int64_t size = -1;
     if (_fseeki64(file.get(), 0, SEEK_END) == 0)
         size = _ftelli64(file.get());
     if (size < 0 || _fseeki64(file.get(), 0, SEEK_SET) != 0) {
-        error = "the package file " + Quoted(path) + " cannot be read";
+        error = what + " " + Quoted(path) + " cannot be read";
         return false;
     }
-    if (size > kMaxPackageFileSize) {
-        error = "the package file " + Quoted(path) + " is too large";
+    if (size > maxSize) {
+        error = what + " " + Quoted(path) + " is too large";
         return false;
     }
     try {
         bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
-        error = "the package file " + Quoted(path) + " is too large to be read";
+        error = what + " " + Quoted(path) + " is too large to be read";
         return false;
     }
     const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file.get());
@@ -64,8 +66,7 @@ bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::s
     const bool changed = (raw && read != bytes.size()) || std::fgetc(file.get()) != EOF;
     if (failed || changed) {
         bytes.clear();
-        error =
-            "the package file " + Quoted(path) + (failed ? " cannot be read" : " changed while it was read");
+        error = what + " " + Quoted(path) + (failed ? " cannot be read" : " changed while it was read");
         return false;
     }
     bytes.resize(read);

@@ -12,10 +12,11 @@ namespace Vorlane {
 constexpr std::int64_t kMaxPackageFileSize = std::int64_t(1) << 30;
 
 // Reads the whole regular file at path, in binary when raw is set (else in text mode). False, with a
-// message in error and bytes empty, for a path that names no regular file, a file that cannot be opened or
-// read, one larger than kMaxPackageFileSize, or one whose size changes while it is read. Nothing is
-// allocated before the size is known.
-bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::string& error);
+// message in error (naming the file as subject) and bytes empty, for a path that names no regular file, a
+// file that cannot be opened or read, one larger than maxSize, or one whose size changes while it is read.
+// Nothing is allocated before the size is known.
+bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::string& error,
+                   std::int64_t maxSize = kMaxPackageFileSize, const char* subject = "the package file");
 
 // Whether path names something that exists (a file or a folder).
 bool PathExists(const MCHAR* path);

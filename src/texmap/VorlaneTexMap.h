@@ -11,6 +11,7 @@
 // package they were made from. Internal errors are host assertion reports and execution goes on; a load
 // that fails says so in its result.
 #include "inputs/VorlaneInput.h"
+#include "script/IVorlaneTexMap.h"
 
 #include <vorlane/framework/memory.h>
 #include <vorlane/framework/packagedesc.h>
@@ -41,7 +42,7 @@ class OutputInstance;
 struct Preset;
 } // namespace Quendra
 
-class VorlaneTexMap : public BitmapTex, public IMultipleOutputChannelsWithChannelValues
+class VorlaneTexMap : public BitmapTex, public IMultipleOutputChannelsWithChannelValues, public IVorlaneTexMap
 {
 public:
     // Sent to dependents (part 0, not propagated) when the outputs were cleared, a package was loaded or
@@ -204,6 +205,8 @@ public:
     Class_ID ClassID() override;
     void GetClassName(MSTR& s) override;
     using BitmapTex::GetInterface;
+    // Answers IVorlaneTexMap's id with the map's script interface.
+    BaseInterface* GetInterface(Interface_ID id) override;
 
     int NumSubs() override { return kNumRefs; }
     Animatable* SubAnim(int i) override { return GetReference(i); }
@@ -288,6 +291,39 @@ public:
 
     // The accessor of the dynamic block's parameters.
     static PBAccessor& GetDynamicParamAccessor();
+
+    // --- IVorlaneTexMap (see script/IVorlaneTexMap.h).
+
+    MSTR getCurrentPackageName() override;
+    MSTR getCurrentGraphName() override;
+    Tab<MSTR*>* getOutputsNamesFromCurrentGraph() override;
+    bool setPackageAndGraphNames(const MSTR& packageName, const MSTR& graphName) override;
+    Tab<MSTR*>* getInputIdentifiers() override;
+    void setInputColor(const Color& value, const MSTR& inputIdentifier) override;
+    void setInputInt(int value, const MSTR& inputIdentifier) override;
+    void setInputFloat(float value, const MSTR& inputIdentifier) override;
+    void setInputBool(bool value, const MSTR& inputIdentifier) override;
+    void setInputComboSelection(int value, const MSTR& inputIdentifier) override;
+    void setInputVec2(const Point2& value, const MSTR& inputIdentifier) override;
+    void setInputVec3(const Point3& value, const MSTR& inputIdentifier) override;
+    void setInputVec4(const Point4& value, const MSTR& inputIdentifier) override;
+    Color iGetInputColor(const MSTR& inputIdentifier) override;
+    int iGetInputInt(const MSTR& inputIdentifier) override;
+    float iGetInputFloat(const MSTR& inputIdentifier) override;
+    bool iGetInputBool(const MSTR& inputIdentifier) override;
+    int iGetInputComboboxSelectedIndex(const MSTR& inputIdentifier) override;
+    Point2 iGetInputVec2(const MSTR& inputIdentifier) override;
+    Point3 iGetInputVec3(const MSTR& inputIdentifier) override;
+    Point4 iGetInputVec4(const MSTR& inputIdentifier) override;
+    void selectGraph() override;
+    void RemoveAllPresets() override;
+    void RemoveOnePreset(const MSTR& presetName) override;
+    void CreatePreset(const MSTR& presetName) override;
+    void ApplyValuesToSelectedPreset() override;
+    void ImportPreset(const MSTR& presetFilePath) override;
+    void ExprtPreset(const MSTR& presetFilePath) override;
+    void iBakeSelectedGraphOutputs(const MSTR& imageOutputFilePath, const MSTR& imageTypeExtention) override;
+    Tab<MSTR*>* getGraphNames() override;
 
 protected:
     void SetReference(int i, RefTargetHandle target) override;

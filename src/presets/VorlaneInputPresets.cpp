@@ -1,0 +1,189 @@
+// The map's presets per graph: creating, selecting and applying, storing, removing, and preset files.
+#include "inputs/VorlaneInput.h"
+
+#include "module/VorlaneReport.h"
+#include "module/VorlaneText.h"
+#include "presets/PresetFile.h"
+#include "presets/PresetNames.h"
+#include "texmap/VorlaneTexMap.h"
+
+#include <vorlane/framework/graphdesc.h>
+#include <vorlane/framework/graphinstance.h>
+
+#include <hostsdk/Assert.h>
+
+namespace {
+// The preset kept when the selected one is missing.
+const Quendra::Preset& EmptyPreset()
+{
+    static const Quendra::Preset empty;
+    return empty;
+}
+} // namespace
+
+VorlaneInput::PresetMap* VorlaneInput::GetSelectedGraphPresets()
+{
+    const Quendra::GraphInstance* graph =
+        mParentVorlane ? mParentVorlane->GetSelectedGraphInstance() : nullptr;
+    if (!graph)
+        return nullptr;
+    return &mSelection.mPresetsByGraph[MSTR(HostText::Widen(graph->getDesc().mPackageUrl))];
+}
+
+MSTR VorlaneInput::MakeUniquePresetName(const MSTR& name, const PresetMap& presets)
+{
+    MSTR unique = name;
+    for (int n = 1; presets.count(unique); ++n)
+        unique = name + MSTR(L"(" + std::to_wstring(n) + L")");
+    return unique;
+}
+
+void VorlaneInput::CreateNewPreset(const MCHAR* name)
+{
+    DbgAssert(mParentVorlane);
+    Quendra::GraphInstance* graph = mParentVorlane ? mParentVorlane->GetSelectedGraphInstance() : nullptr;
+    PresetMap* presets = graph ? GetSelectedGraphPresets() : nullptr;
+    if (!presets)
+        return;
+    const MSTR unique = MakeUniquePresetName(Vorlane::NormalizedPresetName(name), *presets);
+    Quendra::Preset preset;
+    preset.captureFrom(*graph);
+    preset.mLabel = Vorlane::PresetLabelFromName(unique);
+    presets->emplace(unique, std::move(preset));
+    mSelection.mSelectedPreset = unique;
+    mParentVorlane->RefreshPresetPanel();
+}
+
+void VorlaneInput::SelectedPresetChanged(const MCHAR* name)
+{
+    DbgAssert(mParentVorlane);
+    if (!mParentVorlane)
+        return;
+    mSelection.mSelectedPreset = Vorlane::NormalizedPresetName(name);
+    Quendra::GraphInstance* graph = mParentVorlane->GetSelectedGraphInstance();
+    if (!graph)
+        return;
+    PresetMap* presets = GetSelectedGraphPresets();
+    const auto found = presets->find(mSelection.mSelectedPreset);
+    if (found != presets->end())
+        found->second.applyTo(*graph, Quendra::Preset::ApplyMode_Reset);
+    mParentVorlane->RebuildRollouts();
+    mParentVorlane->RenderSelectedGraph();
+}
+
+void VorlaneInput::UpdateSelectedPreset()
+{
+    DbgAssert(mParentVorlane);
+    Quendra::GraphInstance* graph = mParentVorlane ? mParentVorlane->GetSelectedGraphInstance() : nullptr;
+    if (!graph || mSelection.mSelectedPreset.isNull())
+        return;
+    PresetMap* presets = GetSelectedGraphPresets();
+    const auto found = presets->find(mSelection.mSelectedPreset);
+    if (found == presets->end())
+        return;
+    // The preset's values are replaced, not added to: capturing appends.
+    found->second.mInputValues.clear();
+    found->second.captureFrom(*graph);
+}
+
+bool VorlaneInput::RemovePreset(const MCHAR* name)
+{
+    PresetMap* presets = GetSelectedGraphPresets();
+    return presets && presets->erase(Vorlane::NormalizedPresetName(name)) > 0;
+}
+
+void VorlaneInput::ClearPresets()
+{
+    if (PresetMap* presets = GetSelectedGraphPresets())
+        presets->clear();
+    if (mParentVorlane)
+        mParentVorlane->RefreshPresetPanel();
+}
+
+void VorlaneInput::ClearAllPresets()
+{
+    ClearPresets();
+}
+
+void VorlaneInput::AddPreset(const MCHAR* name, const Quendra::Preset& preset)
+{
+    if (PresetMap* presets = GetSelectedGraphPresets()) {
+        presets->emplace(Vorlane::NormalizedPresetName(name), preset);
+        if (mParentVorlane)
+            mParentVorlane->RefreshPresetPanel();
+    }
+}
+
+const Quendra::Preset& VorlaneInput::GetSelectedPreset()
+{
+    PresetMap* presets = mSelection.mSelectedPreset.isNull() ? nullptr : GetSelectedGraphPresets();
+    if (!presets)
+        return EmptyPreset();
+    const auto found = presets->find(mSelection.mSelectedPreset);
+    if (found == presets->end()) {
+        DbgAssert(false);
+        return EmptyPreset();
+    }
+    return found->second;
+}
+
+MSTR VorlaneInput::PresetNameFromPath(const MCHAR* path)
+{
+    std::wstring leaf = path ? path : L"";
+    const std::size_t separator = leaf.find_last_of(L"\\/");
+    if (separator != std::wstring::npos)
+        leaf.erase(0, separator + 1);
+    const std::wstring extension = L".vrlprs";
+    if (leaf.size() > extension.size() &&
+        leaf.compare(leaf.size() - extension.size(), extension.size(), extension) == 0)
+        leaf.erase(leaf.size() - extension.size());
+    return MSTR(leaf);
+}
+
+bool VorlaneInput::ExportSelectedVorlanePreset(const MCHAR* path, std::string* error)
+{
+    const PresetMap* presets = GetSelectedGraphPresets();
+    const auto found = presets && !mSelection.mSelectedPreset.isNull()
+                           ? presets->find(mSelection.mSelectedPreset)
+                           : PresetMap::const_iterator();
+    if (!path || !*path || !presets || mSelection.mSelectedPreset.isNull() || found == presets->end()) {
+        DbgAssert(false);
+        if (error)
+            *error = "no preset is selected";
+        return false;
+    }
+    std::string reason;
+    if (!Vorlane::WritePresetFile(path, found->second, reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    return true;
+}
+
+bool VorlaneInput::ImportVorlanePresets(const MCHAR* path, std::string* error)
+{
+    if (!path || !*path)
+        return true;
+    Quendra::Presets imported;
+    std::string reason;
+    if (!Vorlane::ReadPresetFile(path, imported, reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    PresetMap* presets = GetSelectedGraphPresets();
+    const PresetMap none;
+    for (Quendra::Preset& preset : imported) {
+        // The package URL is not compared with the selected graph's (presets move between packages).
+        const MSTR unique = MakeUniquePresetName(
+            Vorlane::PresetNameFromLabel(std::string_view(preset.mLabel.data(), preset.mLabel.size())),
+            presets ? *presets : none);
+        preset.mLabel = Vorlane::PresetLabelFromName(unique);
+        if (presets)
+            presets->emplace(unique, std::move(preset));
+    }
+    if (mParentVorlane)
+        mParentVorlane->RefreshPresetPanel();
+    return true;
+}

@@ -1,0 +1,187 @@
+// The map's script interface IVorlaneTexMap called from the host application, as a script calls it: every
+// function with right and wrong arguments, with its results and error texts.
+#include "host_process.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+struct Call
+{
+    std::string command; // after "call map.IVorlaneTexMap."
+    std::string printed; // the line the host prints (after the same prefix), "" for none checked
+};
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+const std::string kPrefix = "map.IVorlaneTexMap.";
+const std::string kNoInput =
+    ": runtime error: Function: %s - No input could be found using the given identifier";
+const std::string kWrongType =
+    ": runtime error: Function: %s - Requested input type does not match the requested input";
+const std::string kTooFew =
+    ": runtime error: Argument index out of bounds, passed into a MaxSDK::Array::operator[]";
+
+std::string With(const std::string& pattern, const std::string& function)
+{
+    const std::size_t at = pattern.find("%s");
+    return pattern.substr(0, at) + function + pattern.substr(at + 2);
+}
+
+TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
+{
+    TempFolder host, files;
+    const std::string preset = files.File("mine.vrlprs");
+    const std::vector<Call> calls = {
+        // No package yet.
+        {"getCurrentPackageName", "getCurrentPackageName = \"\""},
+        {"getCurrentGraphName", "getCurrentGraphName = \"\""},
+        {"getOutputsNamesFromCurrentGraph", "getOutputsNamesFromCurrentGraph = []"},
+        {"getGraphNames", "getGraphNames = []"},
+        {"getInputInt bevel", "getInputInt" + With(kNoInput, "iGetInputInt")},
+        {"BakeOutputsOfSelectedGraph " + files.Path() + " png",
+         "BakeOutputsOfSelectedGraph: runtime error: Function: iBakeSelectedGraphOutputs - Vorlane is not "
+         "currently loaded. Load a Vorlane to export outputs."},
+        {"selectGraph", "selectGraph = OK"},
+        // A path that names no package, a folder, a file that is no package, a graph the package lacks:
+        // refused, and the map is as it was.
+        {"setPackageAndGraphNames samples/none.vrlar \"\"", "setPackageAndGraphNames = false"},
+        {"setPackageAndGraphNames samples \"\"", "setPackageAndGraphNames = false"},
+        {"setPackageAndGraphNames " VORLANE_SOURCE_DIR "/samples/brick_wall.xml \"\"",
+         "setPackageAndGraphNames = false"},
+        {"setPackageAndGraphNames samples/metal_plates.vrlar \"No Such Graph\"",
+         "setPackageAndGraphNames = false"},
+        {"getCurrentPackageName", "getCurrentPackageName = \"\""},
+        {"setPackageAndGraphNames samples/metal_plates.vrlar", "setPackageAndGraphNames" + kTooFew},
+        // The second graph by its name; an empty name selects the first.
+        {"setPackageAndGraphNames samples/metal_plates.vrlar \"Brushed Metal\"",
+         "setPackageAndGraphNames = true"},
+        {"getCurrentPackageName", "getCurrentPackageName = \"metal_plates.vrlar\""},
+        {"getCurrentGraphName", "getCurrentGraphName = \"Brushed Metal\""},
+        {"getGraphNames", "getGraphNames = [\"Metal Plate\", \"Brushed Metal\"]"},
+        {"getInputVec2 scale", "getInputVec2 = 1,24"},
+        {"setInputVec2 2,32 scale", "setInputVec2 = OK"},
+        {"getInputVec2 scale", "getInputVec2 = 2,32"},
+        {"setPackageAndGraphNames samples/metal_plates.vrlar \"\"", "setPackageAndGraphNames = true"},
+        {"getCurrentGraphName", "getCurrentGraphName = \"Metal Plate\""},
+        // Integer vectors read as floats; a colour takes the first three components.
+        {"getInputColor paint_color", "getInputColor = 46,84,61"},
+        {"getInputVec3 paint_color", "getInputVec3 = 46,84,61"},
+        {"setInputVec3 10,20,30 paint_color", "setInputVec3 = OK"},
+        {"getInputColor paint_color", "getInputColor = 10,20,30"},
+        {"setInputVec4 1,2,3,4 rivets", "setInputVec4 = OK"},
+        {"getInputVec4 rivets", "getInputVec4 = 1,2,3,4"},
+        {"getInputColor rivets", "getInputColor = 1,2,3"},
+        // "randomseed" is set by its short name and read by its own.
+        {"setInputInt 7 randomseed", "setInputInt = OK"},
+        {"getInputInt randomseed", "getInputInt" + With(kNoInput, "iGetInputInt")},
+        {"getInputInt $randomseed", "getInputInt = 7"},
+        {"setInputInt 7 nothing", "setInputInt = OK"},
+        // Inputs of every other kind.
+        {"setPackageAndGraphNames samples/wood_planks.vrlar \"\"", "setPackageAndGraphNames = true"},
+        {"getInputVec4 stain", "getInputVec4 = 0.42,0.25,0.12,0"},
+        {"getInputColor stain", "getInputColor = 0.42,0.25,0.12"},
+        {"setPackageAndGraphNames samples/brick_wall.vrlar \"\"", "setPackageAndGraphNames = true"},
+        {"setInputFloat 0.25 bevel", "setInputFloat = OK"},
+        {"getInputFloat bevel", "getInputFloat = 0.25"},
+        {"setInputBool false weathering", "setInputBool = OK"},
+        {"getInputBool weathering", "getInputBool = false"},
+        {"setInputComboSelection 2 bond", "setInputComboSelection = OK"},
+        {"getInputComboSelection bond", "getInputComboSelection = 2"},
+        {"setInputColor 0.5,0.25,0.125 brick_color", "setInputColor = OK"},
+        {"getInputColor brick_color", "getInputColor = 0.5,0.25,0.125"},
+        {"setInputVec3 0.1,0.2,0.3 brick_color", "setInputVec3 = OK"},
+        {"getInputVec3 brick_color", "getInputVec3 = 0.1,0.2,0.3"},
+        {"setInputVec2 6,12 tiles", "setInputVec2 = OK"},
+        {"getInputVec2 tiles", "getInputVec2 = 6,12"},
+        // Wrong kinds, missing inputs and missing arguments.
+        {"getInputFloat bond", "getInputFloat" + With(kWrongType, "iGetInputFloat")},
+        {"getInputInt bevel", "getInputInt" + With(kWrongType, "iGetInputInt")},
+        {"getInputBool bevel", "getInputBool" + With(kWrongType, "iGetInputBool")},
+        {"getInputComboSelection bevel",
+         "getInputComboSelection" + With(kWrongType, "iGetInputComboboxSelectedIndex")},
+        {"getInputVec2 bevel", "getInputVec2" + With(kWrongType, "iGetInputVec2")},
+        {"getInputVec3 tiles", "getInputVec3" + With(kWrongType, "iGetInputVec3")},
+        {"getInputVec4 brick_color", "getInputVec4" + With(kWrongType, "iGetInputVec4")},
+        {"getInputColor tiles", "getInputColor" + With(kWrongType, "iGetInputColor")},
+        {"getInputColor nothing", "getInputColor" + With(kNoInput, "iGetInputColor")},
+        {"getInputFloat", "getInputFloat" + kTooFew},
+        {"setInputFloat 0.5", "setInputFloat" + kTooFew},
+        {"CreatePreset", "CreatePreset" + kTooFew},
+        // Presets: the last one created is selected and exported; removing it leaves none selected.
+        {"CreatePreset Mine", "CreatePreset = OK"},
+        {"CreatePreset Mine", "CreatePreset = OK"},
+        {"setInputFloat 0.5 bevel", "setInputFloat = OK"},
+        {"ApplyValuesToSelectedPreset", "ApplyValuesToSelectedPreset = OK"},
+        {"ExprtPreset " + preset, "ExprtPreset = OK"},
+        {"ImportPreset " + preset, "ImportPreset = OK"},
+        {"RemoveOnePreset Mine(1)", "RemoveOnePreset = OK"},
+        {"getInputFloat bevel", "getInputFloat = 0.5"},
+        {"ExprtPreset " + files.File("none.vrlprs"),
+         "ExprtPreset: runtime error: Function: ExprtPreset - Could not export a preset to \"" +
+             files.File("none.vrlprs") + "\": no preset is selected"},
+        {"ImportPreset " + files.Path(),
+         "ImportPreset: runtime error: Function: ImportPreset - Could not import presets from \"" +
+             files.Path() + "\": \"" + files.Path() + "\" is not a file"},
+        {"RemoveAllPresets", "RemoveAllPresets = OK"},
+        // The baking of the loaded graph's outputs.
+        {"BakeOutputsOfSelectedGraph " + files.Path() + " png", ""},
+    };
+
+    std::vector<std::string> arguments = {"--host-dir",     host.Path(), "--plugin",
+                                          PLUGIN_2019_PATH, "-e",        "create Vorlane2 map"};
+    for (const Call& call : calls)
+        arguments.insert(arguments.end(), {"-e", "call " + kPrefix + call.command});
+    const HostRun run = RunHost(VORLANE_HOST_PATH, arguments, VORLANE_BUILD_DIR);
+    SCOPED_TRACE(run.out + run.err);
+
+    // One printed line per call, in order, after the loading lines.
+    std::vector<std::string> printed;
+    for (const std::string& line : Lines(run.out))
+        if (line.rfind(kPrefix, 0) == 0 || line.rfind("error: " + kPrefix, 0) == 0)
+            printed.push_back(line.substr(line.find(kPrefix) + kPrefix.size()));
+    ASSERT_EQ(printed.size(), calls.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (!calls[i].printed.empty())
+            EXPECT_EQ(printed[i], calls[i].printed) << calls[i].command;
+    }
+
+    // The exported preset holds the stored value under the unique name; the import found it under another.
+    std::ifstream in(preset, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("label=\"Mine(1)\" >\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("identifier=\"bevel\" uid=\"214\" type=\"0\" value=\"0.5\""), std::string::npos)
+        << text;
+}
+
+// Calls the host refuses before the map sees them: arguments of the wrong kind and names the interface
+// does not publish (the input identifiers are answered, not published).
+TEST(TexMapInterface, TheHostRefusesArgumentsOfTheWrongKindAndUnpublishedNames)
+{
+    TempFolder host;
+    const HostRun run =
+        RunHost(VORLANE_HOST_PATH,
+                {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH, "-e", "create Vorlane2 map", "-e",
+                 "call map.IVorlaneTexMap.setInputInt x randomseed", "-e",
+                 "call map.IVorlaneTexMap.setInputVec3 [1,2,3] c", "-e",
+                 "call map.IVorlaneTexMap.getInputIdentifiers"},
+                VORLANE_BUILD_DIR);
+    SCOPED_TRACE(run.out + run.err);
+    for (const char* line :
+         {"error: map.IVorlaneTexMap.setInputInt: argument 1 is not accepted: not a int: x",
+          "error: map.IVorlaneTexMap.setInputVec3: argument 1 is not accepted: not a point3: "
+          "[1,2,3]",
+          "error: no function map.IVorlaneTexMap.getInputIdentifiers"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line;
+}
+} // namespace
