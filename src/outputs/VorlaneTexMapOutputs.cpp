@@ -402,6 +402,8 @@ BaseInterface* VorlaneTexMap::GetInterface(Interface_ID id)
     if (id == IMULTIPLEOUTPUTCHANNELS_INTERFACE_ID ||
         id == IMULTIPLEOUTPUTCHANNELSWITHCHANNELVALUES_INTERFACE_ID)
         return static_cast<IMultipleOutputChannelsWithChannelValues*>(this);
+    if (id == IVORLANETEXMAP_INTERFACE_ID)
+        return static_cast<IVorlaneTexMap*>(this);
     return BitmapTex::GetInterface(id);
 }
 

@@ -76,12 +76,6 @@ void SetByIdentifier(VorlaneInput& input, const MSTR& identifier, const FPValue&
 }
 } // namespace
 
-BaseInterface* VorlaneTexMap::GetInterface(Interface_ID id)
-{
-    return id == IVORLANETEXMAP_INTERFACE_ID ? static_cast<IVorlaneTexMap*>(this)
-                                             : BitmapTex::GetInterface(id);
-}
-
 MSTR VorlaneTexMap::getCurrentPackageName()
 {
     return mPackageName;

@@ -241,7 +241,6 @@ public:
     MSTR GetSubTexmapSlotName(int i) override;
 
     // Multiple output channels: channel i is the i-th output sub-map.
-    BaseInterface* GetInterface(Interface_ID id) override;
     // Both mixins answer with the bitmap texture's descriptor until the map's script interface has its own.
     FPInterfaceDesc* GetDesc() override { return BitmapTex::GetDesc(); }
     int GetNumOutputChannels() override;

@@ -18,7 +18,7 @@
 #include <filesystem>
 
 namespace {
-using Size = Math::Vector2<int>;
+using Size = Quendra::Math::Vector2<int>;
 
 class OutputSettingsTest : public PanelTest
 {
@@ -36,6 +36,7 @@ protected:
     void Open(Size size, bool lock)
     {
         LoadSample("brick_wall");
+        mMap->SetName(L"bricks"); // the bake names its files after the map
         mMap->SetLockResolutionRatio(lock);
         OutputSize() = size;
         OpenPanel();
@@ -51,8 +52,11 @@ protected:
     void Set(const char* name, const QString& value) const
     {
         QString error;
-        ASSERT_TRUE(HostQt::SetWidgetValue(HostQt::FindWidget(mRollup, name, &error), value, &error))
-            << name << ": " << error.toStdString();
+        QWidget* widget = HostQt::FindWidget(mRollup, name, &error);
+        QString given = value;
+        if (auto* list = qobject_cast<QComboBox*>(widget)) // an item by its text, not its index
+            given = QString::number(list->findText(value));
+        ASSERT_TRUE(HostQt::SetWidgetValue(widget, given, &error)) << name << ": " << error.toStdString();
     }
 
     QPointer<VorlaneOutputSettings> mRollup;
@@ -70,8 +74,9 @@ TEST_F(OutputSettingsTest, TheListsEndAtTheEnginesLimitAndALargerSizeStaysStored
         EXPECT_EQ(Shown("widthCombo"), engine == 1 ? "4096" : "2048");
         EXPECT_EQ(Shown("heightCombo"), "512");
         EXPECT_EQ(OutputSize(), (Size{12, 9})) << "shown at the limit, stored as it was";
+        const auto& description = Input("$outputsize")->getDesc().mDescription;
         EXPECT_EQ(List("heightCombo")->toolTip().toStdString(),
-                  std::string(Input("$outputsize")->getDesc().mDescription));
+                  std::string(description.data(), description.size()));
         PanelTest::TearDown();
         PanelTest::SetUp();
     }
@@ -216,8 +221,8 @@ TEST_F(BakeTest, ACancelledChoiceBakesNothing)
 TEST_F(BakeTest, ARefusedBakeIsShownToTheUser)
 {
     Open({5, 5}, false);
-    // A folder the host's narrow file calls cannot name.
-    const std::string folder = mOut.File("\xc3\xa9t\xc3\xa9");
+    // A folder the host's narrow (ANSI) file calls cannot name.
+    const std::string folder = mOut.File("\xce\xa9mega");
     std::filesystem::create_directory(folder);
     HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
     HostQt::QueueDialogAnswer({{}, true});

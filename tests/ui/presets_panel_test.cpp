@@ -130,7 +130,7 @@ TEST_F(PresetsPanelTest, RemovingTakesTheCurrentItemsPresetAndDeletesOnlySelecte
 
 TEST_F(PresetsPanelTest, ADoubleClickAppliesThePresetAndSaveStoresTheCurrentValues)
 {
-    const auto colour = [this] { return Value<Math::Vector3<float>>("brick_color"); };
+    const auto colour = [this] { return Value<Quendra::Math::Vector3<float>>("brick_color"); };
     const int red = static_cast<int>(std::find(kPackagePresets.begin(), kPackagePresets.end(), "Red Brick") -
                                      kPackagePresets.begin());
     emit mList->itemDoubleClicked(mList->item(red));
@@ -138,7 +138,7 @@ TEST_F(PresetsPanelTest, ADoubleClickAppliesThePresetAndSaveStoresTheCurrentValu
     EXPECT_FLOAT_EQ(colour()[0], 0.55f);
     EXPECT_EQ(mMap->GetVorlaneInput().GetSelection().mSelectedPreset, MSTR(L"Red Brick"));
 
-    Value<Math::Vector3<float>>("brick_color")[0] = 0.25f;
+    Value<Quendra::Math::Vector3<float>>("brick_color")[0] = 0.25f;
     Press("pushButton_2");
     Settle();
     emit mList->itemDoubleClicked(mList->item(0));

@@ -85,7 +85,8 @@ VorlaneOutputSettings::VorlaneOutputSettings(QWidget* /*parent*/, Quendra::Input
     form.ratioCheckbox->setChecked(mParentVorlane && mParentVorlane->GetLockResolutionRatio());
     RequestRender();
     if (mInput) {
-        const QString tip = QString::fromStdString(mInput->getDesc().mDescription);
+        const auto& description = mInput->getDesc().mDescription;
+        const QString tip = QString::fromUtf8(description.data(), static_cast<int>(description.size()));
         form.widthCombo->setToolTip(tip);
         form.heightCombo->setToolTip(tip);
     }

@@ -20,7 +20,7 @@ const char* const kPresetFilter = QT_TRANSLATE_NOOP("Presets", "Vorlane Preset (
 
 // A name or a path from the panel in host text. (One character per UTF-8 byte would name no file outside
 // ASCII, and the preset store keeps its names in one form for every caller.)
-MSTR HostText(const QString& text)
+MSTR PanelText(const QString& text)
 {
     return MSTR(text.toStdWString().c_str());
 }
@@ -98,7 +98,7 @@ void VorlanePresets::SetPresetFile(ParamID param, const QString& path)
         block = mPresetBlock;
     if (!block)
         return;
-    const MSTR file = HostText(path);
+    const MSTR file = PanelText(path);
     Vorlane::ShowHostErrors(this, "Vorlane Presets", [&] { block->SetValue(param, 0, file.data()); });
 }
 
@@ -138,7 +138,7 @@ void VorlanePresets::RemoveSelectedPresetPressed()
     if (!mStore || !current)
         return;
     list.removeItemWidget(current);
-    const MSTR name = HostText(current->text());
+    const MSTR name = PanelText(current->text());
     Post([name](VorlaneInput& store) { store.RemovePreset(name.data()); });
     // Only selected items go: a current item that is not selected stays listed.
     qDeleteAll(list.selectedItems());
@@ -161,7 +161,7 @@ void VorlanePresets::CreatePresetPressed()
                                                QLineEdit::Normal, "Preset", &accepted);
     if (!accepted || name.isEmpty())
         return;
-    Post([name = HostText(name)](VorlaneInput& store) { store.CreateNewPreset(name.data()); });
+    Post([name = PanelText(name)](VorlaneInput& store) { store.CreateNewPreset(name.data()); });
 }
 
 void VorlanePresets::ApplySelectedPresetPressed()
@@ -175,5 +175,5 @@ void VorlanePresets::SelectionDoubleClicked(QListWidgetItem* item)
 {
     if (!mStore || !item)
         return;
-    Post([name = HostText(item->text())](VorlaneInput& store) { store.SelectedPresetChanged(name.data()); });
+    Post([name = PanelText(item->text())](VorlaneInput& store) { store.SelectedPresetChanged(name.data()); });
 }
