@@ -5,7 +5,7 @@
 
 const MCHAR* VorlaneClassDesc::Category()
 {
-    return GetString(2);
+    return GetString(IDS_CATEGORY);
 }
 
 HINSTANCE VorlaneClassDesc::HInstance()

@@ -7,7 +7,7 @@
 class VorlaneDlgMonitor : public IDialogMonitorNotification
 {
 public:
-    // Answers true for every window; the drop handler is attached with package drag-and-drop.
+    // Answers true for every window; it attaches no drop handler.
     bool WindowActivated(HWND window) override;
 };
 

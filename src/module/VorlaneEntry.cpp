@@ -55,7 +55,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 const MCHAR* LibDescription()
 {
-    return GetString(1);
+    return GetString(IDS_LIBDESCRIPTION);
 }
 
 int LibNumberClasses()
@@ -93,8 +93,8 @@ int LibInitialize()
         return FALSE;
     std::wstring enginePath;
     switch (settings->GetSettings().mInitialEngineType) {
-    case 0: enginePath = L"Plugins\\vorlane_sse2_blend.dll"; break;
-    case 1: enginePath = L"Plugins\\vorlane_d3d11pc_blend.dll"; break;
+    case Vorlane::kEngineCPU: enginePath = L"Plugins\\vorlane_sse2_blend.dll"; break;
+    case Vorlane::kEngineGPU: enginePath = L"Plugins\\vorlane_d3d11pc_blend.dll"; break;
     }
     DbgAssert(enginePath.size());
 

@@ -10,25 +10,28 @@
 void* VorlaneMenuManagerClassDesc::Create(BOOL)
 {
     if (auto* dlgMonitor = static_cast<IDialogMonitor*>(GetCOREInterface(IDIALOGMONITOR_INTERFACE_ID))) {
-        DbgAssert(dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor));
+        // Not inside DbgAssert, which release builds compile out together with the registration.
+        if (!dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor))
+            assert1(__LINE__, __FILE__, "VorlaneMenuManagerClassDesc::Create",
+                    "dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor)");
         dlgMonitor->EnableDialogMonitor(true);
     }
     FileDropType::drag_setting = L"";
     FileDropType::current_package.removeAll();
     DropType::current_dataobject = nullptr;
     DropType::loaded = false;
-    // The menu utility (VorlaneMenu) comes with the main menu's issue; Create then returns it.
+    // The plug-in has no menu utility (VorlaneMenu): the host gets no object to start.
     return nullptr;
 }
 
 const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
 {
-    return GetString(22);
+    return GetString(IDS_MENU_MANAGER_CLASS_NAME);
 }
 
 ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int)
 {
-    // Table 0 (VorlaneMenuActionTable, made on the first request and owned here) comes with the main menu.
+    // The plug-in has no action table (VorlaneMenuActionTable): every index gets none.
     return nullptr;
 }
 

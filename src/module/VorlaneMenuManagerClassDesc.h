@@ -10,7 +10,7 @@ class VorlaneMenuManagerClassDesc : public VorlaneClassDesc
 public:
     int IsPublic() override { return 0; }
     // Registers and enables the plug-in's dialog monitor, resets the host's file-drop state and returns
-    // the menu utility.
+    // the menu utility, which the plug-in does not have: null.
     void* Create(BOOL loading = FALSE) override;
     const MCHAR* ClassName() override;
     SClass_ID SuperClassID() override { return GUP_CLASS_ID; }

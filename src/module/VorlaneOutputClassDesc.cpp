@@ -15,7 +15,7 @@ void* VorlaneOutputClassDesc::Create(BOOL)
 
 const MCHAR* VorlaneOutputClassDesc::ClassName()
 {
-    return GetString(11);
+    return GetString(IDS_OUTPUT_CLASS_NAME);
 }
 
 VorlaneOutputClassDesc* GetVorlaneOutputClassDesc()

@@ -30,7 +30,7 @@ void* VorlaneTexMapClassDesc::Create(BOOL)
 
 const MCHAR* VorlaneTexMapClassDesc::ClassName()
 {
-    return GetString(3);
+    return GetString(IDS_CLASS_NAME);
 }
 
 IOResult VorlaneTexMapClassDesc::Save(ISave* isave)

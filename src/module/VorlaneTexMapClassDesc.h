@@ -27,15 +27,16 @@ public:
     // A chunk 2510 too short to hold the counter leaves it unchanged and answers IO_ERROR.
     IOResult Load(ILoad* iload) override;
 
-    // The dynamic block (2) and presets block (3) get the Qt rollups; any other block is an error.
+    // The dynamic block (2) and presets block (3) get no widget, since the plug-in has no Qt rollups;
+    // any other block is an error (host assertion).
     MaxSDK::QMaxParamBlockWidget* CreateQtWidget(ReferenceMaker& owner, IParamBlock2& paramBlock,
                                                  MapID paramMapID, MSTR& rollupTitle, int& rollupFlags,
                                                  int& rollupCategory) override;
 
     bool IsCompatibleWithRenderer(ClassDesc&) override { return true; }
 
-    // Adds an interface descriptor unless the list holds one with its id: Create adds the map's two
-    // descriptors through this, so the list holds each once however many maps are made.
+    // Adds an interface descriptor unless the list holds one with its id, so that the list holds each
+    // descriptor once however often it is offered.
     void AddInterfaceOnce(FPInterface* fpi);
 };
 

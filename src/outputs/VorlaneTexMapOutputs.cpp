@@ -397,16 +397,6 @@ void VorlaneTexMap::CreateMultiOutSelectors()
     }
 }
 
-BaseInterface* VorlaneTexMap::GetInterface(Interface_ID id)
-{
-    if (id == IMULTIPLEOUTPUTCHANNELS_INTERFACE_ID ||
-        id == IMULTIPLEOUTPUTCHANNELSWITHCHANNELVALUES_INTERFACE_ID)
-        return static_cast<IMultipleOutputChannelsWithChannelValues*>(this);
-    if (id == IVORLANETEXMAP_INTERFACE_ID)
-        return static_cast<IVorlaneTexMap*>(this);
-    return BitmapTex::GetInterface(id);
-}
-
 int VorlaneTexMap::GetNumOutputChannels()
 {
     return static_cast<int>(mVorlaneOutputs.size());

@@ -39,7 +39,7 @@ public:
     // Deletes the wrapper when it exists, which stops the framework renderer's worker (LibShutdown).
     static void Destroy();
 
-    // The engine of this process: 0 CPU, 1 GPU.
+    // The engine of this process: kEngineCPU or kEngineGPU.
     int GetEngineType() const { return mSettings.mInitialEngineType; }
 
     // Adds the graph instance to the pending set (once), then flushes.

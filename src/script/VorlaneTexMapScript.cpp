@@ -76,6 +76,16 @@ void SetByIdentifier(VorlaneInput& input, const MSTR& identifier, const FPValue&
 }
 } // namespace
 
+BaseInterface* VorlaneTexMap::GetInterface(Interface_ID id)
+{
+    if (id == IVORLANETEXMAP_INTERFACE_ID)
+        return static_cast<IVorlaneTexMap*>(this);
+    if (id == IMULTIPLEOUTPUTCHANNELS_INTERFACE_ID ||
+        id == IMULTIPLEOUTPUTCHANNELSWITHCHANNELVALUES_INTERFACE_ID)
+        return static_cast<IMultipleOutputChannelsWithChannelValues*>(this);
+    return BitmapTex::GetInterface(id);
+}
+
 MSTR VorlaneTexMap::getCurrentPackageName()
 {
     return mPackageName;

@@ -3,7 +3,7 @@
 #include <hostsdk/Assert.h>
 
 namespace Vorlane {
-VorlaneSettings::VorlaneSettings() : VorlaneSettings(1) {}
+VorlaneSettings::VorlaneSettings() : VorlaneSettings(kEngineGPU) {}
 
 VorlaneSettings::VorlaneSettings(std::int32_t initialEngine)
     : mEngineType(initialEngine), mInitialEngineType(initialEngine), mMemoryBudget(1024), mCoreCount(32)

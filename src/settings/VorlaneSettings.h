@@ -3,9 +3,13 @@
 #include <cstdint>
 
 namespace Vorlane {
+// The engine fields' values; any other value names no engine (LibInitialize then loads none).
+constexpr std::int32_t kEngineCPU = 0;
+constexpr std::int32_t kEngineGPU = 1;
+
 struct VorlaneSettings
 {
-    // Both engine fields GPU (1), memory 1024 MB, 32 cores.
+    // Both engine fields kEngineGPU, memory 1024 MB, 32 cores.
     VorlaneSettings();
     // Both engine fields the given engine, memory 1024 MB, 32 cores.
     explicit VorlaneSettings(std::int32_t initialEngine);
@@ -15,7 +19,7 @@ struct VorlaneSettings
     // assertion report; the other fields are copied all the same).
     VorlaneSettings& operator=(const VorlaneSettings& that);
 
-    std::int32_t mEngineType;        // 0 CPU, 1 GPU: the engine of the next start; written to the ini file
+    std::int32_t mEngineType;        // the engine of the next start; written to the ini file
     std::int32_t mInitialEngineType; // the engine of this process, read at start-up
     std::uint64_t mMemoryBudget;     // megabytes
     std::uint64_t mCoreCount;

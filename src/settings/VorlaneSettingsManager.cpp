@@ -22,32 +22,26 @@ std::wstring IniPath()
 }
 
 // The 2019 SDK has private-profile functions of its own; builds for the 2018 SDK use the Windows ones.
+#if VERSION_HOST_SDK >= HOST_SDK_VERSION_2019
+using MaxSDK::Util::GetPrivateProfileIntW;
+using MaxSDK::Util::GetPrivateProfileStringW;
+using MaxSDK::Util::WritePrivateProfileStringW;
+#endif
+
 DWORD ReadString(const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffer, DWORD size,
                  const std::wstring& path)
 {
-#if VERSION_HOST_SDK >= HOST_SDK_VERSION_2019
-    return MaxSDK::Util::GetPrivateProfileStringW(kSection, key, defaultValue, buffer, size, path.c_str());
-#else
-    return ::GetPrivateProfileStringW(kSection, key, defaultValue, buffer, size, path.c_str());
-#endif
+    return GetPrivateProfileStringW(kSection, key, defaultValue, buffer, size, path.c_str());
 }
 
 UINT ReadInt(const wchar_t* key, INT defaultValue, const std::wstring& path)
 {
-#if VERSION_HOST_SDK >= HOST_SDK_VERSION_2019
-    return MaxSDK::Util::GetPrivateProfileIntW(kSection, key, defaultValue, path.c_str());
-#else
-    return ::GetPrivateProfileIntW(kSection, key, defaultValue, path.c_str());
-#endif
+    return GetPrivateProfileIntW(kSection, key, defaultValue, path.c_str());
 }
 
 void Write(const wchar_t* key, const std::wstring& value, const std::wstring& path)
 {
-#if VERSION_HOST_SDK >= HOST_SDK_VERSION_2019
-    MaxSDK::Util::WritePrivateProfileStringW(kSection, key, value.c_str(), path.c_str());
-#else
-    ::WritePrivateProfileStringW(kSection, key, value.c_str(), path.c_str());
-#endif
+    WritePrivateProfileStringW(kSection, key, value.c_str(), path.c_str());
 }
 
 // Decimal text, independent of the process locale.
@@ -71,7 +65,6 @@ VorlaneSettingsManager* VorlaneSettingsManager::GetInstance()
         mInstance.reset(new VorlaneSettingsManager);
     if (!mInstance->mSettings)
         mInstance->mSettings = LoadSettings();
-    DbgAssert(mInstance.get());
     return mInstance.get();
 }
 
@@ -100,7 +93,8 @@ std::unique_ptr<VorlaneSettings> VorlaneSettingsManager::LoadSettings()
     const std::wstring path = IniPath();
     wchar_t engine[4] = {}; // three characters: "CPUX" reads as "CPU"
     ReadString(L"Engine", L"GPU", engine, 4, path);
-    auto settings = std::make_unique<VorlaneSettings>(std::wcscmp(engine, L"CPU") == 0 ? 0 : 1);
+    auto settings =
+        std::make_unique<VorlaneSettings>(std::wcscmp(engine, L"CPU") == 0 ? kEngineCPU : kEngineGPU);
     settings->mMemoryBudget = ReadInt(L"Memory", 512, path);
     settings->mCoreCount = ReadInt(L"CoreCount", static_cast<INT>(std::thread::hardware_concurrency()), path);
     settings->mGlobalX = static_cast<std::int32_t>(ReadInt(L"GlobalX", 512, path));
@@ -115,7 +109,7 @@ void VorlaneSettingsManager::SaveSettings() const
         return;
     const VorlaneSettings& s = *mSettings;
     const std::wstring path = IniPath();
-    Write(L"Engine", s.mEngineType == 0 ? L"CPU" : s.mEngineType == 1 ? L"GPU" : L"", path);
+    Write(L"Engine", s.mEngineType == kEngineCPU ? L"CPU" : s.mEngineType == kEngineGPU ? L"GPU" : L"", path);
     Write(L"Memory", Decimal(s.mMemoryBudget), path);
     Write(L"CoreCount", Decimal(s.mCoreCount), path);
     Write(L"GlobalX", Decimal(s.mGlobalX), path);

@@ -166,12 +166,13 @@ Class_ID VorlaneTexMap::ClassID()
 
 void VorlaneTexMap::GetClassName(MSTR& s)
 {
-    s = MSTR(GetString(3));
+    s = MSTR(GetString(IDS_CLASS_NAME));
 }
 
 MSTR VorlaneTexMap::SubAnimName(int i)
 {
-    static const int kNames[kNumRefs] = {7, 4, 23, 12, 17};
+    static const int kNames[kNumRefs] = {IDS_COORDINATES, IDS_PARAMETERS, IDS_TWEAKS, IDS_PRESETS,
+                                         IDS_OUTPUT_SETTINGS};
     if (i < 0 || i >= kNumRefs) {
         DbgAssert(false);
         return MSTR();

@@ -205,7 +205,7 @@ public:
     Class_ID ClassID() override;
     void GetClassName(MSTR& s) override;
     using BitmapTex::GetInterface;
-    // Answers IVorlaneTexMap's id with the map's script interface.
+    // Answers the ids of the map's script interface and of its multiple output channels.
     BaseInterface* GetInterface(Interface_ID id) override;
 
     int NumSubs() override { return kNumRefs; }
@@ -240,9 +240,9 @@ public:
     void SetSubTexmap(int i, Texmap* map) override;
     MSTR GetSubTexmapSlotName(int i) override;
 
-    // Multiple output channels: channel i is the i-th output sub-map.
-    // Both mixins answer with the bitmap texture's descriptor until the map's script interface has its own.
-    FPInterfaceDesc* GetDesc() override { return BitmapTex::GetDesc(); }
+    // Multiple output channels: channel i is the i-th output sub-map. Both mixins answer with the map's
+    // script interface's descriptor.
+    FPInterfaceDesc* GetDesc() override { return IVorlaneTexMap::GetDesc(); }
     int GetNumOutputChannels() override;
     MSTR GetOutputChannelName(int index) override;
     MSTR GetOutputChannelLocalizedName(int index) override;

@@ -32,6 +32,15 @@ std::size_t normalizeAlignment(std::size_t alignment);
 // otherwise the storage is freed and the exception goes on to the caller.
 void placement_delete(void* storage);
 
+// What an allocation or a factory made, or std::bad_alloc when it got no storage: for
+// callers that cannot go on without it.
+template <typename Pointer> Pointer allocatedOrThrow(Pointer made)
+{
+    if (!made)
+        throw std::bad_alloc();
+    return made;
+}
+
 template <typename T, std::size_t Alignment = 16> class aligned_allocator
 {
 public:
@@ -51,10 +60,7 @@ public:
     {
         if (count > std::numeric_limits<std::size_t>::max() / sizeof(T))
             throw std::bad_alloc();
-        void* storage = aligned_malloc(count * sizeof(T), Alignment);
-        if (!storage)
-            throw std::bad_alloc();
-        return static_cast<T*>(storage);
+        return static_cast<T*>(allocatedOrThrow(aligned_malloc(count * sizeof(T), Alignment)));
     }
     void deallocate(T* pointer, std::size_t) noexcept { aligned_free(pointer); }
 

@@ -36,7 +36,6 @@ public:
     ~RenderResult();
 
     const VorlaneTexture& getTexture() const { return mTexture; }
-    bool ownsTexture() const { return mOwnsTexture; }
     // The record; the caller now hands the texture back itself.
     VorlaneTexture detachTexture();
     // The uid of the engine object that made the texture.

@@ -106,6 +106,12 @@ enum {
 /* Push flags. */
 enum { VORLANE_PUSH_HINT = 0x800 };
 
+/* Flags of vorlaneHandleStop: the computation under way returns soon. */
+enum { VORLANE_STOP_CURRENT = 0x1 };
+
+/* Flags of vorlaneHandleSwitchHard: apply the given resource block. */
+enum { VORLANE_SWITCH_APPLY = 0x1 };
+
 /* Bits of the state word: computing, work queued, and a resource switch that
  * could not be applied yet (it waits for the next start). */
 enum { VORLANE_STATE_RUNNING = 0x1, VORLANE_STATE_QUEUED = 0x2, VORLANE_STATE_SWITCH_FAILED = 0x8 };

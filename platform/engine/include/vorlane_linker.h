@@ -40,15 +40,20 @@ typedef void (*VorlaneLinkerDescriptionCallback)(VorlaneLinkerHandle* handle, un
 /* Delivers the package assembly bytes. */
 typedef void (*VorlaneLinkerAssemblyCallback)(VorlaneLinkerHandle* handle, unsigned int reserved,
                                               const void* bytes, size_t count);
-/* An output (kind 0) or input (other kinds) uid of a pushed assembly was renumbered. */
+/* Kinds of renumbered uids: an output's, or (any other kind) an input's. */
+enum { VORLANE_LINKER_UID_OUTPUT = 0, VORLANE_LINKER_UID_INPUT = 1 };
+/* A uid of a pushed assembly was renumbered. */
 typedef void (*VorlaneLinkerUidChangedCallback)(VorlaneLinkerHandle* handle, unsigned int kind,
                                                 unsigned int oldUid, unsigned int newUid);
 typedef void (*VorlaneLinkerCallback)(void);
 
+/* Kinds of pushed assemblies. */
+enum { VORLANE_LINKER_ASSEMBLY_PACKAGE = 0 };
+
 /* One assembly pushed for linking. */
 typedef struct VorlaneLinkerAssembly
 {
-    uint32_t kind; /* 0: an assembly from a package */
+    uint32_t kind; /* VORLANE_LINKER_ASSEMBLY_PACKAGE, the only kind */
     const void* bytes;
     size_t count;
     uint32_t stateUid; /* the caller's id of the graph this assembly renders */
@@ -76,6 +81,9 @@ typedef struct VorlaneLinkerOutputCreate
     VorlaneLinkerOutputComponent components[4];
     int32_t levels;
 } VorlaneLinkerOutputCreate;
+
+/* The context option the linker knows; the framework sets it to 0 on each new context. */
+enum { VORLANE_LINKER_OPTION_INIT = 3 };
 
 /* Selection modes of vorlaneLinkerHandleSelectOutputs. */
 enum { VORLANE_LINKER_SELECT_ONE = 1, VORLANE_LINKER_SELECT_CLEAR = 2 };

@@ -26,9 +26,6 @@ struct VorlaneLinkerHandle_
 
 namespace {
 
-// The option the engine wrapper sets; its value changes nothing here.
-constexpr unsigned int kKnownOption = 3;
-
 template <typename Body> VorlaneLinkerStatus guarded(Body body)
 {
     try {
@@ -63,7 +60,8 @@ VorlaneLinkerStatus vorlaneLinkerContextSetOption(VorlaneLinkerContext* context,
 {
     if (!context)
         return Vrl::kLinkerBadArgument;
-    return option == kKnownOption ? Vrl::kLinkerOk : Vrl::kLinkerUnsupported;
+    // Its value changes nothing here.
+    return option == VORLANE_LINKER_OPTION_INIT ? Vrl::kLinkerOk : Vrl::kLinkerUnsupported;
 }
 
 VorlaneLinkerStatus vorlaneLinkerContextSetCallback(VorlaneLinkerContext* context, unsigned int type,
@@ -144,7 +142,7 @@ VorlaneLinkerStatus vorlaneLinkerHandlePushAssemblyEx(VorlaneLinkerHandle* handl
 {
     if (!handle || !assembly)
         return Vrl::kLinkerBadArgument;
-    if (assembly->kind != 0)
+    if (assembly->kind != VORLANE_LINKER_ASSEMBLY_PACKAGE)
         return Vrl::kLinkerUnsupported;
     return guarded([&] {
         return handle->handle.pushAssembly(handle, assembly->bytes, assembly->count, assembly->stateUid);

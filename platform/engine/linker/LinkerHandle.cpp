@@ -14,10 +14,6 @@ namespace Vrl {
 
 namespace {
 
-// Kinds reported through the uid callback.
-constexpr unsigned int kOutputKind = 0;
-constexpr unsigned int kInputKind = 1;
-
 bool isCreatable(const AssemblyOutput* source)
 {
     return source && source->generator.pattern != Pattern::Derived;
@@ -84,14 +80,14 @@ int LinkerHandle::pushAssembly(VorlaneLinkerHandle* self, const void* bytes, std
             // A global input appears in every graph it alters, under one uid: renumbered once.
             if (mInputUids.count(input.uid) && !inputUids.count(input.uid)) {
                 const std::uint32_t to = freshUid(mInputUids, incomingInputs);
-                renumberings.push_back({kInputKind, input.uid, to});
+                renumberings.push_back({VORLANE_LINKER_UID_INPUT, input.uid, to});
                 inputUids[input.uid] = to;
             }
         }
         for (AssemblyOutput& output : graph.outputs) {
             if (mOutputUids.count(output.uid)) {
                 const std::uint32_t to = freshUid(mOutputUids, incomingOutputs);
-                renumberings.push_back({kOutputKind, output.uid, to});
+                renumberings.push_back({VORLANE_LINKER_UID_OUTPUT, output.uid, to});
                 outputUids[output.uid] = to;
             }
         }

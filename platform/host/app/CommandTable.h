@@ -53,8 +53,8 @@ void AddPanelCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);
 void AddDialogCommands(CommandTable& table);
-void AddScriptCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
+void AddScriptCommands(CommandTable& table);
 
 // Calls a published function as the call command does (its arguments: the function, then its arguments),
 // printing the result; the result stays in result.

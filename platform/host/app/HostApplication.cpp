@@ -72,29 +72,28 @@ bool HostApplication::LoadPlugin(const std::string& path)
     mOut << "loaded plug-in " << absolute << " version=" << Hex(plugin->Version()) << "\n";
     ShowListener();
     mPlugins.push_back(std::move(plugin));
-    bool ok = true;
     for (ClassDesc* desc : mPlugins.back()->Classes())
         if (desc->SuperClassID() == GUP_CLASS_ID)
-            ok = CreateUtility(desc) && ok;
-    return ok;
+            CreateUtility(desc);
+    return true;
 }
 
-bool HostApplication::CreateUtility(ClassDesc* desc)
+void HostApplication::CreateUtility(ClassDesc* desc)
 {
+    // A class that makes no object and a utility that declines to stay are both the plug-in's choice.
     auto* utility = static_cast<GUP*>(desc->Create(FALSE));
     const std::string name = Win32::Utf8FromWide(desc->ClassName() ? desc->ClassName() : L"");
     if (!utility) {
         mOut << "utility " << name << " was not created\n";
-        return true; // the class offers no object yet: nothing failed in the host
+        return;
     }
     if (utility->Start() != GUPRESULT_KEEP) {
         utility->DeleteThis();
         mOut << "utility " << name << " declined to stay\n";
-        return true;
+        return;
     }
     mUtilities.push_back(utility);
     mOut << "utility " << name << " started\n";
-    return true;
 }
 
 std::vector<ClassDesc*> HostApplication::Classes() const

@@ -58,8 +58,8 @@ public:
     // The classes the host can create: its built-in ones and the loaded plug-ins'.
     std::vector<ClassDesc*> Classes() const;
 
-    // Creates and starts a global utility plug-in of that class.
-    bool CreateUtility(ClassDesc* desc);
+    // Creates and starts a global utility plug-in of that class; it may make none or decline to stay.
+    void CreateUtility(ClassDesc* desc);
     // A name for a new object of that class that no object has: "Map #3" for texture maps, "Material #3"
     // for materials, "<class name> #3" for others.
     std::wstring DefaultObjectName(ClassDesc* desc);

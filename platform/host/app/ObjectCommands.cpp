@@ -15,8 +15,10 @@ bool Create(HostApplication& app, const Arguments& a)
     ClassDesc* desc = HostCore::FindClassByName(Win32::WideFromUtf8(className));
     if (!desc)
         return app.Fail("no class named " + className);
-    if (desc->SuperClassID() == GUP_CLASS_ID)
-        return app.CreateUtility(desc);
+    if (desc->SuperClassID() == GUP_CLASS_ID) {
+        app.CreateUtility(desc);
+        return true;
+    }
     if (!desc->OkToCreate(GetCOREInterface()))
         return app.Fail(className + " may not be created now");
     auto* object = static_cast<Animatable*>(desc->Create(FALSE));

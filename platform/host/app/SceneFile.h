@@ -1,7 +1,7 @@
 #pragma once
-// Scene files: the host's chunked file (ChunkFileWriter/Reader) holding, for now, the class data of every
-// class whose descriptor asks for it. Top-level chunk 0x0001 holds one chunk 0x0010 per class: 0x0011 its
-// super class id and class id (three little-endian 32-bit words), 0x0012 the chunks its descriptor wrote.
+// Scene files: the host's chunked file (ChunkFileWriter/Reader) holding the class data of every class whose
+// descriptor asks for it. Top-level chunk 0x0001 holds one chunk 0x0010 per class: 0x0011 its super class
+// id and class id (three little-endian 32-bit words), 0x0012 the chunks its descriptor wrote.
 #include <hostsdk/ClassDesc.h>
 
 #include <string>

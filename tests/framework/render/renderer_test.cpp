@@ -1,6 +1,7 @@
 // The renderer through the stand-in engine: synchronous and queued runs, pushes and
-// jobs, pausing, cancelling and re-queueing, hosted workers, engine switches, and
-// graph instances or renderers destroyed while work is under way.
+// jobs, pausing, cancelling and re-queueing under every combination of run flags, the
+// backlog bound, hosted workers, engine switches, and graph instances or renderers
+// destroyed while work is under way.
 #include "countingcallbacks.h"
 #include "enginemodules.h"
 #include "renderhelpers.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <thread>
 
 using namespace Quendra;
@@ -45,6 +48,8 @@ Loaded load(const char* sample, int sizeLog2 = 5)
 class BlockingCallbacks : public CountingRenderCallbacks
 {
 public:
+    // block false: delivers every output at once, as the counting callbacks do.
+    explicit BlockingCallbacks(bool block = true) : mBlocked(!block) {}
     void onOutputRendered(std::uint32_t run, GraphInstance* graph, OutputInstance* output) override
     {
         CountingRenderCallbacks::onOutputRendered(run, graph, output);
@@ -91,6 +96,88 @@ public:
         mThreads.clear();
     }
     std::vector<std::thread> mThreads;
+};
+
+// Blocks the first delivery when asked to, and runs the worker loop on threads of its own when
+// hosting, as a host may.
+class WorkerCallbacks : public BlockingCallbacks
+{
+public:
+    WorkerCallbacks(bool block, bool host) : BlockingCallbacks(block), mHost(host) {}
+    ~WorkerCallbacks() override
+    {
+        for (auto& thread : mThreads)
+            thread.join();
+    }
+    void onOutputRendered(std::uint32_t run, GraphInstance* graph, OutputInstance* output) override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mOrder[graph].push_back(output->getDesc().mUid);
+        }
+        BlockingCallbacks::onOutputRendered(run, graph, output);
+    }
+    bool launchWorker(WorkerEntry entry, void* parameter) override
+    {
+        if (mHost)
+            mThreads.emplace_back(entry, parameter);
+        return mHost;
+    }
+    // The uids of a graph's outputs in the order they were delivered.
+    std::vector<std::uint32_t> order(GraphInstance* graph)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mOrder[graph];
+    }
+
+private:
+    std::map<GraphInstance*, std::vector<std::uint32_t>> mOrder;
+    bool mHost;
+    std::vector<std::thread> mThreads;
+};
+
+// A host that starts its threads late: it holds the first offer until startHeld and starts later
+// ones at once, counting every offer. Further offers made while it holds one never run.
+class LateHostingCallbacks : public HostingCallbacks
+{
+public:
+    bool launchWorker(WorkerEntry entry, void* parameter) override
+    {
+        ++mOffers;
+        if (!mHeld)
+            return HostingCallbacks::launchWorker(entry, parameter);
+        if (!mFirst.first)
+            mFirst = {entry, parameter};
+        return true;
+    }
+    void startHeld()
+    {
+        mHeld = false;
+        if (mFirst.first)
+            HostingCallbacks::launchWorker(mFirst.first, mFirst.second);
+    }
+    int mOffers = 0;
+
+private:
+    bool mHeld = true;
+    std::pair<WorkerEntry, void*> mFirst{nullptr, nullptr};
+};
+
+// A renderer whose worker is inside the engine's start call for the bricks, held at the first
+// delivery until the callbacks are released.
+struct BricksInTheEngine
+{
+    BlockingCallbacks mCallbacks;
+    Renderer mRenderer{gLimits};
+    Loaded mBricks = load("brick_wall");
+
+    BricksInTheEngine()
+    {
+        mRenderer.setRenderCallbacks(&mCallbacks);
+        mRenderer.push(mBricks.first());
+        mRenderer.run(Queued);
+        mCallbacks.waitUntilBlocked();
+    }
 };
 
 struct RendererTest : ::testing::Test
@@ -295,6 +382,149 @@ TEST(Renderer, HostedWorkerLoopIsOfferedAgainForEachRunThatFindsItStopped)
     EXPECT_EQ(callbacks.mThreads.size(), 2u); // offered once more to see the exit
 }
 
+TEST(Renderer, HostedWorkerLaunchedButNotRunningYetIsNotLaunchedAgain)
+{
+    LateHostingCallbacks callbacks;
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    {
+        Renderer renderer(gLimits);
+        renderer.setRenderCallbacks(&callbacks);
+        renderer.push(bricks.first());
+        renderer.run(Queued);
+        renderer.push(planks.first());
+        renderer.run(Queued); // the loop launched by the first run has not begun
+        EXPECT_EQ(callbacks.mOffers, 1);
+        callbacks.startHeld();
+        renderer.flush();
+        EXPECT_EQ(takeAll(bricks.first()).size(), 5u);
+        EXPECT_EQ(takeAll(planks.first()).size(), 4u);
+    }
+    EXPECT_EQ(callbacks.mOffers, 2); // once more to see the exit
+}
+
+// Every combination of the run flags, with the renderer's own worker thread and with a hosted one.
+// A first job renders bricks, a second queues the planks, and an edit of the planks' roughness
+// (which alters output 1103 alone) runs with the flags. Queued runs find the first job inside the
+// engine; synchronous ones find both jobs queued behind a pause.
+struct RunFlagsCase
+{
+    std::uint32_t mFlags;
+    bool mHosted;
+};
+
+class RendererRunFlags : public ::testing::TestWithParam<RunFlagsCase>
+{
+};
+
+TEST_P(RendererRunFlags, CancelRequeueAndKeepRenderingFollowTheFlags)
+{
+    const auto [flags, hosted] = GetParam();
+    const bool queued = flags & Renderer::Run_Asynchronous;
+    const bool cancelling = flags & (Renderer::Run_CancelRendered | Renderer::Run_RequeueAfter);
+    const bool keepRendering = flags & Renderer::Run_KeepRendering;
+    const bool skipRendered = flags & Renderer::Run_CancelRendered;
+    const bool requeueAfter = cancelling && (flags & Renderer::Run_RequeueAfter);
+
+    WorkerCallbacks callbacks(queued, hosted);
+    Loaded bricks = load("brick_wall");
+    Loaded planks = load("wood_planks");
+    GraphInstance& wood = planks.first();
+    std::map<std::uint32_t, std::string> brickPixels, woodPixels;
+    {
+        Renderer renderer(gLimits);
+        renderer.setRenderCallbacks(&callbacks);
+        if (!queued)
+            renderer.pause();
+        renderer.push(bricks.first());
+        const std::uint32_t first = renderer.run(Queued);
+        if (queued)
+            callbacks.waitUntilBlocked(); // the engine is inside its start call for the first job
+        renderer.push(wood);
+        const std::uint32_t second = renderer.run(Queued);
+        numericalInput<float>(wood, "roughness").setValue(0.8f);
+        renderer.push(wood);
+        const std::uint32_t edit = renderer.run(flags);
+
+        if (queued) {
+            EXPECT_EQ(renderer.isPending(first), !cancelling || keepRendering);
+            EXPECT_EQ(renderer.isPending(second), !cancelling);
+            EXPECT_TRUE(renderer.isPending(edit));
+            callbacks.release();
+            renderer.flush();
+        }
+        for (std::uint32_t run : {first, second, edit})
+            EXPECT_FALSE(renderer.isPending(run));
+        brickPixels = takeAll(bricks.first());
+        woodPixels = takeAll(wood);
+    }
+
+    // Cancelled work comes back: every output has its result, the bricks as the engine renders them.
+    EXPECT_TRUE(samePixels(brickPixels, renderDirectly(*bricks.mPackage, bricks.first())));
+    for (const auto& output : bricks.first().getOutputs())
+        EXPECT_GE(callbacks.rendered(&bricks.first(), output.get()), 1);
+    EXPECT_TRUE(samePixels(woodPixels, renderDirectly(*planks.mPackage, wood)));
+    for (const auto& output : wood.getOutputs()) {
+        const std::uint32_t uid = output->getDesc().mUid;
+        // The edit's own output is computed for the second job too unless that run skips it.
+        EXPECT_EQ(callbacks.rendered(&wood, output.get()), uid == 1103 && !skipRendered ? 2 : 1) << uid;
+    }
+    // The edit's 1103 comes before the second job's outputs when those are re-queued after it, else
+    // after them.
+    const std::vector<std::uint32_t> order = callbacks.order(&wood);
+    ASSERT_FALSE(order.empty());
+    const auto edited = requeueAfter ? order.begin() : order.end() - 1;
+    EXPECT_EQ(*edited, 1103u);
+    for (auto other = order.begin(); other != order.end(); ++other) {
+        if (*other != 1103u) {
+            EXPECT_EQ(other > edited, requeueAfter);
+        }
+    }
+}
+
+std::vector<RunFlagsCase> everyRunFlagsCase()
+{
+    std::vector<RunFlagsCase> cases;
+    for (std::uint32_t flags = 0; flags < 16; ++flags)
+        for (bool hosted : {false, true})
+            cases.push_back({flags, hosted});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderer, RendererRunFlags, ::testing::ValuesIn(everyRunFlagsCase()),
+                         [](const auto& info) {
+                             return "Flags" + std::to_string(info.param.mFlags) +
+                                    (info.param.mHosted ? "Hosted" : "OwnThread");
+                         });
+
+TEST(Renderer, QueuedRunWaitsWhileMoreJobsThanTheBacklogBoundAreLeft)
+{
+    constexpr int MaxBacklog = 64; // the renderer's bound
+    BricksInTheEngine blocked;     // the worker makes no progress until released
+    BlockingCallbacks& callbacks = blocked.mCallbacks;
+    Renderer& renderer = blocked.mRenderer;
+    GraphInstance& graph = blocked.mBricks.first();
+    const auto edit = [&](int value) {
+        numericalInput<int>(graph, "bond").setValue(value % 3);
+        ASSERT_TRUE(renderer.push(graph));
+        ASSERT_NE(renderer.run(Queued), 0u);
+    };
+    for (int value = 1; value < MaxBacklog; ++value)
+        edit(value); // one job rendering and 63 queued: within the bound
+
+    std::atomic<bool> released{false};
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(50ms);
+        released = true;
+        callbacks.release();
+    });
+    edit(MaxBacklog); // the 65th job: returns once the worker has worked some off
+    EXPECT_TRUE(released);
+    releaser.join();
+    renderer.flush();
+    EXPECT_TRUE(samePixels(takeAll(graph), renderDirectly(*blocked.mBricks.mPackage, graph)));
+}
+
 TEST(Renderer, SwitchingEngineLibrariesDropsTheOldResultsAndRendersWithTheNewOne)
 {
     Renderer renderer(gLimits);
@@ -391,14 +621,10 @@ TEST(Renderer, CancelledReRenderWithoutInputChangesFinishes)
 
 TEST(Renderer, FormatChangeOfAnOutputInUseWaitsForANewLink)
 {
-    BlockingCallbacks callbacks;
-    Renderer renderer(gLimits);
-    renderer.setRenderCallbacks(&callbacks);
-    Loaded bricks = load("brick_wall");
-    GraphInstance& graph = bricks.first();
-    renderer.push(graph);
-    renderer.run(Queued);
-    callbacks.waitUntilBlocked();
+    BricksInTheEngine blocked;
+    BlockingCallbacks& callbacks = blocked.mCallbacks;
+    Renderer& renderer = blocked.mRenderer;
+    GraphInstance& graph = blocked.mBricks.first();
 
     OutputFormat format;
     format.mFormat = PixelFormat_L8;

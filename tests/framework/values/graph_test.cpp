@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <vector>
 
 using namespace Quendra;
 using namespace QuendraTest;
@@ -141,14 +142,28 @@ TEST(GraphInstance, DestroyingAnInstanceRemovesItsStateFromEveryRegistry)
 
 TEST(GraphInstance, ClearedRegistryIsForgottenByItsInstances)
 {
+    struct Listener : Details::GraphStates::Listener
+    {
+        std::vector<std::uint32_t> mDestroyed;
+        void onInstanceDestroyed(std::uint32_t id) override { mDestroyed.push_back(id); }
+    };
     auto package = readPackage(description(graph(output(1))));
     auto instance = instantiateFirst(*package);
+    const std::uint32_t id = instance->getId();
+    Listener listener;
+    Details::GraphStates kept(&listener);
+    kept.insert(*instance, nullptr);
     {
-        Details::GraphStates registry;
-        registry.insert(*instance, nullptr);
-        instance->detachRenderer(nullptr); // not attached: no change
+        Details::GraphStates destroyed; // clears itself
+        destroyed.insert(*instance, nullptr);
     }
-    instance.reset(); // must not reach the destroyed registry
+    instance->detachRenderer(nullptr); // not attached: no change
+
+    // Tells the registry it is still attached to; reaching the destroyed one would be a use after free,
+    // which the sanitizer build reports.
+    instance.reset();
+    EXPECT_EQ(listener.mDestroyed, std::vector<std::uint32_t>{id});
+    EXPECT_TRUE(kept.empty());
 }
 
 TEST(GraphInstance, AddedOutputReadsFromItsBaseAndIsDirtiedWithIt)

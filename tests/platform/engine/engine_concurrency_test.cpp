@@ -67,7 +67,7 @@ TEST(EngineStop, FromAnotherThreadReturnsStartAndKeepsTheRest)
     {
         BlockedStart start(session);
         EXPECT_EQ(stateOf(session) & 0x1u, 0x1u); // computing
-        ASSERT_EQ(vorlaneHandleStop(session.handle, 1), 0);
+        ASSERT_EQ(vorlaneHandleStop(session.handle, VORLANE_STOP_CURRENT), 0);
         EXPECT_NE(start.finish(), 0); // returned early
     }
     EXPECT_EQ(session.events.size(), 1u); // the small output only; the push is not done
@@ -89,7 +89,7 @@ TEST(EngineStop, FlushDropsTheWorkAStopLeft)
     ASSERT_EQ(session.pushOutputs({1, 2}), 0);
     {
         BlockedStart start(session);
-        vorlaneHandleStop(session.handle, 1);
+        vorlaneHandleStop(session.handle, VORLANE_STOP_CURRENT);
         start.finish();
     }
     ASSERT_EQ(vorlaneHandleFlush(session.handle), 0);
@@ -102,7 +102,7 @@ TEST(EngineStop, FlushDropsTheWorkAStopLeft)
 TEST(EngineStop, BeforeStartLeavesTheNextStartWhole)
 {
     EngineSession session(smallAndLarge());
-    vorlaneHandleStop(session.handle, 1);
+    vorlaneHandleStop(session.handle, VORLANE_STOP_CURRENT);
     session.render({1, 2});
     EXPECT_EQ(session.results.size(), 2u);
 }
@@ -113,13 +113,13 @@ TEST(EngineSwitchHard, WhileComputingIsDeferredToTheNextStart)
 {
     EngineSession session(smallAndLarge(), hardwareBlock(1, 1 << 24));
     const auto wider = hardwareBlock(4, 1 << 26);
-    ASSERT_EQ(vorlaneHandleSwitchHard(session.handle, 1, wider.data(), 0, 0), 0);
+    ASSERT_EQ(vorlaneHandleSwitchHard(session.handle, VORLANE_SWITCH_APPLY, wider.data(), 0, 0), 0);
     EXPECT_EQ(stateOf(session) & 0x8u, 0u); // idle: applied at once
 
     ASSERT_EQ(session.pushOutputs({1, 2}), 0);
     {
         BlockedStart start(session);
-        ASSERT_EQ(vorlaneHandleSwitchHard(session.handle, 1, wider.data(), 0, 0), 0);
+        ASSERT_EQ(vorlaneHandleSwitchHard(session.handle, VORLANE_SWITCH_APPLY, wider.data(), 0, 0), 0);
         EXPECT_EQ(stateOf(session) & 0x8u, 0x8u);
         EXPECT_EQ(start.finish(), 0);
     }
@@ -127,7 +127,7 @@ TEST(EngineSwitchHard, WhileComputingIsDeferredToTheNextStart)
     session.duringOutput = nullptr;
     ASSERT_EQ(session.start(), 0);
     EXPECT_EQ(stateOf(session) & 0x8u, 0u);
-    EXPECT_NE(vorlaneHandleSwitchHard(session.handle, 1, nullptr, 0, 0), 0);
+    EXPECT_NE(vorlaneHandleSwitchHard(session.handle, VORLANE_SWITCH_APPLY, nullptr, 0, 0), 0);
 }
 
 // The cache moves to the next handle of a link when the mapping names the old
@@ -176,7 +176,7 @@ TEST(EngineStress, HandlesComputeSideBySideUnderStops)
     std::thread stopper([&] {
         for (int n = 0; n < 500 && !done; ++n)
             for (auto& s : sessions) {
-                vorlaneHandleStop(s->handle, 1);
+                vorlaneHandleStop(s->handle, VORLANE_STOP_CURRENT);
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             }
     });

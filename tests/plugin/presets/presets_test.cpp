@@ -24,6 +24,8 @@ protected:
         mMap = NewMap();
         SetPackagePath(mMap, SamplePath("brick_wall"));
         mInput = &mMap->GetVorlaneInput();
+        // The store holds the package's own presets after a load; these tests start from an empty one.
+        mMap->RemoveAllPresets();
     }
 
     // The names of the selected graph's presets, in store order.
@@ -63,7 +65,6 @@ template <class Call> std::wstring ScriptError(Call call)
 
 TEST_F(PresetsTest, CreatingSelectingStoringAndRemovingKeepOnePresetPerName)
 {
-    // The package's own presets are not added yet: the store starts empty.
     ASSERT_EQ(Names(), std::vector<std::wstring>());
     for (int i = 0; i < 3; ++i)
         mMap->CreatePreset(MSTR(L"Preset"));

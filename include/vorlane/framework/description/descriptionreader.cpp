@@ -2,6 +2,7 @@
 #include <vorlane/framework/description/descriptionreader.h>
 
 #include <vorlane/framework/core/numbers.h>
+#include <vorlane/framework/core/xmlread.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/packagedesc.h>
 
@@ -39,15 +40,10 @@ void readChannels(const TiXmlElement& element, vector<std::int32_t>& usages, vec
 {
     usages.clear();
     names.clear();
-    const TiXmlElement* channels = element.FirstChildElement("channels");
-    if (!channels)
-        return;
-    for (const TiXmlElement* channel = channels->FirstChildElement("channel"); channel;
-         channel = channel->NextSiblingElement("channel")) {
-        const char* name = channel->Attribute("names");
-        names.emplace_back(name ? name : "");
+    forEachChildElement(element.FirstChildElement("channels"), "channel", [&](const TiXmlElement& channel) {
+        names.push_back(attributeText(channel, "names"));
         usages.push_back(channelUsageFromName(names.back().c_str()));
-    }
+    });
 }
 
 void readOutputDesc(const TiXmlElement& element, OutputDesc& output)
@@ -77,24 +73,22 @@ void readOutputDesc(const TiXmlElement& element, OutputDesc& output)
 
 namespace {
 
+using Details::attributeText;
+using Details::countChildElements;
+using Details::forEachChildElement;
+
 using GuiGroups = vector<std::pair<string, string>>; // identifier, label; first mapping holds
 
 GuiGroups readGuiGroups(const TiXmlElement& graph)
 {
     GuiGroups groups;
-    const TiXmlElement* list = graph.FirstChildElement("guigroups");
-    if (!list)
-        return groups;
-    for (const TiXmlElement* group = list->FirstChildElement("guigroup"); group;
-         group = group->NextSiblingElement("guigroup")) {
-        const char* identifier = group->Attribute("identifier");
-        const char* label = group->Attribute("label");
-        const string key = identifier ? identifier : "";
+    forEachChildElement(graph.FirstChildElement("guigroups"), "guigroup", [&](const TiXmlElement& group) {
+        string key = attributeText(group, "identifier");
         const bool known =
             std::any_of(groups.begin(), groups.end(), [&](const auto& entry) { return entry.first == key; });
         if (!known)
-            groups.emplace_back(key, label ? label : "");
-    }
+            groups.emplace_back(std::move(key), attributeText(group, "label"));
+    });
     return groups;
 }
 
@@ -105,22 +99,6 @@ string groupLabel(const GuiGroups& groups, const string& identifier)
             return group.second;
     }
     return string();
-}
-
-template <typename Visit> std::size_t forEachChild(const TiXmlElement* parent, const char* name, Visit visit)
-{
-    std::size_t count = 0;
-    if (!parent)
-        return count;
-    for (const TiXmlElement* child = parent->FirstChildElement(name); child;
-         child = child->NextSiblingElement(name), ++count)
-        visit(*child);
-    return count;
-}
-
-std::size_t countChildren(const TiXmlElement* parent, const char* name)
-{
-    return forEachChild(parent, name, [](const TiXmlElement&) {});
 }
 
 // The graph's texts and outputs; false when it has no output.
@@ -137,8 +115,8 @@ bool readGraphOutputs(const TiXmlElement& element, GraphDesc& graph)
         Details::readText(values[i], graph.*fields[i]);
 
     const TiXmlElement* outputs = element.FirstChildElement("outputs");
-    graph.mOutputs.reserve(countChildren(outputs, "output"));
-    forEachChild(outputs, "output", [&](const TiXmlElement& output) {
+    graph.mOutputs.reserve(countChildElements(outputs, "output"));
+    forEachChildElement(outputs, "output", [&](const TiXmlElement& output) {
         graph.mOutputs.emplace_back();
         Details::readOutputDesc(output, graph.mOutputs.back());
     });
@@ -149,7 +127,7 @@ void readGraphInputs(const TiXmlElement& element, const vector<const TiXmlElemen
                      GraphDesc& graph)
 {
     const TiXmlElement* inputs = element.FirstChildElement("inputs");
-    graph.mInputs.reserve(globalInputs.size() + countChildren(inputs, "input"));
+    graph.mInputs.reserve(globalInputs.size() + countChildElements(inputs, "input"));
     string buffer;
 
     // Global inputs belong to a graph only when they alter one of its outputs.
@@ -160,7 +138,7 @@ void readGraphInputs(const TiXmlElement& element, const vector<const TiXmlElemen
     }
 
     const GuiGroups groups = readGuiGroups(element);
-    forEachChild(inputs, "input", [&](const TiXmlElement& inputElement) {
+    forEachChildElement(inputs, "input", [&](const TiXmlElement& inputElement) {
         auto input = Details::readInputDesc(inputElement, graph, buffer);
         if (!input)
             return;
@@ -196,14 +174,14 @@ bool PackageDesc::parseDescription()
 
     vector<const TiXmlElement*> globalInputs;
     const TiXmlElement* global = root->FirstChildElement("global");
-    forEachChild(global ? global->FirstChildElement("inputs") : nullptr, "input",
-                 [&](const TiXmlElement& input) {
-                     if (isTakenGlobalInput(input))
-                         globalInputs.push_back(&input);
-                 });
+    forEachChildElement(global ? global->FirstChildElement("inputs") : nullptr, "input",
+                        [&](const TiXmlElement& input) {
+                            if (isTakenGlobalInput(input))
+                                globalInputs.push_back(&input);
+                        });
 
-    mGraphs.reserve(countChildren(graphs, "graph"));
-    forEachChild(graphs, "graph", [&](const TiXmlElement& element) {
+    mGraphs.reserve(countChildElements(graphs, "graph"));
+    forEachChildElement(graphs, "graph", [&](const TiXmlElement& element) {
         mGraphs.emplace_back();
         GraphDesc& graph = mGraphs.back();
         graph.mPackage = this;

@@ -31,12 +31,8 @@ GraphDesc::Inputs cloneInputs(const GraphDesc::Inputs& inputs)
 {
     GraphDesc::Inputs clones;
     clones.reserve(inputs.size());
-    for (const auto& input : inputs) {
-        auto copy = input->clone();
-        if (!copy)
-            throw std::bad_alloc();
-        clones.push_back(std::move(copy));
-    }
+    for (const auto& input : inputs)
+        clones.push_back(allocatedOrThrow(input->clone()));
     return clones;
 }
 

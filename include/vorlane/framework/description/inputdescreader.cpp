@@ -3,6 +3,7 @@
 
 #include <vorlane/framework/core/numbers.h>
 #include <vorlane/framework/core/xmlprint.h>
+#include <vorlane/framework/core/xmlread.h>
 #include <vorlane/framework/graphdesc.h>
 
 #include <tinyxml.h>
@@ -91,15 +92,14 @@ unique_aligned_ptr<InputDescNumerical<T>> readNumerical(const char* defaultText,
     input->mMinValue = parseNumber<T>(Details::textOf(values[Min]));
     input->mStep = parseNumber<float>(Details::textOf(values[Step]));
     input->mClamp = equals(values[Clamp], "on");
-    for (const TiXmlElement* item = widget->FirstChildElement("guicomboboxitem"); item;
-         item = item->NextSiblingElement("guicomboboxitem")) {
+    Details::forEachChildElement(widget, "guicomboboxitem", [&](const TiXmlElement& item) {
         enum { Text, Value };
         static constexpr std::string_view itemNames[] = {"text", "value"};
-        const auto itemValues = Details::findAttributes(*item, itemNames);
+        const auto itemValues = Details::findAttributes(item, itemNames);
         auto& added = input->mComboBoxItems.emplace_back();
         added.mValue = parseNumber<T>(Details::textOf(itemValues[Value]));
         Details::readText(itemValues[Text], added.mText);
-    }
+    });
     for (std::size_t i = 0; i < 4; ++i) {
         const char* label = Details::textOf(values[Label0 + i]);
         if (!label || !*label)

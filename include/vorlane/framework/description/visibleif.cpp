@@ -470,11 +470,8 @@ bool InputInstanceBase::isVisible() const
     if (text.empty())
         return true;
     if (!mVisibility) {
-        auto parsed = make_unique_aligned<Details::ParsedVisibility>(
-            Details::ParsedVisibility{VisibleIf::parse(text.c_str(), VisibleIf::DefaultFunctor(*this))});
-        if (!parsed)
-            throw std::bad_alloc();
-        mVisibility = std::move(parsed);
+        mVisibility = allocatedOrThrow(make_unique_aligned<Details::ParsedVisibility>(
+            Details::ParsedVisibility{VisibleIf::parse(text.c_str(), VisibleIf::DefaultFunctor(*this))}));
     }
     return VisibleIf::evaluate(mVisibility->mExpression);
 }

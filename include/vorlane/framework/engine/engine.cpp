@@ -183,7 +183,7 @@ void Engine::createLinker()
         mLinkerContext = nullptr;
         return;
     }
-    vorlaneLinkerContextSetOption(mLinkerContext, 3, 0);
+    vorlaneLinkerContextSetOption(mLinkerContext, VORLANE_LINKER_OPTION_INIT, 0);
     vorlaneLinkerContextSetCallback(mLinkerContext, VORLANE_LINKER_CALLBACK_UID_CHANGED,
                                     reinterpret_cast<VorlaneLinkerCallback>(&Details::onLinkerUidChanged));
     if (vorlaneLinkerHandleInit(&mLinkerHandle, mLinkerContext) != 0 || !mLinkerHandle) {
@@ -209,7 +209,7 @@ bool Engine::setResourceLimits(const ResourceLimits& limits)
     mHardware = HardwareResources::fromLimits(limits);
     if (!mHandle)
         return true;
-    mApi.mHandleSwitchHard(mHandle, 1, mHardware.mBytes, 0, 0);
+    mApi.mHandleSwitchHard(mHandle, VORLANE_SWITCH_APPLY, mHardware.mBytes, 0, 0);
     unsigned int state = 0;
     mApi.mHandleGetState(mHandle, 0, &state);
     return !(state & VORLANE_STATE_SWITCH_FAILED);
@@ -219,7 +219,7 @@ void Engine::stop()
 {
     std::lock_guard<std::mutex> lock(mHandleMutex);
     if (mHandle)
-        mApi.mHandleStop(mHandle, 1);
+        mApi.mHandleStop(mHandle, VORLANE_STOP_CURRENT);
 }
 
 void Engine::flush()
@@ -450,7 +450,8 @@ void Engine::assignEngineIndices(const GraphStateList& states)
 void Engine::onLinkerUidChanged(unsigned kind, std::uint32_t oldUid, std::uint32_t newUid)
 {
     if (mCurrentLinkTable)
-        mCurrentLinkTable->recordRenumbering(kind == 0 ? LinkUidStack::Kind_Output : LinkUidStack::Kind_Input,
+        mCurrentLinkTable->recordRenumbering(kind == VORLANE_LINKER_UID_OUTPUT ? LinkUidStack::Kind_Output
+                                                                               : LinkUidStack::Kind_Input,
                                              oldUid, newUid);
 }
 

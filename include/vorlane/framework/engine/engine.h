@@ -77,7 +77,6 @@ public:
     std::uint32_t getUid() const { return mUid; }
     const EngineApi& getApi() const { return mApi; }
     const VorlaneVersion& getVersion() const { return mApi.mVersion; }
-    const std::shared_ptr<TextureReleaseQueue>& getReleaseQueue() const { return mReleaseQueue; }
 
     // Render worker only.
     VorlaneHandle* getHandle() const { return mHandle; }

@@ -9,7 +9,8 @@ namespace Details {
 
 bool LinkDataAssembly::push(LinkUidStack& table) const
 {
-    const VorlaneLinkerAssembly record{0, mAssembly.data(), mAssembly.size(), table.getStateId()};
+    const VorlaneLinkerAssembly record{VORLANE_LINKER_ASSEMBLY_PACKAGE, mAssembly.data(), mAssembly.size(),
+                                       table.getStateId()};
     return vorlaneLinkerHandlePushAssemblyEx(table.getLinkerHandle(), &record, &table) == 0;
 }
 

@@ -17,13 +17,6 @@ namespace Details {
 
 namespace {
 
-template <typename T> unique_aligned_ptr<T> makeOrThrow(unique_aligned_ptr<T> made)
-{
-    if (!made)
-        throw std::bad_alloc();
-    return made;
-}
-
 const void* engineData(const StateDelta& delta, const StateValue& value)
 {
     return engineValue(value, delta.getImage(value).get(), delta.getString(value).get());
@@ -61,7 +54,7 @@ GraphJob::GraphJob(RenderJob& job, const GraphJob& source, StateDeltaMap& deltas
         if (!instance)
             continue;
         auto copy =
-            makeOrThrow(make_unique_aligned<GraphEngineJob>(*piece, GraphEngineJob::WithoutEntries()));
+            allocatedOrThrow(make_unique_aligned<GraphEngineJob>(*piece, GraphEngineJob::WithoutEntries()));
 
         const vector<std::uint32_t>* rendered = nullptr;
         if (const RenderedOutputs* outputs = deltas.getRenderedOutputs()) {
@@ -103,7 +96,7 @@ GraphJob::GraphJob(RenderJob& job, const GraphJob& source, StateDeltaMap& deltas
 
 bool GraphJob::add(const std::shared_ptr<GraphState>& state, GraphInstance& instance)
 {
-    auto piece = makeOrThrow(make_unique_aligned<GraphEngineJob>(state, instance));
+    auto piece = allocatedOrThrow(make_unique_aligned<GraphEngineJob>(state, instance));
     if (piece->getEntries().empty())
         return false;
     mPieces.push_back(std::move(piece));
@@ -113,23 +106,17 @@ bool GraphJob::add(const std::shared_ptr<GraphState>& state, GraphInstance& inst
 void GraphJob::cancel()
 {
     // A result already delivered was announced to the callbacks: it stays takeable.
-    for (const auto& piece : mPieces) {
-        for (const RenderEntry& entry : piece->getEntries()) {
-            if (!entry.mToken->isFilled())
-                entry.mToken->dropProducer();
-        }
-    }
+    forEachEntry([](const RenderEntry& entry) {
+        if (!entry.mToken->isFilled())
+            entry.mToken->dropProducer();
+    });
 }
 
 bool GraphJob::hasUnfilledOutputs() const
 {
-    for (const auto& piece : mPieces) {
-        for (const RenderEntry& entry : piece->getEntries()) {
-            if (!entry.mToken->isFilled())
-                return true;
-        }
-    }
-    return false;
+    bool unfilled = false;
+    forEachEntry([&unfilled](const RenderEntry& entry) { unfilled = unfilled || !entry.mToken->isFilled(); });
+    return unfilled;
 }
 
 bool GraphJob::holdsInstance(std::uint32_t instanceId) const

@@ -86,6 +86,14 @@ public:
 
     RenderJob& getJob() const { return *mJob; }
     const vector<unique_aligned_ptr<GraphEngineJob>>& getPieces() const { return mPieces; }
+    // visit(entry) for each entry of each piece, in order.
+    template <typename Visit> void forEachEntry(Visit&& visit) const
+    {
+        for (const auto& piece : mPieces) {
+            for (const RenderEntry& entry : piece->getEntries())
+                visit(entry);
+        }
+    }
     std::uint32_t getFlags() const { return mFlags.load(std::memory_order_acquire); }
 
     // Caller thread.

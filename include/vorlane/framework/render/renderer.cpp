@@ -6,10 +6,8 @@
 namespace Quendra {
 
 Renderer::Renderer(const ResourceLimits& limits, EngineModule module)
-    : mImpl(make_unique_aligned<Details::RendererImpl>(limits, module))
+    : mImpl(allocatedOrThrow(make_unique_aligned<Details::RendererImpl>(limits, module)))
 {
-    if (!mImpl)
-        throw std::bad_alloc();
 }
 
 Renderer::~Renderer() = default;

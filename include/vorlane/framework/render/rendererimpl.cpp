@@ -47,10 +47,7 @@ void RendererImpl::hostedWorkerEntry(void* renderer)
 
 unique_aligned_ptr<RenderJob> RendererImpl::makeJob()
 {
-    auto job = make_unique_aligned<RenderJob>(++mJobCounter, mCallbacks);
-    if (!job)
-        throw std::bad_alloc();
-    return job;
+    return allocatedOrThrow(make_unique_aligned<RenderJob>(++mJobCounter, mCallbacks));
 }
 
 bool RendererImpl::push(GraphInstance& instance)
@@ -77,7 +74,7 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
     // The first job that cancelling may touch, and the chain's tail.
     RenderJob* first = nullptr;
     RenderJob* tail = nullptr;
-    for (RenderJob* chained = mCurrentJob.load(); chained; chained = chained->getNext()) {
+    for (RenderJob* chained : JobChain(mCurrentJob.load())) {
         if (!first && !chained->isCancelled() &&
             !((flags & Renderer::Run_KeepRendering) && chained->getState() == RenderJob::State_Rendering))
             first = chained;
@@ -101,15 +98,14 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
         StateDeltaMap deltas(job->getGraphStates(),
                              (flags & Renderer::Run_CancelRendered) ? &rendered : nullptr, mRegistry,
                              requeueAfter);
-        for (RenderJob* cancelled = first; cancelled; cancelled = cancelled->getNext())
+        for (RenderJob* cancelled : JobChain(first))
             cancelled->collectDeltas(deltas);
 
         RenderJob* previous = requeueAfter ? job : nullptr;
         RenderJob* firstContinuation = nullptr;
-        for (RenderJob* cancelled = first; cancelled; cancelled = cancelled->getNext()) {
-            auto continuation = make_unique_aligned<RenderJob>(*cancelled, deltas, mCallbacks);
-            if (!continuation)
-                throw std::bad_alloc();
+        for (RenderJob* cancelled : JobChain(first)) {
+            auto continuation =
+                allocatedOrThrow(make_unique_aligned<RenderJob>(*cancelled, deltas, mCallbacks));
             if (!continuation->hasLayers())
                 continue;
             continuation->queueAfter(previous);
@@ -124,19 +120,16 @@ std::uint32_t RendererImpl::run(std::uint32_t flags, std::uint64_t userData)
         }
     }
 
-    bool start = false;
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         head->queueAfter(tail);
         if (!mCurrentJob.load() && head->getState() == RenderJob::State_Queued)
             mCurrentJob = head;
         if (!(flags & Renderer::Run_Asynchronous))
             mPaused = false;
         if (!mPaused)
-            start = !wakeWorker();
+            wakeOrStartWorker(lock);
     }
-    if (start)
-        startWorker();
     if (!(flags & Renderer::Run_Asynchronous))
         waitIdle();
     else
@@ -149,16 +142,14 @@ void RendererImpl::waitForBacklog()
     std::unique_lock<std::mutex> lock(mMutex);
     const auto backlog = [this] {
         std::size_t jobs = 0;
-        for (const RenderJob* job = mCurrentJob.load(); job && jobs <= MaxBacklog; job = job->getNext())
-            ++jobs;
+        for (const RenderJob* job : JobChain(mCurrentJob.load())) {
+            if (++jobs > MaxBacklog)
+                break;
+        }
         return jobs;
     };
     // A paused worker makes no progress: the caller decides when to go on.
-    while (!mPaused && mWorkerState != Worker_Stopped && backlog() > MaxBacklog) {
-        mIdleWaiter = true;
-        mIdle.wait(lock);
-        mIdleWaiter = false;
-    }
+    waitForWorker(lock, [&] { return !mPaused && mWorkerState != Worker_Stopped && backlog() > MaxBacklog; });
 }
 
 bool RendererImpl::cancel(std::uint32_t runId)
@@ -171,9 +162,13 @@ bool RendererImpl::cancel(std::uint32_t runId)
     if (runId == 0) {
         cancelled = current->cancel(true);
     } else {
-        RenderJob* found = current;
-        while (found && found->getId() != runId)
-            found = found->getNext();
+        RenderJob* found = nullptr;
+        for (RenderJob* job : JobChain(current)) {
+            if (job->getId() == runId) {
+                found = job;
+                break;
+            }
+        }
         if (!found)
             return false;
         cancelled = found->cancel(false);
@@ -200,14 +195,9 @@ void RendererImpl::pause()
 
 void RendererImpl::unpause()
 {
-    bool start = false;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        if (mPaused.exchange(false) && mCurrentJob.load())
-            start = !wakeWorker();
-    }
-    if (start)
-        startWorker();
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (mPaused.exchange(false) && mCurrentJob.load())
+        wakeOrStartWorker(lock);
 }
 
 bool RendererImpl::isPending(std::uint32_t runId) const
@@ -259,7 +249,7 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
     std::unique_lock<std::mutex> lock(mMutex);
     bool cancelled = false;
     bool pushed = false;
-    for (RenderJob* job = mCurrentJob.load(); job; job = job->getNext()) {
+    for (RenderJob* job : JobChain(mCurrentJob.load())) {
         if (!job->holdsInstance(instanceId))
             continue;
         cancelled = job->cancel(false) || cancelled;
@@ -271,11 +261,7 @@ void RendererImpl::onInstanceDestroyed(std::uint32_t instanceId)
         return;
     stopEngine();
     const std::uint64_t pass = mPassCount;
-    while (mWorkerState == Worker_Working && mPassCount == pass) {
-        mIdleWaiter = true;
-        mIdle.wait(lock);
-        mIdleWaiter = false;
-    }
+    waitForWorker(lock, [&] { return mWorkerState == Worker_Working && mPassCount == pass; });
 }
 
 void RendererImpl::purgeFinished()
@@ -286,7 +272,7 @@ void RendererImpl::purgeFinished()
     // current one is behind it for good, also while it works, so that a busy worker
     // never lets finished jobs pile up.
     vector<const RenderJob*> reachable;
-    for (const RenderJob* job = mCurrentJob.load(); job; job = job->getNext())
+    for (const RenderJob* job : JobChain(mCurrentJob.load()))
         reachable.push_back(job);
     std::sort(reachable.begin(), reachable.end());
     const auto purgeable = [&reachable](const unique_aligned_ptr<RenderJob>& job) {
@@ -298,53 +284,61 @@ void RendererImpl::purgeFinished()
     mRequeued.erase(std::remove_if(mRequeued.begin(), mRequeued.end(), purgeable), mRequeued.end());
 }
 
-bool RendererImpl::wakeWorker()
+template <typename Busy> void RendererImpl::waitForWorker(std::unique_lock<std::mutex>& lock, Busy busy)
 {
-    if (mWorkerState == Worker_Waiting)
-        mWake.notify_one();
-    return mWorkerState != Worker_Stopped;
-}
-
-void RendererImpl::waitIdle()
-{
-    std::unique_lock<std::mutex> lock(mMutex);
-    while (mWorkerState == Worker_Working || (mCurrentJob.load() && !mPaused)) {
+    while (busy()) {
         mIdleWaiter = true;
         mIdle.wait(lock);
         mIdleWaiter = false;
     }
 }
 
-void RendererImpl::startWorker()
+void RendererImpl::wakeOrStartWorker(std::unique_lock<std::mutex>& lock)
+{
+    if (mWorkerState == Worker_Waiting)
+        mWake.notify_one();
+    const bool launch = mWorkerState == Worker_Stopped;
+    if (launch)
+        mWorkerState = Worker_Launching;
+    lock.unlock();
+    if (launch)
+        launchWorker();
+}
+
+void RendererImpl::waitIdle()
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    waitForWorker(lock,
+                  [this] { return mWorkerState == Worker_Working || (mCurrentJob.load() && !mPaused); });
+}
+
+void RendererImpl::launchWorker()
 {
     mLaunched = true;
-    if (mCallbacks && mCallbacks->launchWorker(&RendererImpl::hostedWorkerEntry, this))
-        return;
-    if (!mThread.joinable())
-        mThread = std::thread([this] { workerLoop(true); });
+    try {
+        if (mCallbacks && mCallbacks->launchWorker(&RendererImpl::hostedWorkerEntry, this))
+            return;
+        if (!mThread.joinable())
+            mThread = std::thread([this] { workerLoop(true); });
+    } catch (...) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mWorkerState = Worker_Stopped;
+        throw;
+    }
 }
 
 void RendererImpl::stopWorker()
 {
     if (mThread.joinable() && mThread.get_id() == std::this_thread::get_id())
         throw std::system_error(std::make_error_code(std::errc::resource_deadlock_would_occur));
-    bool start = false;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mExitRequested = mWorkerState != Worker_Stopped || mLaunched;
-        if (mExitRequested)
-            start = !wakeWorker();
+    std::unique_lock<std::mutex> lock(mMutex);
+    mExitRequested = mWorkerState != Worker_Stopped || mLaunched;
+    if (mExitRequested) {
+        wakeOrStartWorker(lock);
+        lock.lock();
+        waitForWorker(lock, [this] { return mExitRequested.load(); });
     }
-    if (start)
-        startWorker();
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        while (mExitRequested) {
-            mIdleWaiter = true;
-            mIdle.wait(lock);
-            mIdleWaiter = false;
-        }
-    }
+    lock.unlock();
     mLaunched = false;
     if (mThread.joinable()) {
         mThread.join();
@@ -405,11 +399,9 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
 
     GraphStateList states;
     if (range.mLinkNeeded || range.mRelinkNeeded) {
-        for (RenderJob* job = start; job; job = job->getNext()) {
+        for (RenderJob* job : JobChain(start, range.mLast)) {
             const GraphStateList& listed = job->getGraphStates();
             states.insert(states.end(), listed.begin(), listed.end());
-            if (job == range.mLast)
-                break;
         }
         std::sort(states.begin(), states.end(),
                   [](const auto& a, const auto& b) { return a->getId() < b->getId(); });
@@ -437,12 +429,10 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
     }
 
     last = range.mLast;
-    for (RenderJob* job = start; job; job = job->getNext()) {
+    for (RenderJob* job : JobChain(start, range.mLast)) {
         if (!job->isFinished())
             return job;
         job->setState(RenderJob::State_Finished);
-        if (job == range.mLast)
-            break;
     }
     allFinished = true;
     return nullptr;

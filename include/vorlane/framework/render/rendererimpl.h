@@ -39,6 +39,7 @@ public:
         Worker_Stopped = 0,
         Worker_Waiting = 1,
         Worker_Working = 2,
+        Worker_Launching = 3, // launched, its loop not begun: it counts as running
     };
 
     RendererImpl(const ResourceLimits& limits, EngineModule module);
@@ -76,15 +77,24 @@ private:
     // starting it again.
     void stopEngine();
     void purgeFinished();
-    // Under the mutex: wakes a waiting worker; false when none runs and the caller
-    // must start one after releasing the mutex.
-    bool wakeWorker();
+    // lock holds the mutex, and is released: wakes a waiting worker, or, when none
+    // runs, marks one launching under the mutex and launches it after. So two runs
+    // in a row never launch two loops, also when the first loop has not begun.
+    void wakeOrStartWorker(std::unique_lock<std::mutex>& lock);
+    // lock holds the mutex: sleeps on the idle condition, which the worker signals
+    // whenever it stops or finishes a pass, for as long as busy() holds.
+    template <typename Busy> void waitForWorker(std::unique_lock<std::mutex>& lock, Busy busy);
     void waitIdle();
     // Queued runs wait while more jobs than this are left to the worker, so that
     // edits made faster than they render keep a bounded amount of work and memory.
     static constexpr std::size_t MaxBacklog = 64;
     void waitForBacklog();
-    void startWorker();
+    // Offers the loop to the callbacks, or starts the own thread; the state is
+    // launching. A launch that throws leaves the worker stopped.
+    void launchWorker();
+    // Asks the worker to exit and waits until the loop has seen it, launching one
+    // when none runs (so that the engine handle is released on the worker); then
+    // joins the own thread.
     void stopWorker();
     void workerLoop(bool ownThread);
     // One processing pass from start; the first job not finished, or null with

@@ -10,18 +10,6 @@
 namespace Quendra {
 namespace Details {
 
-namespace {
-
-unique_aligned_ptr<GraphJob> makeLayer(RenderJob& job)
-{
-    auto layer = make_unique_aligned<GraphJob>(job);
-    if (!layer)
-        throw std::bad_alloc();
-    return layer;
-}
-
-} // namespace
-
 RenderJob::RenderJob(std::uint32_t number, RenderCallbacks* callbacks)
     : mId(number | 0x80000000u), mCallbacks(callbacks)
 {
@@ -32,9 +20,7 @@ RenderJob::RenderJob(const RenderJob& source, StateDeltaMap& deltas, RenderCallb
       mCallbacks(callbacks)
 {
     for (const auto& layer : source.mLayers) {
-        auto continued = make_unique_aligned<GraphJob>(*this, *layer, deltas);
-        if (!continued)
-            throw std::bad_alloc();
+        auto continued = allocatedOrThrow(make_unique_aligned<GraphJob>(*this, *layer, deltas));
         if (continued->hasUnfilledOutputs())
             mLayers.push_back(std::move(continued));
     }
@@ -46,7 +32,7 @@ bool RenderJob::add(const std::shared_ptr<GraphState>& state, GraphInstance& ins
     const std::uint32_t k = count++;
     const bool appended = k == mLayers.size();
     if (appended)
-        mLayers.push_back(makeLayer(*this));
+        mLayers.push_back(allocatedOrThrow(make_unique_aligned<GraphJob>(*this)));
     if (mLayers[k]->add(state, instance))
         return true;
     if (appended) {
@@ -61,7 +47,7 @@ bool RenderJob::cancel(bool following)
     // The rest of the chain first, from its tail back, without recursion.
     if (following) {
         vector<RenderJob*> rest;
-        for (RenderJob* job = getNext(); job; job = job->getNext())
+        for (RenderJob* job : JobChain(getNext()))
             rest.push_back(job);
         for (auto job = rest.rbegin(); job != rest.rend(); ++job)
             (*job)->cancel(false);
@@ -82,27 +68,24 @@ void RenderJob::queueAfter(RenderJob* previous)
 
 void RenderJob::collectDeltas(StateDeltaMap& deltas) const
 {
-    for (const auto& layer : mLayers) {
-        for (const auto& piece : layer->getPieces())
-            deltas.mergeUndo(piece->getInstanceId(), piece->getDelta());
-    }
+    forEachPiece([&deltas](const GraphEngineJob& piece) {
+        deltas.mergeUndo(piece.getInstanceId(), piece.getDelta());
+    });
 }
 
 void RenderJob::collectRenderedOutputs(RenderedOutputs& rendered) const
 {
-    for (const auto& layer : mLayers) {
-        for (const auto& piece : layer->getPieces()) {
-            vector<std::uint32_t>& indices = rendered[piece->getInstanceId()];
-            vector<std::uint32_t> added;
-            for (const RenderEntry& entry : piece->getEntries())
-                added.push_back(entry.mOutputIndex);
-            std::sort(added.begin(), added.end());
-            vector<std::uint32_t> merged;
-            std::set_union(indices.begin(), indices.end(), added.begin(), added.end(),
-                           std::back_inserter(merged));
-            indices = std::move(merged);
-        }
-    }
+    forEachPiece([&rendered](const GraphEngineJob& piece) {
+        vector<std::uint32_t>& indices = rendered[piece.getInstanceId()];
+        vector<std::uint32_t> added;
+        for (const RenderEntry& entry : piece.getEntries())
+            added.push_back(entry.mOutputIndex);
+        std::sort(added.begin(), added.end());
+        vector<std::uint32_t> merged;
+        std::set_union(indices.begin(), indices.end(), added.begin(), added.end(),
+                       std::back_inserter(merged));
+        indices = std::move(merged);
+    });
 }
 
 bool RenderJob::hasGraphJobs() const
@@ -126,12 +109,7 @@ void RenderJob::removeInstance(std::uint32_t instanceId)
 
 void RenderJob::restoreDirtyMarks() const
 {
-    for (const auto& layer : mLayers) {
-        for (const auto& piece : layer->getPieces()) {
-            for (const RenderEntry& entry : piece->getEntries())
-                entry.mOutputInstance->markDirty();
-        }
-    }
+    forEachEntry([](const RenderEntry& entry) { entry.mOutputInstance->markDirty(); });
 }
 
 bool RenderJob::isFinished() const
@@ -178,7 +156,7 @@ prepare:
 
 void RenderJob::pushRange(const JobRange& range, EnginePush& push)
 {
-    for (RenderJob* job = range.mFirst; job; job = job->getNext()) {
+    for (RenderJob* job : JobChain(range.mFirst, range.mLast)) {
         job->setState(State_Rendering);
         job->mEngine.store(&push.getEngine(), std::memory_order_release);
         for (const auto& layer : job->mLayers) {
@@ -186,8 +164,6 @@ void RenderJob::pushRange(const JobRange& range, EnginePush& push)
             if (!layer->pushToEngine(push, cancelled) && !cancelled)
                 break;
         }
-        if (job == range.mLast)
-            break;
     }
 }
 

@@ -37,6 +37,33 @@ struct JobRange
     bool mRelinkNeeded = false; // a layer waits for a link with new formats
 };
 
+// The jobs of the chain from first on, along the next pointers; with last, up to
+// and including it. For range-for: for (RenderJob* job : JobChain(first)).
+class JobChain
+{
+public:
+    explicit JobChain(RenderJob* first, const RenderJob* last = nullptr) : mFirst(first), mLast(last) {}
+
+    class Iterator
+    {
+    public:
+        Iterator(RenderJob* job, const RenderJob* last) : mJob(job), mLast(last) {}
+        RenderJob* operator*() const { return mJob; }
+        inline Iterator& operator++();
+        bool operator!=(const Iterator& other) const { return mJob != other.mJob; }
+
+    private:
+        RenderJob* mJob;
+        const RenderJob* mLast;
+    };
+    Iterator begin() const { return {mFirst, mLast}; }
+    Iterator end() const { return {nullptr, mLast}; }
+
+private:
+    RenderJob* mFirst;
+    const RenderJob* mLast;
+};
+
 class RenderJob
 {
 public:
@@ -72,6 +99,19 @@ public:
     // Whether any layer holds work (pieces of destroyed instances leave empty layers).
     bool hasGraphJobs() const;
     const vector<unique_aligned_ptr<GraphJob>>& getLayers() const { return mLayers; }
+    // visit(piece) for each piece of each layer, in order; likewise visit(entry).
+    template <typename Visit> void forEachPiece(Visit&& visit) const
+    {
+        for (const auto& layer : mLayers) {
+            for (const auto& piece : layer->getPieces())
+                visit(*piece);
+        }
+    }
+    template <typename Visit> void forEachEntry(Visit&& visit) const
+    {
+        for (const auto& layer : mLayers)
+            layer->forEachEntry(visit);
+    }
     GraphStateList& getGraphStates() { return mGraphStates; }
 
     // Caller thread.
@@ -110,6 +150,12 @@ private:
     RenderCallbacks* mCallbacks;
     std::atomic<Engine*> mEngine{nullptr};
 };
+
+JobChain::Iterator& JobChain::Iterator::operator++()
+{
+    mJob = mJob == mLast ? nullptr : mJob->getNext();
+    return *this;
+}
 
 } // namespace Details
 } // namespace Quendra

@@ -39,9 +39,7 @@ GraphState::GraphState(const GraphInstance& instance)
         mValues.push_back(value);
     }
     mFormats.resize(instance.getOutputs().size());
-    mUidTables = make_unique_aligned<GraphUidTables>(instance);
-    if (!mUidTables)
-        throw std::bad_alloc();
+    mUidTables = allocatedOrThrow(make_unique_aligned<GraphUidTables>(instance));
 }
 
 void GraphState::apply(const StateDelta& delta)

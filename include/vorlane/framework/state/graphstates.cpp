@@ -60,12 +60,6 @@ GraphInstance* GraphStates::findInstance(std::uint32_t instanceId) const
     return found != mEntries.end() ? found->second.mInstance : nullptr;
 }
 
-std::shared_ptr<GraphState> GraphStates::findState(std::uint32_t instanceId) const
-{
-    const auto found = mEntries.find(instanceId);
-    return found != mEntries.end() ? found->second.mState : nullptr;
-}
-
 void GraphStates::collectStates(GraphStateList& list) const
 {
     list.clear();

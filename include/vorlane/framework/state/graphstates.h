@@ -48,7 +48,6 @@ public:
     // Detaches every instance and drops every state.
     void clear();
     GraphInstance* findInstance(std::uint32_t instanceId) const;
-    std::shared_ptr<GraphState> findState(std::uint32_t instanceId) const;
     bool empty() const { return mEntries.empty(); }
     // Every state once, by ascending state id.
     void collectStates(GraphStateList& list) const;

@@ -26,7 +26,6 @@ struct StateValue
     std::uint8_t mData[16] = {}; // numerical: raw components; image, string: 64-bit table index
 
     std::int32_t typeCode() const { return std::int32_t(mType & 0xFF); }
-    bool refersToTable() const { return typeCode() == InputType_Image || typeCode() == InputType_String; }
     std::int64_t getIndex() const
     {
         std::int64_t index;

@@ -14,14 +14,6 @@ namespace Quendra {
 namespace {
 std::atomic<std::uint32_t> gInstanceCounter{0};
 std::atomic<std::uint32_t> gAddedOutputCounter{0};
-
-unique_aligned_ptr<OutputInstance> makeOutput(const OutputDesc& desc, GraphInstance& graph)
-{
-    auto output = make_unique_aligned<OutputInstance>(desc, graph);
-    if (!output)
-        throw std::bad_alloc();
-    return output;
-}
 } // namespace
 
 GraphInstance::GraphInstance(const GraphDesc& desc)
@@ -29,14 +21,10 @@ GraphInstance::GraphInstance(const GraphDesc& desc)
 {
     mOutputs.reserve(desc.mOutputs.size());
     for (const OutputDesc& output : desc.mOutputs)
-        mOutputs.push_back(makeOutput(output, *this));
+        mOutputs.push_back(allocatedOrThrow(make_unique_aligned<OutputInstance>(output, *this)));
     mInputs.reserve(desc.mInputs.size());
-    for (const auto& input : desc.mInputs) {
-        auto value = input->instantiate(*this);
-        if (!value)
-            throw std::bad_alloc();
-        mInputs.push_back(std::move(value));
-    }
+    for (const auto& input : desc.mInputs)
+        mInputs.push_back(allocatedOrThrow(input->instantiate(*this)));
     // Counted last: a constructor that throws leaves the count as it was.
     if (desc.mPackage)
         ++desc.mPackage->mLiveInstanceCount;
@@ -86,7 +74,7 @@ OutputInstance* GraphInstance::addOutput(const OutputFormat& format, const Outpu
     desc.mUid = uid;
     unique_aligned_ptr<OutputInstance> output;
     try {
-        output = makeOutput(desc, *this);
+        output = allocatedOrThrow(make_unique_aligned<OutputInstance>(desc, *this));
     } catch (...) {
         mAddedOutputDescs.pop_back();
         throw;

@@ -3,11 +3,12 @@
 #include <vorlane/framework/preset.h>
 
 #include <vorlane/framework/core/numbers.h>
+#include <vorlane/framework/core/xmlprint.h>
+#include <vorlane/framework/core/xmlread.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/inputtype.h>
 
 #include <tinyxml.h>
-#include <vorlane/framework/core/xmlprint.h>
 #include <xmlguard/xmlguard.h>
 
 #include <charconv>
@@ -39,12 +40,6 @@ std::int32_t typeAttribute(const TiXmlElement& element)
     if (const char* text = element.Attribute("type"))
         Details::readNumber(text, text + std::strlen(text), type);
     return static_cast<std::int32_t>(type);
-}
-
-string textAttribute(const TiXmlElement& element, const char* name)
-{
-    const char* text = element.Attribute(name);
-    return text ? string(text) : string();
 }
 
 } // namespace
@@ -93,10 +88,9 @@ void readPresetElement(Preset& preset, const TiXmlElement& element, const GraphD
     if (const char* description = element.Attribute("description"))
         preset.mDescription = description;
 
-    for (const TiXmlElement* input = element.FirstChildElement("presetinput"); input;
-         input = input->NextSiblingElement("presetinput")) {
+    Details::forEachChildElement(&element, "presetinput", [&](const TiXmlElement& input) {
         Preset::InputValue value;
-        value.mUid = parseUInt(input->Attribute("uid"));
+        value.mUid = parseUInt(input.Attribute("uid"));
         if (graph) {
             const std::uint64_t index = graph->inputIndex(value.mUid);
             if (index < graph->mInputs.size()) {
@@ -104,28 +98,21 @@ void readPresetElement(Preset& preset, const TiXmlElement& element, const GraphD
                 value.mIdentifier = graph->mInputs[index]->mIdentifier;
             }
         } else {
-            value.mType = typeAttribute(*input);
-            value.mIdentifier = textAttribute(*input, "identifier");
+            value.mType = typeAttribute(input);
+            value.mIdentifier = Details::attributeText(input, "identifier");
         }
-        value.mValue = textAttribute(*input, value.mType == InputType_Image ? "filepath" : "value");
+        value.mValue = Details::attributeText(input, value.mType == InputType_Image ? "filepath" : "value");
         preset.mInputValues.push_back(std::move(value));
-    }
+    });
 }
 
 void readPresetElements(Presets& presets, const TiXmlElement* list, const GraphDesc* graph)
 {
-    if (!list)
-        return;
-    std::size_t count = 0;
-    for (const TiXmlElement* element = list->FirstChildElement("vrlpreset"); element;
-         element = element->NextSiblingElement("vrlpreset"))
-        ++count;
-    presets.reserve(presets.size() + count);
-    for (const TiXmlElement* element = list->FirstChildElement("vrlpreset"); element;
-         element = element->NextSiblingElement("vrlpreset")) {
+    presets.reserve(presets.size() + Details::countChildElements(list, "vrlpreset"));
+    Details::forEachChildElement(list, "vrlpreset", [&](const TiXmlElement& element) {
         presets.emplace_back();
-        readPresetElement(presets.back(), *element, graph);
-    }
+        readPresetElement(presets.back(), element, graph);
+    });
 }
 
 bool readPreset(Preset& preset, const char* text)
