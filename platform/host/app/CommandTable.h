@@ -53,6 +53,7 @@ void AddPanelCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);
+void AddDialogCommands(CommandTable& table);
 void AddScriptCommands(CommandTable& table);
 
 // Calls a published function as the call command does (its arguments: the function, then its arguments),

@@ -53,6 +53,7 @@ int main(int argc, char** argv)
         }
     }
     ok = HostApp::ReportUnusedAnswers(host) && ok;
+    ok = HostApp::ReportUnusedDialogAnswers(host) && ok;
     host.Close();
     return ok ? 0 : 1;
 }

@@ -142,7 +142,11 @@ bool SetWidgetValue(QWidget* widget, const QString& value, QString* error)
             index = combo->findText(value);
         if (index < 0 || index >= combo->count())
             return Fail(error, "no item " + value);
+        // A user's choice: the current item changes (when it differs), then the list tells of the choice,
+        // also of the item it showed already.
         combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        emit combo->textActivated(combo->itemText(index));
         return true;
     }
     if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {

@@ -60,6 +60,7 @@ TEST(WidgetDriver, SetsEachKindOfControlAsAUserWould)
     QSignalSpy dragged(form.second, &QSlider::sliderMoved);
     QSignalSpy finished(form.spin, &QDoubleSpinBox::editingFinished);
     QSignalSpy pressed(form.reset, &QToolButton::pressed);
+    QSignalSpy chosen(form.combo, qOverload<int>(&QComboBox::activated));
     struct Case
     {
         const char* selector;
@@ -89,6 +90,7 @@ TEST(WidgetDriver, SetsEachKindOfControlAsAUserWould)
     EXPECT_EQ(dragged.count(), 1);
     EXPECT_EQ(finished.count(), 3) << "Return after each typed value, and once more as the focus moves on";
     EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(chosen.count(), 2) << "each choice, as a user's";
     EXPECT_TRUE(form.check->isChecked());
 }
 
