@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -47,7 +48,10 @@ void AnswerFile(QFileDialog& dialog)
         dialog.reject();
         return;
     }
-    dialog.selectFile(QString::fromStdString(Win32::LinuxPathFromWindows(answer.value)));
+    // A relative answer names a path under the host's working folder, not under the folder the dialog
+    // happens to show.
+    const QString path = QString::fromStdString(Win32::LinuxPathFromWindows(answer.value));
+    dialog.selectFile(QFileInfo(path).absoluteFilePath());
     // As the user's Open or Save: a file that must exist and does not, or one that would be replaced,
     // is told or asked about in a message box first (a prompt too). The file dialog's own accept, which
     // QDialog's public one dispatches to.

@@ -61,8 +61,18 @@ TEST_F(ModalPromptsTest, FolderAndFileDialogsTakeTheQueuedPath)
     EXPECT_EQ(QFileDialog::getSaveFileName(nullptr, "Save Vorlane Preset File", QString(), filter),
               QString::fromStdString(fresh));
 
+    // A relative path is taken under the host's working folder, as the file calls take it, not under the
+    // folder the dialog shows (the one visited last, when none is given).
+    std::filesystem::create_directory(mFolder.File("bake"));
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(mFolder.Path());
+    Queue(PromptKind::Folder, true, "bake");
+    const QString relative = QFileDialog::getExistingDirectory(nullptr, "Bake Vorlane Outputs", "/");
+    std::filesystem::current_path(working);
+    EXPECT_EQ(relative, QString::fromStdString(mFolder.File("bake")));
+
     const auto asked = HostCore::TakeAskedPrompts();
-    ASSERT_EQ(asked.size(), 3u);
+    ASSERT_EQ(asked.size(), 4u);
     EXPECT_EQ(asked[0].prompt.kind, PromptKind::Folder);
     EXPECT_EQ(asked[0].prompt.title, L"Bake Vorlane Outputs");
     EXPECT_FALSE(asked[1].prompt.save);
