@@ -113,7 +113,7 @@ TEST(MainThreadTasks, WaitsRunTasksThatWorkersPostLater)
 
     ran = 0;
     worker = std::thread(PostAfterWork, 3, 20ms, std::ref(ran));
-    EXPECT_TRUE(HostCore::RunMainThreadTasksUntilIdle(200ms, 30s));
+    EXPECT_TRUE(HostCore::RunMainThreadTasksUntilIdle(50ms, 30s));
     EXPECT_EQ(ran, 3) << "the host was not idle while the worker computed";
     worker.join();
 

@@ -27,7 +27,8 @@ bool RunMainThreadTasksUntil(const std::function<bool()>& done, std::chrono::mil
 // Runs main-thread tasks as they are posted until the host has been idle for `quiet`: no task queued or
 // run, and no other thread of the process running, ready to run, or run at all meanwhile (a thread that
 // computes may still post; threads asleep while no other thread runs stay asleep). `quiet` covers threads
-// that sleep on a timer for less. False when the timeout passes first.
+// that sleep on a timer for less; a thread that wakes on a timer more often keeps the host busy (the thread
+// sanitizer's own wakes every 100 ms). False when the timeout passes first.
 bool RunMainThreadTasksUntilIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
 // The main-thread tasks run since the host started. Thread-safe.
 std::size_t MainThreadTasksRun();
