@@ -3,7 +3,6 @@
 #include "rollup_fixture.h"
 
 #include <hostcore/Prompts.h>
-#include <hostsdk/ParamDlg.h>
 #include <win32/WindowModel.h>
 
 #include <gtest/gtest.h>
@@ -176,31 +175,5 @@ TEST_F(ParamMaps, NoRollupWithoutATemplateInTheModule)
     EXPECT_TRUE(proc->heard.empty());
     proc->DeleteThis();
     desc.dlgProc = nullptr;
-}
-
-TEST_F(ParamMaps, TheObjectsPanelHoldsItsRollupUntilItCloses)
-{
-    struct : IMtlParams
-    {
-        void AddRollupPage(QWidget&, const MCHAR*, DWORD, int) override {}
-        void DeleteRollupPage(QWidget&) override {}
-        IRollupWindow* GetMtlEditorRollup() override { return nullptr; }
-    } editor;
-    TestNode* owner = NewOwner();
-    auto* proc = new RecordingProc(&procsDeleted);
-    classDesc.SetUserDlgProc(&desc, proc);
-
-    // Without an editor there is no panel, and no rollup.
-    classDesc.CreateParamDlgs(nullptr, nullptr, owner)->DeleteThis();
-    EXPECT_TRUE(HostCore::ParamMaps().empty());
-
-    IAutoMParamDlg* panel = classDesc.CreateParamDlgs(nullptr, &editor, owner);
-    const std::vector<IParamMap2*> rollups = HostCore::ParamMapsOf(owner);
-    ASSERT_EQ(rollups.size(), 1u);
-    ASSERT_FALSE(proc->heard.empty());
-    EXPECT_EQ(proc->heard.front().message, WM_INITDIALOG);
-    panel->DeleteThis();
-    EXPECT_TRUE(HostCore::ParamMaps().empty());
-    EXPECT_EQ(procsDeleted, 1) << "the procedure went with the panel's rollup";
 }
 } // namespace

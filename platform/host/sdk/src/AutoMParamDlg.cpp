@@ -1,11 +1,9 @@
-// The master dialog a class descriptor makes for an object in the material editor, with the Win32 rollups of
-// the object's blocks, and the hook through which the host's Qt library makes the pages that are widgets.
-#include <hostcore/ParamMaps.h>
+// The master dialog a class descriptor makes for an object in the material editor, and the hook through
+// which the host's Qt library makes the pages that are widgets.
 #include <hostcore/RollupMaker.h>
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/ParamDlg.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <utility>
@@ -43,8 +41,6 @@ public:
     // before any dialog goes.
     void DeleteThis() override
     {
-        for (IParamMap2* map : std::exchange(mParamMaps, {}))
-            HostCore::DestroyParamMap(map); // one destroyed already is skipped
         const std::vector<ParamDlg*> rollups = std::exchange(mRollups, {});
         const std::vector<ParamDlg*> dlgs = std::exchange(mDlgs, {});
         for (ParamDlg* dlg : rollups)
@@ -70,7 +66,6 @@ public:
     }
 
     void AddRollup(ParamDlg* dlg) { mRollups.push_back(dlg); }
-    void AddParamMap(IParamMap2* map) { mParamMaps.push_back(map); }
 
 private:
     // Over copies: a dialog called here may change the lists.
@@ -84,9 +79,8 @@ private:
 
     ClassDesc2& mClassDesc;
     ReferenceTarget* mThing;
-    std::vector<IParamMap2*> mParamMaps; // the Win32 rollups of the class's blocks, made here
-    std::vector<ParamDlg*> mRollups;     // the Qt rollups of the class's blocks, made here
-    std::vector<ParamDlg*> mDlgs;        // the dialogs the object added
+    std::vector<ParamDlg*> mRollups; // the rollups of the class's blocks, made here
+    std::vector<ParamDlg*> mDlgs;    // the dialogs the object added
 };
 
 // The block of obj made from that descriptor, or null.
@@ -111,27 +105,18 @@ RollupMaker* GetRollupMaker()
 }
 } // namespace HostCore
 
-IAutoMParamDlg* ClassDesc2::CreateParamDlgs(HWND hwMtlEdit, IMtlParams* imp, ReferenceTarget* obj)
+IAutoMParamDlg* ClassDesc2::CreateParamDlgs(HWND, IMtlParams* imp, ReferenceTarget* obj)
 {
     auto* master = new AutoMParamDlg(*this, obj);
-    if (!imp || !obj)
+    if (!imp || !obj || !gRollupMaker)
         return master;
     // Over a copy: making a rollup may register descriptors.
     for (ParamBlockDesc2* desc : std::vector<ParamBlockDesc2*>(mBlockDescs)) {
-        IParamBlock2* block = BlockOf(*obj, desc);
-        if (!block)
+        if (!(desc->flags & P_AUTO_UI_QT))
             continue;
-        if (desc->flags & P_AUTO_UI_QT) {
-            if (gRollupMaker)
-                if (ParamDlg* rollup = gRollupMaker->MakeBlockRollup(*this, *imp, *obj, *block))
-                    master->AddRollup(rollup);
-        } else if (desc->flags & P_AUTO_UI) {
-            // The editor may be a Qt window, which the Windows stand-in does not know: the rollup is then
-            // a window of its own.
-            if (IParamMap2* map =
-                    HostCore::CreateAutoParamMap(*block, IsWindow(hwMtlEdit) ? hwMtlEdit : nullptr))
-                master->AddParamMap(map);
-        }
+        if (IParamBlock2* block = BlockOf(*obj, desc))
+            if (ParamDlg* rollup = gRollupMaker->MakeBlockRollup(*this, *imp, *obj, *block))
+                master->AddRollup(rollup);
     }
     return master;
 }

@@ -96,10 +96,8 @@ public:
     // (see <hostsdk/IParamMap2.h>).
     void SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc = nullptr);
     // The master dialog of obj in the material editor (see <hostsdk/ParamDlg.h>), holding the rollups of
-    // obj's blocks whose descriptors ask for one, in the order the descriptors were registered: a Qt rollup
-    // made through CreateQtWidget (P_AUTO_UI_QT), or else a Win32 rollup (P_AUTO_UI, see
-    // <hostcore/ParamMaps.h>) in hwMtlEdit. Without an editor (imp null) it holds none. Deleted through its
-    // DeleteThis, which destroys the rollups.
+    // obj's blocks whose descriptors ask for an automatic Qt rollup (P_AUTO_UI_QT), made through
+    // CreateQtWidget, in the order the descriptors were registered. Deleted through its DeleteThis.
     IAutoMParamDlg* CreateParamDlgs(HWND hwMtlEdit, IMtlParams* imp, ReferenceTarget* obj);
 
     // The Qt rollup for one parameter block; the title, rollup flags and category are out-arguments.
