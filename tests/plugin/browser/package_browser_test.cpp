@@ -14,10 +14,12 @@
 #include <PackageSource.h>
 #include <hostcore/ParamMaps.h>
 #include <hostcore/Prompts.h>
+#include <hostsdk/ParamDlg.h>
 #include <win32/WindowModel.h>
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace {
 using Dlg = PackageBrowserParamDlg;
@@ -77,6 +79,8 @@ protected:
     {
         for (IParamMap2* rollup : HostCore::ParamMaps())
             HostCore::DestroyParamMap(rollup);
+        for (ParamDlg* panel : std::exchange(mPanels, {}))
+            panel->DeleteThis(); // as the host closes the panels
         EXPECT_EQ(HostCore::QueuedAnswers(), 0u);
         HostCore::ClearAnswers();
         Settle();
@@ -88,7 +92,8 @@ protected:
     // package-file block. The rollup's dialog.
     HWND OpenPanel(VorlaneTexMap* map)
     {
-        map->CreateParamDlg(nullptr, nullptr);
+        if (ParamDlg* panel = map->CreateParamDlg(nullptr, nullptr))
+            mPanels.push_back(panel);
         IParamMap2* rollup =
             HostCore::CreateAutoParamMap(*map->GetParamBlockByID(VorlaneTexMap::kParamsBlockId));
         EXPECT_NE(rollup, nullptr);
@@ -152,6 +157,8 @@ protected:
         std::filesystem::last_write_time(path,
                                          std::filesystem::last_write_time(path) + std::chrono::hours(1));
     }
+
+    std::vector<ParamDlg*> mPanels; // the maps' panels, which the host closes
 };
 
 TEST_F(PackageBrowserTest, LoadThroughTheFileButtonFillsTheSortedGraphList)
