@@ -15,13 +15,49 @@
 #include "qt/widgets/VorlaneVec3Input.h"
 #include "qt/widgets/VorlaneVec4Input.h"
 
+#include "outputs/VorlaneOutput.h"
+
+#include <hostsdk/Bitmap.h>
+#include <hostsdk/qt/QMaxColorSwatch.h>
+
 #include <QGridLayout>
 #include <QPointer>
+#include <QSlider>
 
+#include <chrono>
+#include <map>
 #include <typeinfo>
 
 namespace {
 using Pages = std::vector<std::wstring>;
+
+// The pixels of each of the map's outputs by label, as a hash.
+std::map<std::wstring, std::size_t> OutputPixels(const VorlaneTexMap& map)
+{
+    std::map<std::wstring, std::size_t> pixels;
+    for (VorlaneOutput* output : map.GetVorlaneOutputs()) {
+        Bitmap* bitmap = output->GetOutputBitmap();
+        std::string bytes;
+        std::vector<BMM_Color_64> row(static_cast<std::size_t>(bitmap ? bitmap->Width() : 0));
+        for (int y = 0; bitmap && y < bitmap->Height(); ++y) {
+            bitmap->GetPixels(0, y, bitmap->Width(), row.data());
+            bytes.append(reinterpret_cast<const char*>(row.data()), row.size() * sizeof(BMM_Color_64));
+        }
+        pixels[output->GetOutputLabel()] = std::hash<std::string>()(bytes);
+    }
+    return pixels;
+}
+
+// The labels of the outputs whose pixels differ between two states of the same outputs.
+std::vector<std::wstring> Changed(const std::map<std::wstring, std::size_t>& before,
+                                  const std::map<std::wstring, std::size_t>& after)
+{
+    std::vector<std::wstring> labels;
+    for (const auto& [label, pixels] : after)
+        if (before.count(label) && before.at(label) != pixels)
+            labels.push_back(label);
+    return labels;
+}
 
 TEST_F(PanelTest, EachGroupGetsAPageTitledWithTheGraphAndTheGroupAndTheCoordinatesComeLast)
 {
@@ -169,3 +205,40 @@ TEST_F(PanelTest, ADialogWithoutAMapOrADynamicBlockTouchesNothing)
     EXPECT_EQ(editor.GetNumPanels(), 0);
 }
 } // namespace
+
+TEST_F(PanelTest, AnEditInThePanelRendersTheOutputsItAltersAcrossAGraphChange)
+{
+    using namespace std::chrono_literals;
+    Settings().mGlobalX = Settings().mGlobalY = 64; // small renders
+    LoadSample("metal_plates");
+    OpenPanel();
+    // The paint colour alters only the base colour: that output alone is rendered again, and the map shows
+    // its new pixels.
+    auto before = OutputPixels(*mMap);
+    ASSERT_EQ(before.size(), 5u);
+    auto* paint = Widget<QWidget>("paint_color");
+    ASSERT_NE(paint, nullptr);
+    ASSERT_TRUE(HostQt::SetWidgetValue(Control<QSlider>(paint, "paint_color", 1), "20000"));
+    EXPECT_TRUE(HostCore::RunMainThreadTasksUntil(
+        [&] { return !Changed(before, OutputPixels(*mMap)).empty(); }, 60s));
+    Settle();
+    EXPECT_EQ(Changed(before, OutputPixels(*mMap)), std::vector<std::wstring>{L"Base Color"});
+    EXPECT_EQ(mMap->GetBitmap(0), mMap->GetVorlaneOutputs().front()->GetOutputBitmap());
+
+    // The graph changes: new pages, and the outputs are the new graph's. Its metal colour, picked in the
+    // swatch, goes through the map's script interface and renders the new base colour alone.
+    mMap->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(L"Brushed Metal");
+    mMap->SelectedGraphChanged();
+    Settle();
+    before = OutputPixels(*mMap);
+    EXPECT_EQ(before.size(), 4u);
+    auto* swatch = Widget<QWidget>("tint")->findChild<MaxSDK::QMaxColorSwatch*>();
+    ASSERT_NE(swatch, nullptr);
+    ASSERT_TRUE(HostQt::SetWidgetValue(swatch, "0.9,0.2,0.1"));
+    EXPECT_TRUE(HostCore::RunMainThreadTasksUntil(
+        [&] { return !Changed(before, OutputPixels(*mMap)).empty(); }, 60s));
+    Settle();
+    EXPECT_EQ(Changed(before, OutputPixels(*mMap)), std::vector<std::wstring>{L"Base Color"});
+    EXPECT_EQ(Value<Quendra::Math::Vector3<float>>("tint"),
+              (Quendra::Math::Vector3<float>{{0.9f, 0.2f, 0.1f}}));
+}

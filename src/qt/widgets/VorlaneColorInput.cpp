@@ -4,6 +4,7 @@
 #include "qt/forms/SimpleForms.h"
 #include "qt/style/VorlaneStyleSheets.h"
 #include "qt/widgets/InputWidgetSupport.h"
+#include "script/IVorlaneTexMap.h"
 #include "texmap/VorlaneTexMap.h"
 
 #include <vorlane/framework/mathvector.h>
@@ -96,11 +97,14 @@ void VorlaneColorInput::ColorChanged()
     VorlaneTexMap* map = LiveMap();
     if (!input || !map)
         return;
-    // As a script sets a colour: a colour value for the identifier, which comes back to SetInputValue.
+    // As a script sets a colour, through the map's script interface: the colour comes back to SetInputValue
+    // by the input's identifier.
+    auto* script = static_cast<IVorlaneTexMap*>(map->GetInterface(IVORLANETEXMAP_INTERFACE_ID));
+    if (!script)
+        return;
     const AColor picked = mSwatch->value();
-    const FPValue color(TYPE_COLOR, Color(picked.r, picked.g, picked.b));
-    const std::wstring identifier = HostText::Widen(std::string_view(input->getDesc().mIdentifier));
-    map->GetVorlaneInput().SetInputByIdentifier(identifier.c_str(), &color);
+    script->setInputColor(Color(picked.r, picked.g, picked.b),
+                          MSTR(HostText::Widen(std::string_view(input->getDesc().mIdentifier))));
 }
 
 void VorlaneColorInput::ResetDefault()
