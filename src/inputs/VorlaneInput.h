@@ -127,6 +127,7 @@ public:
 
     void SetOutputSettings(OutputSizeControl* outputSettings) { mOutputSettings = outputSettings; }
     void ClearOutputSettings() { mOutputSettings = nullptr; }
+    OutputSizeControl* GetOutputSettings() const { return mOutputSettings; }
 
     Selection& GetSelection() { return mSelection; }
     const Selection& GetSelection() const { return mSelection; }

@@ -12,6 +12,7 @@
 class AutoQTParamDlg;
 class IMtlParams;
 class IParamBlock2;
+class PresetListControl;
 class ReferenceMaker;
 class VorlaneTexMap;
 namespace MaxSDK {
@@ -33,6 +34,8 @@ public:
     // that has none.
     virtual MaxSDK::QMaxParamBlockWidget* CreateBlockRollup(ReferenceMaker& owner, IParamBlock2& block,
                                                             MSTR& rollupTitle, int& rollupFlags) = 0;
+    // The presets panel shown for the presets block (its parameter map 0), or null while none is shown.
+    virtual PresetListControl* FindPresetList(IParamBlock2& presetsBlock) = 0;
 
 protected:
     ~QtRollups() = default;

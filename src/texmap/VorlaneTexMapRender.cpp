@@ -1,6 +1,8 @@
 // The map's renders, its dynamic block, and the places its outputs (sub-maps, cache, viewport) take.
 #include "texmap/VorlaneTexMap.h"
 
+#include "inputs/PresetListControl.h"
+#include "inputs/VorlaneQtRollups.h"
 #include "render/VorlaneRenderer.h"
 
 #include <vorlane/framework/graphinstance.h>
@@ -43,5 +45,13 @@ void VorlaneTexMap::RebuildRollouts()
 
 void VorlaneTexMap::RefreshPresetPanel()
 {
-    // No presets panel is shown.
+    IParamBlock2* block = GetParamBlockByID(kPresetsBlockId);
+    Vorlane::QtRollups* ui = Vorlane::GetQtRollups();
+    PresetListControl* panel = block && ui ? ui->FindPresetList(*block) : nullptr;
+    const VorlaneInput::PresetMap* presets = panel ? mInput.GetSelectedGraphPresets() : nullptr;
+    if (!presets)
+        return;
+    panel->ClearPresetItems();
+    for (const auto& [name, preset] : *presets)
+        panel->AddPresetItem(name);
 }

@@ -63,18 +63,19 @@ TEST_F(PanelTest, EachGroupGetsAPageTitledWithTheGraphAndTheGroupAndTheCoordinat
 {
     LoadSample("brick_wall");
     OpenPanel();
-    // The empty group holds only "$pixelsize", which has no parameter: its page is empty and titled with the
-    // graph's label alone. Groups stand in the order of their names (capitals first).
-    EXPECT_EQ(Titles(),
-              (Pages{L"Brick Wall", L"Brick Wall: Bricks", L"Brick Wall: Mortar", L"Brick Wall: Surface",
-                     L"Brick Wall: Weathering", L"Brick Wall: surface", L"Coordinates"}));
-    auto* empty = qobject_cast<DynamicParamRollup*>(mEditor->PanelWidget(0));
+    // The presets block's rollup comes first. The empty group holds only "$pixelsize", which has no
+    // parameter: its page is empty and titled with the graph's label alone. Groups stand in the order of
+    // their names (capitals first); the output-size rollup comes before the page of its group.
+    EXPECT_EQ(Titles(), (Pages{L"Vorlane Presets", L"Brick Wall", L"Vorlane Output Settings",
+                               L"Brick Wall: Bricks", L"Brick Wall: Mortar", L"Brick Wall: Surface",
+                               L"Brick Wall: Weathering", L"Brick Wall: surface", L"Coordinates"}));
+    auto* empty = qobject_cast<DynamicParamRollup*>(mEditor->PanelWidget(1));
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->NextRow(), 2);
 
     // Within a group, higher widget kinds first: the combo box, the colours, then the sliders in the graph's
     // order; rows from 2 on. "$outputsize" has its own rollup, not a row.
-    auto* bricks = qobject_cast<DynamicParamRollup*>(mEditor->PanelWidget(1));
+    auto* bricks = qobject_cast<DynamicParamRollup*>(mEditor->PanelWidget(3));
     ASSERT_NE(bricks, nullptr);
     auto* grid = bricks->findChild<QGridLayout*>("gridLayout");
     std::vector<std::string> rows;
@@ -136,9 +137,10 @@ TEST_F(PanelTest, AGroupOfMoreThanThirtyTwoKeepsTheGraphsOrderAmongEqualKinds)
     SetPackagePath(mMap, std::string(VORLANE_TEST_PACKAGES_DIR) + "/many_inputs.vrlar");
     Settle();
     OpenPanel();
-    EXPECT_EQ(Titles(), (Pages{L"Many Inputs: Pictures", L"Many Inputs: Wide", L"Coordinates"}))
+    EXPECT_EQ(Titles(),
+              (Pages{L"Vorlane Presets", L"Many Inputs: Pictures", L"Many Inputs: Wide", L"Coordinates"}))
         << "a group of an image input alone gets an empty page";
-    auto* wide = qobject_cast<DynamicParamRollup*>(mEditor->PanelWidget(1));
+    auto* wide = qobject_cast<DynamicParamRollup*>(mEditor->PanelWidget(2));
     ASSERT_NE(wide, nullptr);
     auto* grid = wide->findChild<QGridLayout*>("gridLayout");
     std::vector<std::string> rows;
@@ -163,8 +165,8 @@ TEST_F(PanelTest, ChangingTheGraphRebuildsThePagesAndTheWidgetsLeaveTheList)
     mMap->SelectedGraphChanged();
     Settle();
     EXPECT_TRUE(oldSeam.isNull()) << "the old pages went with their widgets";
-    EXPECT_EQ(Titles(), (Pages{L"Brushed Metal: Brushing", L"Brushed Metal: Surface",
-                               L"Brushed Metal: surface", L"Coordinates"}))
+    EXPECT_EQ(Titles(), (Pages{L"Vorlane Presets", L"Vorlane Output Settings", L"Brushed Metal: Brushing",
+                               L"Brushed Metal: Surface", L"Brushed Metal: surface", L"Coordinates"}))
         << "one coordinates page: the earlier one went";
     EXPECT_EQ(mMap->GetVorlaneInput().GetInputControllers().size(), 7u);
     EXPECT_EQ(mMap->GetQtParameterDialogs().size(), 3u);

@@ -57,6 +57,7 @@ void AddMenuCommands(CommandTable& table);
 void AddDragAndDropCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);
+void AddDialogCommands(CommandTable& table);
 void AddScriptCommands(CommandTable& table);
 void AddScriptFileCommands(CommandTable& table);
 

@@ -58,6 +58,7 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_u
     AddRollupCommands(mCommands);
     AddMenuCommands(mCommands);
     AddDragAndDropCommands(mCommands);
+    AddDialogCommands(mCommands);
     AddScriptCommands(mCommands);
     AddScriptFileCommands(mCommands);
     HostCore::SetScriptRunner(
@@ -154,7 +155,8 @@ bool HostApplication::Execute(const Arguments& given)
         return Fail("unknown command or wrong arguments: " + words[0] + " (see help)");
     const bool ok = command->run(*this, Arguments(words.begin() + 1, words.end()));
     ShowListener();
-    return ReportPrompts(*this) && ok;
+    const bool prompts = ReportPrompts(*this);
+    return ReportDialogs(*this) && prompts && ok;
 }
 
 void HostApplication::SetVariable(const std::string& name, const std::string& value)

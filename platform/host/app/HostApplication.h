@@ -107,4 +107,7 @@ bool ReportPrompts(HostApplication& app);
 // Drops the answers still queued once the commands have run; false, with an error, when there were any
 // (a script whose answers and prompts do not match).
 bool ReportUnusedAnswers(HostApplication& app);
+// The same for the answers to plug-ins' own modal dialogs (see DialogCommands.cpp).
+bool ReportDialogs(HostApplication& app);
+bool ReportUnusedDialogAnswers(HostApplication& app);
 } // namespace HostApp

@@ -57,6 +57,7 @@ int main(int argc, char** argv)
     }
     host.FinishStartup();
     ok = HostApp::ReportUnusedAnswers(host) && ok;
+    ok = HostApp::ReportUnusedDialogAnswers(host) && ok;
     host.Close();
     return ok ? 0 : 1;
 }

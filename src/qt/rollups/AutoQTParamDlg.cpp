@@ -4,6 +4,7 @@
 #include "inputs/VorlaneInput.h"
 #include "inputs/iInputController.h"
 #include "qt/rollups/DynamicParamRollup.h"
+#include "qt/rollups/VorlaneOutputSettings.h"
 #include "qt/widgets/VorlaneBoolInput.h"
 #include "qt/widgets/VorlaneColorInput.h"
 #include "qt/widgets/VorlaneComboInput.h"
@@ -33,10 +34,9 @@ namespace {
 constexpr DWORD kRollupFlags = 4000;
 constexpr int kRollupCategory = ROLLUP_CAT_STANDARD;
 
-// The output-size rollup of "$outputsize" has its place here; none is made until it exists.
-MaxSDK::QMaxParamBlockWidget* CreateOutputSettingsRollup(Quendra::InputInstanceBase*)
+MaxSDK::QMaxParamBlockWidget* CreateOutputSettingsRollup(Quendra::InputInstanceBase* input)
 {
-    return nullptr;
+    return new VorlaneOutputSettings(nullptr, input);
 }
 
 // The widget for one input, from its parameter's type, its widget kind and, for points of two, its type;

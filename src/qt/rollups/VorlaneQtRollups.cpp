@@ -3,9 +3,12 @@
 #include "inputs/VorlaneQtRollups.h"
 #include "qt/rollups/AutoQTParamDlg.h"
 #include "qt/rollups/DynamicParamRollup.h"
+#include "qt/rollups/VorlanePresets.h"
 #include "texmap/VorlaneTexMap.h"
 
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/IParamMap2.h>
+#include <hostsdk/ParamDlg.h>
 
 #include <QCoreApplication>
 
@@ -27,17 +30,30 @@ public:
         return std::make_shared<AutoQTParamDlg>(mtlParams, inputs, groupName, map);
     }
 
-    MaxSDK::QMaxParamBlockWidget* CreateBlockRollup(ReferenceMaker&, IParamBlock2& block, MSTR& rollupTitle,
-                                                    int&) override
+    MaxSDK::QMaxParamBlockWidget* CreateBlockRollup(ReferenceMaker& owner, IParamBlock2& block,
+                                                    MSTR& rollupTitle, int& rollupFlags) override
     {
         switch (block.ID()) {
         case VorlaneTexMap::kDynamicBlockId:
             rollupTitle =
                 MSTR(QCoreApplication::translate("DynamicParamRollup", "Vorlane Tweaks (Qt)").toStdWString());
             return new DynamicParamRollup;
-        // The presets block's panel ("Vorlane Presets", starting closed) has its place here.
+        case VorlaneTexMap::kPresetsBlockId: {
+            rollupTitle =
+                MSTR(QCoreApplication::translate("VorlaneOutputSettings", "Vorlane Presets").toStdWString());
+            auto* presets = new VorlanePresets;
+            rollupFlags = APPENDROLL_CLOSED;
+            presets->SetParamBlock(&owner, &block);
+            return presets;
+        }
         default: return nullptr;
         }
+    }
+
+    PresetListControl* FindPresetList(IParamBlock2& presetsBlock) override
+    {
+        IParamMap2* map = presetsBlock.GetMap(0);
+        return map ? dynamic_cast<VorlanePresets*>(map->GetQtWidget()) : nullptr;
     }
 };
 

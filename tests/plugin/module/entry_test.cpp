@@ -3,6 +3,7 @@
 #include <hostsdk/DropTypes.h>
 #include <hostsdk/IMtlRenderCompatibility.h>
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/ParamDlg.h>
 #include <hostsdk/qt/QMaxParamBlockWidget.h>
 
 namespace {
@@ -97,7 +98,11 @@ TEST_P(EntryTest, QtWidgetsOnlyForTheDynamicAndPresetsBlocks)
     EXPECT_EQ(title.ToStdWString(), L"Vorlane Tweaks (Qt)");
     rollup.reset(); // before the module goes
     Block presetsBlock(3);
-    desc->CreateQtWidget(owner, *presetsBlock, 0, title, flags, category);
+    rollup.reset(desc->CreateQtWidget(owner, *presetsBlock, 0, title, flags, category));
+    EXPECT_NE(rollup, nullptr);
+    EXPECT_EQ(title.ToStdWString(), L"Vorlane Presets");
+    EXPECT_EQ(flags, static_cast<int>(APPENDROLL_CLOSED)) << "the presets page starts closed";
+    rollup.reset();
     EXPECT_TRUE(TakeAssertions().empty());
     Block fileBlock(1);
     EXPECT_EQ(desc->CreateQtWidget(owner, *fileBlock, 0, title, flags, category), nullptr);

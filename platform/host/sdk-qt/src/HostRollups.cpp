@@ -3,10 +3,12 @@
 // "Coordinates" page of the host's UV generator, and the pages of Win32 rollups' dialogs.
 #include "DialogPage.h"
 
+#include <hostcore/ParamMaps.h>
 #include <hostcore/RollupMaker.h>
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/IParamMap2.h>
 #include <hostsdk/MtlBase.h>
 #include <hostsdk/ParamDlg.h>
 #include <hostsdk/qt/QMaxParamBlockWidget.h>
@@ -33,6 +35,53 @@ IParamBlock2* BlockOf(ReferenceMaker* owner, ParamBlockDesc2* desc)
     return nullptr;
 }
 
+// The parameter map of a block's Qt rollup (map 0): the block it shows and the widget. It is registered
+// with the block while the rollup is up, so that the block's GetMap finds the widget.
+class QtParamMap final : public IParamMap2
+{
+public:
+    QtParamMap(IParamBlock2* block, MaxSDK::QMaxParamBlockWidget& widget) : mWidget(&widget) { Show(block); }
+    QtParamMap(const QtParamMap&) = delete;
+    QtParamMap& operator=(const QtParamMap&) = delete;
+    ~QtParamMap() { Show(nullptr); }
+
+    // Registers the map with the block it now shows (null: with none).
+    void Show(IParamBlock2* block)
+    {
+        if (mBlock)
+            HostCore::SetQtParamMap(*mBlock, 0, nullptr);
+        mBlock = block;
+        if (mBlock)
+            HostCore::SetQtParamMap(*mBlock, 0, this);
+    }
+
+    IParamBlock2* GetParamBlock() override { return mBlock; }
+    ParamBlockDesc2* GetDesc() override { return mBlock ? mBlock->GetDesc() : nullptr; }
+    HWND GetHWnd() override { return nullptr; }
+    void SetUserDlgProc(ParamMap2UserDlgProc*) override {}
+    ParamMap2UserDlgProc* GetUserDlgProc() override { return nullptr; }
+    void Invalidate(ParamID id, int tabIndex) override
+    {
+        if (!mWidget)
+            return;
+        if (id < 0)
+            mWidget->UpdateUI(GetCOREInterface()->GetTime());
+        else
+            mWidget->UpdateParameterUI(GetCOREInterface()->GetTime(), id, tabIndex);
+    }
+    void SetParamBlock(IParamBlock2* block) override
+    {
+        Show(block);
+        if (mWidget)
+            mWidget->SetParamBlock(block ? block->GetOwner() : nullptr, block);
+    }
+    MaxSDK::QMaxParamBlockWidget* GetQtWidget() override { return mWidget; }
+
+private:
+    IParamBlock2* mBlock = nullptr;
+    QPointer<MaxSDK::QMaxParamBlockWidget> mWidget;
+};
+
 // The dialog of one block's rollup: it removes the page when deleted and hands the widget the block of
 // the object the editor shows.
 class BlockRollupDlg final : public ParamDlg
@@ -41,7 +90,7 @@ public:
     BlockRollupDlg(ClassDesc2& classDesc, IMtlParams& editor, ReferenceMaker& owner, IParamBlock2& block,
                    MaxSDK::QMaxParamBlockWidget& widget)
         : mClassDesc(classDesc), mEditor(editor), mDesc(block.GetDesc()), mWidget(&widget),
-          mThing(dynamic_cast<ReferenceTarget*>(&owner))
+          mThing(dynamic_cast<ReferenceTarget*>(&owner)), mMap(&block, widget)
     {
     }
 
@@ -50,8 +99,10 @@ public:
     void SetThing(ReferenceTarget* thing) override
     {
         mThing = thing;
+        IParamBlock2* block = BlockOf(thing, mDesc);
+        mMap.Show(block);
         if (mWidget)
-            mWidget->SetParamBlock(thing, BlockOf(thing, mDesc));
+            mWidget->SetParamBlock(thing, block);
     }
     void SetTime(TimeValue t) override
     {
@@ -66,6 +117,7 @@ public:
     void ActivateDlg(BOOL) override {}
     void DeleteThis() override
     {
+        mMap.Show(nullptr);
         if (mWidget)
             mEditor.DeleteRollupPage(*mWidget);
         delete this;
@@ -78,6 +130,7 @@ private:
     QPointer<MaxSDK::QMaxParamBlockWidget> mWidget; // the editor deletes it with its page
     ReferenceTarget* mThing;
     TimeValue mTime = 0;
+    QtParamMap mMap;
 };
 
 // The UV generator's "Coordinates" page: its offsets, tiling, angle and map channel, each a spin box that

@@ -1,5 +1,6 @@
 #include <hostcore/EventPump.h>
 #include <hostcore/Host.h>
+#include <hostqt/ModalPrompts.h>
 #include <hostqt/QtHost.h>
 #include <hostsdk/Accelerators.h>
 
@@ -102,6 +103,7 @@ QtHost::QtHost() : mShortcuts(std::make_unique<ShortcutFilter>())
         mOwnApplication = std::make_unique<QApplication>(gArgc, gArgv);
     }
     QApplication::instance()->installEventFilter(mShortcuts.get());
+    InstallModalPrompts(HasDisplay());
     mPump = std::make_unique<Pump>();
 }
 
@@ -109,6 +111,7 @@ QtHost::~QtHost()
 {
     CloseWindows();
     mPump.reset();
+    RemoveModalPrompts();
     if (QCoreApplication* app = QApplication::instance())
         app->removeEventFilter(mShortcuts.get());
     mOwnApplication.reset();

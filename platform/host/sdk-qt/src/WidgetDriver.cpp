@@ -8,12 +8,14 @@
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
 
 namespace HostQt {
 namespace {
+const QString kDoubleClick = QStringLiteral("double-click ");
 bool Fail(QString* error, const QString& message)
 {
     if (error)
@@ -136,14 +138,37 @@ bool SetWidgetValue(QWidget* widget, const QString& value, QString* error)
         return true;
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        bool isIndex = false;
-        int index = value.toInt(&isIndex);
-        if (!isIndex)
-            index = combo->findText(value);
+        // An item's text first: lists of numbers ("32", "64", ...) are chosen as they read.
+        int index = combo->findText(value);
+        if (index < 0) {
+            bool isIndex = false;
+            index = value.toInt(&isIndex);
+            if (!isIndex)
+                index = -1;
+        }
         if (index < 0 || index >= combo->count())
             return Fail(error, "no item " + value);
+        // A user's choice: the current item changes (when it differs), then the list tells of the choice,
+        // also of the item it showed already.
         combo->setCurrentIndex(index);
-        emit combo->activated(index); // a user's choice, even of the item shown
+        emit combo->activated(index);
+        emit combo->textActivated(combo->itemText(index));
+        return true;
+    }
+    if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        const bool twice = value.startsWith(kDoubleClick);
+        const QString name = twice ? value.mid(kDoubleClick.size()) : value;
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        if (found.isEmpty())
+            return Fail(error, "no item " + name);
+        // A click makes the item current and the only one selected; a second one on it is a double click.
+        QListWidgetItem* item = found.front();
+        list->setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+        emit list->itemClicked(item);
+        if (twice) {
+            emit list->itemDoubleClicked(item);
+            emit list->itemActivated(item);
+        }
         return true;
     }
     if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
@@ -190,6 +215,8 @@ QString WidgetValue(QWidget* widget)
         return button->isCheckable() ? QString(button->isChecked() ? "1" : "0") : QString();
     if (auto* combo = qobject_cast<QComboBox*>(widget))
         return combo->currentText();
+    if (auto* list = qobject_cast<QListWidget*>(widget))
+        return list->currentItem() ? list->currentItem()->text() : QString();
     if (auto* slider = qobject_cast<QAbstractSlider*>(widget))
         return QString::number(slider->value());
     if (auto* box = qobject_cast<QAbstractSpinBox*>(widget))

@@ -2,10 +2,12 @@
 // host's own "Coordinates" page, and the screenshot of the whole panel.
 #include "panel_map.h"
 
+#include <hostcore/Scene.h>
 #include <hostqt/MaterialEditor.h>
 #include <hostqt/WidgetDriver.h>
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/IParamMap2.h>
 #include <hostsdk/MtlBase.h>
 #include <hostsdk/qt/QMaxParamBlockWidget.h>
 
@@ -159,6 +161,25 @@ TEST(MaterialEditor, ShowsAnObjectsRollupsUntilClosedAndHoldsTheObjectMeanwhile)
     editor.Close();
     EXPECT_EQ(editor.GetNumPanels(), 0);
     EXPECT_EQ(CountedPanelMap::sLive, 0) << "closing the panel let the unreferenced map go";
+}
+
+// A plug-in finds the widget of its block's Qt rollup through the block's parameter map, while it is up.
+TEST(MaterialEditor, AShownQtRollupIsItsBlocksParameterMap)
+{
+    HostCore::Scene scene; // holds the map beyond the panel
+    HostQt::MaterialEditor editor;
+    auto* map = static_cast<PanelMap*>(static_cast<Animatable*>(PanelClass().Create(FALSE)));
+    ASSERT_TRUE(scene.Add(L"map", map));
+    IParamBlock2* block = map->GetParamBlock(0);
+    EXPECT_EQ(block->GetMap(0), nullptr);
+    ASSERT_TRUE(editor.Open(map));
+    IParamMap2* paramMap = block->GetMap(0);
+    ASSERT_NE(paramMap, nullptr);
+    EXPECT_EQ(paramMap->GetQtWidget(), editor.PanelWidget(0));
+    EXPECT_EQ(paramMap->GetParamBlock(), block);
+    EXPECT_EQ(block->GetMap(1), nullptr);
+    editor.Close();
+    EXPECT_EQ(block->GetMap(0), nullptr) << "the rollup is gone";
 }
 
 TEST(MaterialEditor, AnObjectDeletedWhileShownClosesItsPanelFirst)

@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTextEdit>
@@ -37,7 +38,11 @@ struct Form
         add(combo, "shape");
         add(text, "label");
         add(swatch, "tint");
+        add(sizes, "sizes");
+        add(list, "presets");
         combo->addItems({"square", "disc", "star"});
+        sizes->addItems({"64", "128", "1"});
+        list->addItems({"Mossy", "Grimy"});
         slider->setRange(0, 100);
         second->setRange(0, 100);
         spin->setRange(-10, 10);
@@ -52,6 +57,8 @@ struct Form
     QComboBox* combo = new QComboBox;
     QTextEdit* text = new QTextEdit;
     MaxSDK::QMaxColorSwatch* swatch = new MaxSDK::QMaxColorSwatch;
+    QComboBox* sizes = new QComboBox;
+    QListWidget* list = new QListWidget;
 };
 
 TEST(WidgetDriver, SetsEachKindOfControlAsAUserWould)
@@ -60,6 +67,10 @@ TEST(WidgetDriver, SetsEachKindOfControlAsAUserWould)
     QSignalSpy dragged(form.second, &QSlider::sliderMoved);
     QSignalSpy finished(form.spin, &QDoubleSpinBox::editingFinished);
     QSignalSpy pressed(form.reset, &QToolButton::pressed);
+    QSignalSpy chosen(form.combo, qOverload<int>(&QComboBox::activated));
+    QStringList doubleClicked;
+    QObject::connect(form.list, &QListWidget::itemDoubleClicked,
+                     [&](QListWidgetItem* item) { doubleClicked << item->text(); });
     struct Case
     {
         const char* selector;
@@ -73,6 +84,10 @@ TEST(WidgetDriver, SetsEachKindOfControlAsAUserWould)
         {"tiled", "1", "1"}, // already ticked: no click
         {"shape", "2", "star"},
         {"shape", "disc", "disc"},
+        {"sizes", "1", "1"}, // an item's text before an index
+        {"sizes", "0", "64"},
+        {"presets", "Grimy", "Grimy"},
+        {"presets", "double-click Mossy", "Mossy"},
         {"label", "a b", "a b"},
         {"tint", "0.5,0.25,1", "0.5,0.25,1,1"},
         {"Width:QSlider/../toolButton", "click", ""},
@@ -89,7 +104,11 @@ TEST(WidgetDriver, SetsEachKindOfControlAsAUserWould)
     EXPECT_EQ(dragged.count(), 1);
     EXPECT_EQ(finished.count(), 3) << "Return after each typed value, and once more as the focus moves on";
     EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(chosen.count(), 2) << "each choice, as a user's";
     EXPECT_TRUE(form.check->isChecked());
+    EXPECT_EQ(doubleClicked, QStringList{"Mossy"});
+    EXPECT_EQ(form.list->selectedItems(), QList<QListWidgetItem*>{form.list->item(0)})
+        << "the only one selected";
 }
 
 TEST(WidgetDriver, NamesWhatItCannotFindOrSet)
@@ -106,6 +125,7 @@ TEST(WidgetDriver, NamesWhatItCannotFindOrSet)
         {"Width:QSlider", "wide", "not a slider position: wide"},
         {"tiled", "yes", "not 1 or 0: yes"},
         {"shape", "hexagon", "no item hexagon"},
+        {"presets", "double-click Dusty", "no item Dusty"},
         {"tint", "1,2", "not a colour r,g,b[,a]: 1,2"},
         {"toolButton", "1", "a button takes \"click\""},
     };

@@ -21,7 +21,8 @@ QWidget* FindWidget(QWidget* root, const QString& selector, QString* error = nul
 //   slider: a position, dragged to
 //   spin box, line edit: the text typed over the old one, then Return
 //   text edit: the text typed over the old one, then the focus moves on
-//   combo box: an item's index, or its text, chosen
+//   combo box: an item's text, or its index, chosen
+//   list widget: an item's text, clicked; "double-click " and the text, double-clicked
 //   colour swatch: "r,g,b" or "r,g,b,a" (floats) picked
 bool SetWidgetValue(QWidget* widget, const QString& value, QString* error = nullptr);
 

@@ -24,4 +24,7 @@ std::wstring ParamMapTitle(IParamMap2* map);
 std::vector<IParamMap2*> ParamMaps();
 // The live maps that show a block of owner.
 std::vector<IParamMap2*> ParamMapsOf(const ReferenceMaker* owner);
+// Registers the map of a Qt rollup as the block's map with that id (null: forgets it), so that
+// IParamBlock2::GetMap finds it. The host's Qt library does so for the rollups it shows.
+void SetQtParamMap(IParamBlock2& block, MapID id, IParamMap2* map);
 } // namespace HostCore

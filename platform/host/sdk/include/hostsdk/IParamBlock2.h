@@ -16,6 +16,7 @@
 #include <hostsdk/Point.h>
 #include <hostsdk/Reference.h>
 
+class IParamMap2;
 class Texmap;
 
 constexpr SClass_ID PARAMETER_BLOCK2_CLASS_ID = 0x82;
@@ -75,6 +76,10 @@ public:
     // The parameter back to its default (the accessor's Set runs as for any set); ResetAll every one.
     virtual void Reset(ParamID id, int tabIndex = -1) = 0;
     virtual void ResetAll() = 0;
+
+    // The parameter map of the block's rollup with that id while the rollup is up (a Win32 rollup or a Qt
+    // rollup the material editor shows), else null.
+    IParamMap2* GetMap(MapID id = 0);
 
     // Shorthands of GetValue; a failed get answers the type's zero.
     int GetInt(ParamID id, TimeValue t = 0, int tabIndex = 0);

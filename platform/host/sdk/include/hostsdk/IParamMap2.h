@@ -18,6 +18,9 @@
 class IParamBlock2;
 class IParamMap2;
 class ReferenceTarget;
+namespace MaxSDK {
+class QMaxParamBlockWidget;
+}
 
 class ParamMap2UserDlgProc
 {
@@ -51,6 +54,8 @@ public:
     virtual void Invalidate(ParamID id = -1, int tabIndex = -1) = 0;
     // Shows another block of the same descriptor, and its owner; the procedure hears of both.
     virtual void SetParamBlock(IParamBlock2* block) = 0;
+    // The widget of a Qt rollup's map (made by the class descriptor's CreateQtWidget); null for a Win32 one.
+    virtual MaxSDK::QMaxParamBlockWidget* GetQtWidget() { return nullptr; }
 
 protected:
     ~IParamMap2() = default;

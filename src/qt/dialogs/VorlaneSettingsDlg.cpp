@@ -1,0 +1,185 @@
+#include "qt/dialogs/VorlaneSettingsDlg.h"
+
+#include "qt/forms/VorlaneSettingsForm.h"
+#include "qt/style/VorlaneStyleSheets.h"
+#include "settings/VorlaneSettingsManager.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+constexpr int kCpuEngine = 0;
+constexpr int kGpuEngine = 1;
+constexpr int kFallbackSize = 2048; // shown for a default size that no list item carries
+
+// A record value held to a slider's range, without the narrowing a cast of a large value would do.
+int HeldToRange(std::uint64_t value, const QSlider& slider)
+{
+    const auto low = static_cast<std::uint64_t>(slider.minimum());
+    const auto high = static_cast<std::uint64_t>(slider.maximum());
+    return static_cast<int>(std::clamp(value, low, high));
+}
+
+void FillSizes(QComboBox& list, bool withLargest)
+{
+    for (int size = 32; size <= (withLargest ? 8192 : 4096); size *= 2)
+        list.addItem(QString::number(size), size);
+}
+
+int IndexOfSize(const QComboBox& list, int size)
+{
+    const int index = list.findData(size);
+    return index >= 0 ? index : list.findData(kFallbackSize);
+}
+
+Vorlane::VorlaneSettings& CoreSettings()
+{
+    return Vorlane::VorlaneSettingsManager::GetInstance()->GetSettings();
+}
+} // namespace
+
+VorlaneSettingsDlg::VorlaneSettingsDlg(QWidget* /*parent*/)
+    : QDialog(nullptr), mForm(std::make_unique<Ui::VorlaneSettings>()), mSettings(CoreSettings())
+{
+    // Modeless and parentless: nothing but closing ends it.
+    setAttribute(Qt::WA_DeleteOnClose);
+    Ui::VorlaneSettings& form = *mForm;
+    form.setupUi(this);
+    connect(form.comboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &VorlaneSettingsDlg::EngineSelectionChanged);
+    connect(form.applyButton, &QPushButton::pressed, this, &VorlaneSettingsDlg::ApplySettingsChanges);
+    connect(form.cancelButton, &QPushButton::pressed, this, &VorlaneSettingsDlg::CancelSettingsChanges);
+    connect(form.importOutputSizeComboX, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &VorlaneSettingsDlg::XResolutionChanged);
+    connect(form.importOutputSizeComboY, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &VorlaneSettingsDlg::YResolutionChanged);
+    connect(form.memBudgetSlider, &QSlider::valueChanged, this, &VorlaneSettingsDlg::MemoryBudgetChanged);
+    connect(form.cpuCoreSlider, &QSlider::valueChanged, this, &VorlaneSettingsDlg::CPUBudgetChanged);
+    connect(form.lockResCheckbox, &QCheckBox::toggled, this, &VorlaneSettingsDlg::LockRatioToggled);
+    QMetaObject::connectSlotsByName(this);
+
+    // The controls' slots fill the copy as the controls change, so the order below decides the copy.
+    form.comboBox->addItem("CPU", kCpuEngine);
+    form.comboBox->addItem("GPU", kGpuEngine);
+    const bool gpuStart = mSettings.mInitialEngineType == kGpuEngine;
+    FillSizes(*form.importOutputSizeComboX, gpuStart);
+    FillSizes(*form.importOutputSizeComboY, gpuStart);
+    form.comboBox->setCurrentIndex(form.comboBox->findData(mSettings.mInitialEngineType));
+
+    const Vorlane::VorlaneSettings& core = CoreSettings();
+    const int xIndex = IndexOfSize(*form.importOutputSizeComboX, core.mGlobalX);
+    const int yIndex = IndexOfSize(*form.importOutputSizeComboY, core.mGlobalY);
+    form.lockResCheckbox->setChecked(core.mLockResolution);
+    form.importOutputSizeComboX->setCurrentIndex(xIndex);
+    form.importOutputSizeComboY->setCurrentIndex(yIndex);
+
+    mCpuValueLabel.setParent(form.cpuCoreSlider);
+    mMemoryValueLabel.setParent(form.memBudgetSlider);
+    mMemoryValueLabel.move(0, form.memBudgetSlider->height() / 6);
+    mCpuValueLabel.move(0, form.cpuCoreSlider->height() / 6);
+    mMemoryValueLabel.setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Minimum);
+    mMemoryValueLabel.setAlignment(Qt::AlignHCenter);
+    mMemoryValueLabel.setMinimumWidth(100);
+
+    form.memBudgetSlider->setMaximum(2048);
+    form.memBudgetSlider->setMinimum(256);
+    form.cpuCoreSlider->setValue(HeldToRange(core.mCoreCount, *form.cpuCoreSlider));
+    form.memBudgetSlider->setValue(HeldToRange(core.mMemoryBudget, *form.memBudgetSlider));
+    // A value that leaves a slider where it stood runs no slot: the copy and the label take the slider's
+    // value here, so that a core limit of 0 (shown as 1) is never applied as 0.
+    CPUBudgetChanged(form.cpuCoreSlider->value());
+    MemoryBudgetChanged(form.memBudgetSlider->value());
+
+    form.memBudgetSlider->setStyleSheet(BuildSettingsSliderStyleSheet());
+    form.cpuCoreSlider->setStyleSheet(BuildSettingsSliderStyleSheet());
+    mMemoryValueLabel.setStyleSheet(BuildLabelStyleSheet());
+    mCpuValueLabel.setStyleSheet(BuildLabelStyleSheet());
+    mMemoryValueLabel.show();
+    mCpuValueLabel.show();
+    UpdateFeedbackVisibility();
+}
+
+// The form's widgets go with the dialog; the value labels, members, leave their sliders as they die, before
+// the dialog deletes its children.
+VorlaneSettingsDlg::~VorlaneSettingsDlg() = default;
+
+void VorlaneSettingsDlg::UpdateFeedbackVisibility()
+{
+    mForm->feedbackLabel->setVisible(mSettings.mEngineType != mSettings.mInitialEngineType);
+}
+
+void VorlaneSettingsDlg::resizeEvent(QResizeEvent* event)
+{
+    emit mForm->cpuCoreSlider->valueChanged(static_cast<int>(mSettings.mCoreCount));
+    emit mForm->memBudgetSlider->valueChanged(static_cast<int>(mSettings.mMemoryBudget));
+    QDialog::resizeEvent(event);
+}
+
+void VorlaneSettingsDlg::EngineSelectionChanged(int index)
+{
+    mSettings.mEngineType = index;
+    UpdateFeedbackVisibility();
+}
+
+void VorlaneSettingsDlg::ApplySettingsChanges()
+{
+    CoreSettings() = mSettings;
+    close();
+}
+
+void VorlaneSettingsDlg::CancelSettingsChanges()
+{
+    close();
+}
+
+void VorlaneSettingsDlg::XResolutionChanged(int index)
+{
+    if (mForm->lockResCheckbox->isChecked())
+        mForm->importOutputSizeComboY->setCurrentIndex(index);
+    mSettings.mGlobalX = mForm->importOutputSizeComboX->itemData(index).toInt();
+}
+
+void VorlaneSettingsDlg::YResolutionChanged(int index)
+{
+    if (mForm->lockResCheckbox->isChecked())
+        mForm->importOutputSizeComboX->setCurrentIndex(index);
+    mSettings.mGlobalY = mForm->importOutputSizeComboY->itemData(index).toInt();
+}
+
+void VorlaneSettingsDlg::MemoryBudgetChanged(int value)
+{
+    mMemoryValueLabel.setText(QString::number(value) + " MB");
+    PlaceValueLabel(mMemoryValueLabel, *mForm->memBudgetSlider, value);
+    mSettings.mMemoryBudget = static_cast<std::uint64_t>(value);
+}
+
+void VorlaneSettingsDlg::CPUBudgetChanged(int value)
+{
+    mCpuValueLabel.setText(QString::number(value));
+    PlaceValueLabel(mCpuValueLabel, *mForm->cpuCoreSlider, value);
+    mSettings.mCoreCount = static_cast<std::uint64_t>(value);
+}
+
+void VorlaneSettingsDlg::LockRatioToggled(bool on)
+{
+    mSettings.mLockResolution = on;
+    if (!on)
+        return;
+    QComboBox& x = *mForm->importOutputSizeComboX;
+    QComboBox& y = *mForm->importOutputSizeComboY;
+    const QString largest = QString::number(std::max(x.currentData().toInt(), y.currentData().toInt()));
+    y.setCurrentIndex(y.findText(largest));
+    x.setCurrentIndex(x.findText(largest));
+}
+
+void VorlaneSettingsDlg::PlaceValueLabel(QLabel& label, const QSlider& slider, int value)
+{
+    const int handle = QStyle::sliderPositionFromValue(slider.minimum(), slider.maximum(), value,
+                                                       slider.width() - 60, false);
+    label.move(handle + 30 - label.width() / 2, label.y());
+}

@@ -1,0 +1,179 @@
+#include "qt/rollups/VorlanePresets.h"
+
+#include "inputs/VorlaneInput.h"
+#include "qt/forms/PresetsForm.h"
+#include "qt/widgets/HostErrors.h"
+#include "render/MainThreadTask.h"
+#include "texmap/VorlaneTexMap.h"
+
+#include <hostsdk/Animatable.h>
+#include <hostsdk/IParamBlock2.h>
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+const char* const kPresetFilter = QT_TRANSLATE_NOOP("Presets", "Vorlane Preset (*.vrlprs)");
+
+// A name or a path from the panel in host text. (One character per UTF-8 byte would name no file outside
+// ASCII, and the preset store keeps its names in one form for every caller.)
+MSTR PanelText(const QString& text)
+{
+    return MSTR(text.toStdWString().c_str());
+}
+} // namespace
+
+VorlanePresets::VorlanePresets()
+    : MaxSDK::QMaxParamBlockWidget(nullptr), mForm(std::make_unique<Ui::Presets>())
+{
+    Ui::Presets& form = *mForm;
+    form.setupUi(this);
+    connect(form.pushButton_2, &QPushButton::pressed, this, &VorlanePresets::ApplySelectedPresetPressed);
+    connect(form.pushButton_3, &QPushButton::pressed, this, &VorlanePresets::CreatePresetPressed);
+    connect(form.pushButton_4, &QPushButton::pressed, this, &VorlanePresets::RemoveAllPresetPressed);
+    connect(form.pushButton_5, &QPushButton::pressed, this, &VorlanePresets::RemoveSelectedPresetPressed);
+    connect(form.listWidget, &QListWidget::itemDoubleClicked, this, &VorlanePresets::SelectionDoubleClicked);
+    QMetaObject::connectSlotsByName(this);
+    form.listWidget->setCursor(Qt::ArrowCursor);
+    // Renamed once connected by name: the connections stay.
+    form.ExportPresetsButton->setObjectName("Export Presets Button");
+    form.ImportPresetsButton->setObjectName("Import Presets Button");
+}
+
+VorlanePresets::~VorlanePresets() = default;
+
+void VorlanePresets::SetParamBlock(ReferenceMaker* owner, IParamBlock2* const paramBlock)
+{
+    auto* map = dynamic_cast<VorlaneTexMap*>(owner);
+    if (!map)
+        return;
+    SetStore(map);
+    const VorlaneInput::PresetMap* presets = mStore->GetSelectedGraphPresets();
+    if (!presets)
+        return;
+    mPresetBlock = paramBlock;
+    for (const auto& [name, preset] : *presets)
+        AddPresetItem(name);
+}
+
+void VorlanePresets::SetStore(VorlaneTexMap* map)
+{
+    mStore = map ? &map->GetVorlaneInput() : nullptr;
+}
+
+void VorlanePresets::AddPresetItem(const MSTR& name)
+{
+    mForm->listWidget->addItem(QString::fromWCharArray(name.data()));
+}
+
+void VorlanePresets::ClearPresetItems()
+{
+    mForm->listWidget->clear();
+}
+
+void VorlanePresets::Post(std::function<void(VorlaneInput&)> operation) const
+{
+    VorlaneTexMap* owner = mStore->GetParentVorlane();
+    VorlaneTexMap* map =
+        owner ? VorlaneTexMap::GetTexMapFromGraph(owner->GetSelectedGraphInstance()) : nullptr;
+    if (!map)
+        return;
+    const AnimHandle handle = Animatable::GetHandleByAnim(map);
+    Vorlane::PostToMainThread([handle, operation = std::move(operation)] {
+        auto* found = dynamic_cast<VorlaneTexMap*>(Animatable::GetAnimByHandle(handle));
+        if (!found)
+            return; // deleted meanwhile
+        Vorlane::ShowHostErrors(nullptr, "Vorlane Presets", [&] { operation(found->GetVorlaneInput()); });
+    });
+}
+
+void VorlanePresets::SetPresetFile(ParamID param, const QString& path)
+{
+    VorlaneTexMap* map = mStore->GetParentVorlane();
+    IParamBlock2* block = map ? map->GetParamBlockByID(VorlaneTexMap::kPresetsBlockId) : nullptr;
+    if (!block)
+        block = mPresetBlock;
+    if (!block)
+        return;
+    const MSTR file = PanelText(path);
+    Vorlane::ShowHostErrors(this, "Vorlane Presets", [&] { block->SetValue(param, 0, file.data()); });
+}
+
+void VorlanePresets::on_ExportPresetsButton_clicked()
+{
+    if (!mStore)
+        return;
+    const VorlaneInput::PresetMap* presets = mStore->GetSelectedGraphPresets();
+    if (!presets || presets->empty()) {
+        QMessageBox::information(this, "Vorlane Export Preset",
+                                 "There are currently no available presets to export.", QMessageBox::Ok,
+                                 QMessageBox::NoButton);
+        return;
+    }
+    QString filter = tr(kPresetFilter);
+    const QString path =
+        QFileDialog::getSaveFileName(this, "Save Vorlane Preset File", QString(), tr(kPresetFilter), &filter);
+    if (!path.isEmpty())
+        SetPresetFile(VorlaneTexMap::kExportPresetParam, path);
+}
+
+void VorlanePresets::on_ImportPresetsButton_clicked()
+{
+    if (!mStore)
+        return;
+    QString filter = tr(kPresetFilter);
+    const QString path =
+        QFileDialog::getOpenFileName(this, "Load Vorlane Preset File", QString(), tr(kPresetFilter), &filter);
+    if (!path.isEmpty())
+        SetPresetFile(VorlaneTexMap::kImportPresetParam, path);
+}
+
+void VorlanePresets::RemoveSelectedPresetPressed()
+{
+    QListWidget& list = *mForm->listWidget;
+    QListWidgetItem* current = list.currentItem();
+    if (!mStore || !current)
+        return;
+    list.removeItemWidget(current);
+    const MSTR name = PanelText(current->text());
+    Post([name](VorlaneInput& store) { store.RemovePreset(name.data()); });
+    // Only selected items go: a current item that is not selected stays listed.
+    qDeleteAll(list.selectedItems());
+}
+
+void VorlanePresets::RemoveAllPresetPressed()
+{
+    if (!mStore)
+        return;
+    mForm->listWidget->clear();
+    Post([](VorlaneInput& store) { store.ClearPresets(); });
+}
+
+void VorlanePresets::CreatePresetPressed()
+{
+    if (!mStore)
+        return;
+    bool accepted = false;
+    const QString name = QInputDialog::getText(this, tr("Select Preset Name"), tr("New Preset Name:"),
+                                               QLineEdit::Normal, "Preset", &accepted);
+    if (!accepted || name.isEmpty())
+        return;
+    Post([name = PanelText(name)](VorlaneInput& store) { store.CreateNewPreset(name.data()); });
+}
+
+void VorlanePresets::ApplySelectedPresetPressed()
+{
+    if (!mStore)
+        return;
+    Post([](VorlaneInput& store) { store.UpdateSelectedPreset(); });
+}
+
+void VorlanePresets::SelectionDoubleClicked(QListWidgetItem* item)
+{
+    if (!mStore || !item)
+        return;
+    Post([name = PanelText(item->text())](VorlaneInput& store) { store.SelectedPresetChanged(name.data()); });
+}

@@ -1,0 +1,238 @@
+// The output-size rollup of a map's panel: the size lists by engine, the ratio lock, sizes set by a script
+// through it, and the bake into a folder and format the user chooses.
+#include "panel_fixture.h"
+
+#include "qt/rollups/VorlaneOutputSettings.h"
+#include "test_support.h"
+
+#include <hostcore/Prompts.h>
+#include <hostqt/ModalPrompts.h>
+#include <hostsdk/MaxException.h>
+#include <win32/Paths.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <filesystem>
+
+namespace {
+using Size = Quendra::Math::Vector2<int>;
+
+class OutputSettingsTest : public PanelTest
+{
+protected:
+    void TearDown() override
+    {
+        HostCore::ClearAnswers();
+        HostQt::ClearDialogAnswers();
+        HostCore::TakeAskedPrompts();
+        HostQt::TakeAnsweredDialogs();
+        PanelTest::TearDown();
+    }
+
+    // The brick wall with its size and lock set before its panel opens.
+    void Open(Size size, bool lock)
+    {
+        LoadSample("brick_wall");
+        mMap->SetName(L"bricks"); // the bake names its files after the map
+        mMap->SetLockResolutionRatio(lock);
+        OutputSize() = size;
+        OpenPanel();
+        mRollup = mEditor->findChild<VorlaneOutputSettings*>();
+        ASSERT_NE(mRollup, nullptr);
+    }
+
+    Size& OutputSize() const { return Value<Size>("$outputsize"); }
+    QComboBox* List(const char* name) const { return mRollup->findChild<QComboBox*>(name); }
+    QString Shown(const char* name) const { return List(name)->currentText(); }
+
+    // As the user chooses an item of a list or ticks the box.
+    void Set(const char* name, const QString& value) const
+    {
+        QString error;
+        QWidget* widget = HostQt::FindWidget(mRollup, name, &error);
+        QString given = value;
+        if (auto* list = qobject_cast<QComboBox*>(widget)) // an item by its text, not its index
+            given = QString::number(list->findText(value));
+        ASSERT_TRUE(HostQt::SetWidgetValue(widget, given, &error)) << name << ": " << error.toStdString();
+    }
+
+    QPointer<VorlaneOutputSettings> mRollup;
+};
+
+TEST_F(OutputSettingsTest, TheListsEndAtTheEnginesLimitAndALargerSizeStaysStored)
+{
+    for (const int engine : {0, 1}) {
+        // The renderer takes the engine of this process from the settings when it is made.
+        Settings().mInitialEngineType = engine;
+        Open({12, 9}, false);
+        QComboBox* width = List("widthCombo");
+        EXPECT_EQ(width->itemText(0), "32");
+        EXPECT_EQ(width->itemText(width->count() - 1), engine == 1 ? "8192" : "2048");
+        EXPECT_EQ(Shown("widthCombo"), engine == 1 ? "4096" : "2048");
+        EXPECT_EQ(Shown("heightCombo"), "512");
+        EXPECT_EQ(OutputSize(), (Size{12, 9})) << "shown at the limit, stored as it was";
+        const auto& description = Input("$outputsize")->getDesc().mDescription;
+        EXPECT_EQ(List("heightCombo")->toolTip().toStdString(),
+                  std::string(description.data(), description.size()));
+        PanelTest::TearDown();
+        PanelTest::SetUp();
+    }
+}
+
+TEST_F(OutputSettingsTest, TheLockSquaresTheSizeOnTheLargerSide)
+{
+    Open({9, 11}, false);
+    Set("ratioCheckbox", "1");
+    EXPECT_TRUE(mMap->GetLockResolutionRatio());
+    EXPECT_EQ(Shown("widthCombo"), "2048");
+    EXPECT_EQ(Shown("heightCombo"), "2048");
+    EXPECT_EQ(OutputSize(), (Size{11, 11}));
+
+    Set("widthCombo", "128");
+    EXPECT_EQ(Shown("heightCombo"), "128") << "the height follows while locked";
+    EXPECT_EQ(OutputSize(), (Size{7, 7}));
+
+    Set("ratioCheckbox", "0");
+    EXPECT_FALSE(mMap->GetLockResolutionRatio());
+    EXPECT_EQ(OutputSize(), (Size{7, 7})) << "unlocking changes no size";
+    Set("heightCombo", "1024");
+    EXPECT_EQ(Shown("widthCombo"), "128");
+    EXPECT_EQ(OutputSize(), (Size{7, 10}));
+}
+
+TEST_F(OutputSettingsTest, AMapLockedBeforeItsRollupIsBuiltIsSquaredAtOnce)
+{
+    Open({8, 10}, true);
+    EXPECT_TRUE(mRollup->findChild<QCheckBox*>("ratioCheckbox")->isChecked());
+    EXPECT_EQ(OutputSize(), (Size{10, 10}));
+    EXPECT_EQ(Shown("widthCombo"), "1024");
+}
+
+// A script's size goes through the rollup while it is shown: checked, shown in the lists, then stored.
+TEST_F(OutputSettingsTest, ScriptSizesGoThroughTheRollup)
+{
+    const struct
+    {
+        int width, height;
+        bool lock;
+        const wchar_t* error; // or null
+        const char* shownWidth;
+        Size stored;
+    } cases[] = {
+        {300,
+         512,
+         false,
+         L"Invalid width value passed to ouputsize property - Values must be a power of two.",
+         "256",
+         {8, 8}},
+        {512,
+         0,
+         false,
+         L"Invalid height value passed to ouputsize property - Values must be a power of two.",
+         "512",
+         {8, 8}},
+        {256, 1024, true, nullptr, "1024", {10, 10}},
+        {64, 2048, false, nullptr, "64", {6, 11}},
+        {16, 4096, false, nullptr, "256", {4, 12}}, // outside the lists: stored, the lists keep their items
+    };
+    for (const auto& c : cases) {
+        Open({8, 8}, c.lock);
+        std::wstring error;
+        try {
+            mMap->GetVorlaneInput().SetOutputSize(c.width, c.height);
+        } catch (const MAXException& e) {
+            error = e.message.data();
+        }
+        EXPECT_EQ(error, c.error ? c.error : L"") << c.width << " x " << c.height;
+        EXPECT_EQ(Shown("widthCombo"), c.shownWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(OutputSize(), c.stored) << c.width << " x " << c.height;
+        PanelTest::TearDown();
+        PanelTest::SetUp();
+    }
+}
+
+// A rollup that goes without its dialog's tear-down leaves the input manager without a pointer to it.
+TEST_F(OutputSettingsTest, TheInputManagerForgetsARollupThatIsGone)
+{
+    Open({8, 8}, false);
+    VorlaneInput& manager = mMap->GetVorlaneInput();
+    ASSERT_EQ(manager.GetOutputSettings(), static_cast<OutputSizeControl*>(mRollup.data()));
+    mEditor->DeleteRollupPage(*mRollup);
+    EXPECT_TRUE(mRollup.isNull());
+    EXPECT_EQ(manager.GetOutputSettings(), nullptr);
+    manager.SetOutputSize(64, 64); // straight into the input
+    EXPECT_EQ(OutputSize(), (Size{6, 6}));
+}
+
+class BakeTest : public OutputSettingsTest
+{
+protected:
+    std::vector<std::string> Files(const std::string& folder) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    void PressBake() const
+    {
+        mRollup->findChild<QPushButton*>("bakeButton")->click();
+        Settle();
+    }
+
+    TempFolder mOut;
+};
+
+TEST_F(BakeTest, TheButtonBakesEveryOutputInTheChosenFormat)
+{
+    Open({5, 5}, false);
+    HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(mOut.Path())});
+    HostQt::QueueDialogAnswer({{{"radioButton", "1"}}, true}); // PNG
+    PressBake();
+    const auto files = Files(mOut.Path());
+    EXPECT_EQ(files.size(), mMap->GetVorlaneOutputs().size());
+    for (const std::string& file : files)
+        EXPECT_EQ(file.substr(file.size() - 4), ".PNG") << file;
+    const auto asked = HostCore::TakeAskedPrompts();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].prompt.title, L"Bake Vorlane Outputs");
+    EXPECT_EQ(asked[0].prompt.kind, HostCore::PromptKind::Folder);
+}
+
+TEST_F(BakeTest, ACancelledChoiceBakesNothing)
+{
+    Open({5, 5}, false);
+    HostCore::QueueAnswer(HostCore::PromptKind::Folder, {false, {}});
+    PressBake();
+    HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(mOut.Path())});
+    HostQt::QueueDialogAnswer({{{"radioButton_2", "1"}}, false});
+    PressBake();
+    EXPECT_TRUE(Files(mOut.Path()).empty());
+    EXPECT_EQ(HostQt::TakeAnsweredDialogs().size(), 1u) << "the format is asked after a folder only";
+}
+
+// A bake the host refuses throws a host exception; the button's slot shows its text instead of letting it
+// through Qt's event loop.
+TEST_F(BakeTest, ARefusedBakeIsShownToTheUser)
+{
+    Open({5, 5}, false);
+    // A folder the host's narrow (ANSI) file calls cannot name.
+    const std::string folder = mOut.File("\xce\xa9mega");
+    std::filesystem::create_directory(folder);
+    HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
+    HostQt::QueueDialogAnswer({{}, true});
+    HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
+    PressBake();
+    const auto asked = HostCore::TakeAskedPrompts();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].prompt.title, L"Bake Vorlane Outputs");
+    EXPECT_EQ(asked[1].prompt.message,
+              L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs");
+    EXPECT_TRUE(Files(folder).empty());
+}
+} // namespace
