@@ -77,10 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        for (IParamMap2* rollup : HostCore::ParamMaps())
-            HostCore::DestroyParamMap(rollup);
-        for (ParamDlg* panel : std::exchange(mPanels, {}))
-            panel->DeleteThis(); // as the host closes the panels
+        ClosePanels();
         EXPECT_EQ(HostCore::QueuedAnswers(), 0u);
         HostCore::ClearAnswers();
         Settle();
@@ -92,12 +89,21 @@ protected:
     // package-file block. The rollup's dialog.
     HWND OpenPanel(VorlaneTexMap* map)
     {
-        if (ParamDlg* panel = map->CreateParamDlg(nullptr, nullptr))
-            mPanels.push_back(panel);
+        mPanels.push_back(map->CreateParamDlg(nullptr, nullptr));
         IParamMap2* rollup =
             HostCore::CreateAutoParamMap(*map->GetParamBlockByID(VorlaneTexMap::kParamsBlockId));
         EXPECT_NE(rollup, nullptr);
         return rollup ? rollup->GetHWnd() : nullptr;
+    }
+
+    // The editor closes every panel: the maps' dialogs and the rollups go.
+    void ClosePanels()
+    {
+        for (ParamDlg* panel : std::exchange(mPanels, {}))
+            if (panel)
+                panel->DeleteThis();
+        for (IParamMap2* rollup : HostCore::ParamMaps())
+            HostCore::DestroyParamMap(rollup);
     }
 
     // The user loads the package file at path through the Load button.
@@ -158,7 +164,7 @@ protected:
                                          std::filesystem::last_write_time(path) + std::chrono::hours(1));
     }
 
-    std::vector<ParamDlg*> mPanels; // the maps' panels, which the host closes
+    std::vector<ParamDlg*> mPanels;
 };
 
 TEST_F(PackageBrowserTest, LoadThroughTheFileButtonFillsTheSortedGraphList)
@@ -302,8 +308,7 @@ TEST_F(PackageBrowserTest, TheSelectedGraphIsShownExactly)
         ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, Win32::WideFromUtf8(c.second)));
         EXPECT_EQ(SelectedGraph(map), Win32::WideFromUtf8(c.second));
     }
-    for (IParamMap2* rollup : HostCore::ParamMaps())
-        HostCore::DestroyParamMap(rollup);
+    ClosePanels();
     dialog = OpenPanel(map);
     EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kGraphCombo)), L"Alloy");
     HostCore::TakeAskedPrompts();
