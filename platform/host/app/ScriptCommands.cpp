@@ -40,6 +40,20 @@ bool MakeFolder(HostApplication& app, const Arguments& a)
     return true;
 }
 
+// A file a script writes again starts from none (an existing one would make the writer ask first).
+bool RemoveFile(HostApplication& app, const Arguments& a)
+{
+    const std::filesystem::path path = LinuxPath(a[0]);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return app.Fail("not a file: " + a[0]);
+    std::filesystem::remove(path, error);
+    if (error)
+        return app.Fail("cannot remove " + a[0] + ": " + error.message());
+    app.Out() << "removed " << a[0] << "\n";
+    return true;
+}
+
 // Every regular file under the folder, by path, with its size in bytes.
 bool ListFiles(HostApplication& app, const Arguments& a)
 {
@@ -73,6 +87,7 @@ void AddScriptCommands(CommandTable& table)
     table.Add({"default", "NAME VALUE", "set a variable unless it is set (as by -D)", 2, 2, Default});
     table.Add(
         {"mkdir", "FOLDER", "make a folder and the folders above it that are missing", 1, 1, MakeFolder});
+    table.Add({"remove", "FILE", "delete a file (one that is not there is fine)", 1, 1, RemoveFile});
     table.Add(
         {"files", "FOLDER", "list the files under a folder with their sizes in bytes", 1, 1, ListFiles});
 }
