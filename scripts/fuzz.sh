@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, and runs it for a while:
 #   scripts/fuzz.sh TARGET [SECONDS] [libFuzzer options...]
 # TARGET names a source of tests/fuzz/ (linker, description, preset, visibleif, values,
-# profile, scene, packer). The run reads the checked-in seeds (tests/fuzz/corpus/TARGET)
+# profile, scene, map_chunks, packer). The run reads the checked-in seeds (tests/fuzz/corpus/TARGET)
 # and keeps what it finds new in build/fuzz/corpus/TARGET, so that a longer run goes
 # on from there; a crash or failed check is written to build/fuzz/findings/. Once it is
 # fixed, copy the finding into the seeds: every test run replays them.

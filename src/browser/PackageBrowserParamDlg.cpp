@@ -1,5 +1,6 @@
 #include "browser/PackageBrowserParamDlg.h"
 
+#include "outputs/VorlaneOutput.h"
 #include "texmap/VorlaneTexMap.h"
 
 #include <vorlane/framework/channelusage.h>
@@ -8,6 +9,10 @@
 
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/Path.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 PackageBrowserParamDlg* gInstance = nullptr;
@@ -63,13 +68,6 @@ void EnablePackageControls(HWND dialog, bool enable)
         EnableWindow(GetDlgItem(dialog, id), enable ? TRUE : FALSE);
 }
 
-// The map's output sub-maps in its order, and the output it previews. The map makes no output sub-maps and
-// shows its own bitmap, so there is nothing to list or to preview.
-std::vector<PackageBrowserParamDlg::Output> OutputsOf(VorlaneTexMap&)
-{
-    return {};
-}
-void SetPreviewOutput(VorlaneTexMap&, const std::wstring&, int) {}
 } // namespace
 
 PackageBrowserParamDlg* PackageBrowserParamDlg::GetInstance()
@@ -126,7 +124,7 @@ INT_PTR PackageBrowserParamDlg::DlgProc(TimeValue, IParamMap2* paramMap, HWND hW
         } else if (control == kOutputCombo && code == CBN_SELENDOK) {
             if (const std::optional<std::wstring> label = SelectedText(GetDlgItem(hWnd, kOutputCombo))) {
                 map->GetVorlaneInput().GetSelection().mSelectedOutput = MSTR(*label);
-                SetPreviewOutput(*map, *label, Quendra::ChannelUsage_Unknown);
+                map->SetPreviewOutput(*label, Quendra::ChannelUsage_Unknown);
             }
         } else if (control == kResetButton && code == BN_CLICKED) {
             map->ResetInputs();
@@ -157,28 +155,28 @@ void PackageBrowserParamDlg::FillOutputCombo(VorlaneTexMap& map, HWND dialog)
 {
     HWND outputCombo = GetDlgItem(dialog, kOutputCombo);
     SendMessageW(outputCombo, CB_RESETCONTENT, 0, 0);
-    const std::vector<Output> outputs = OutputsOf(map);
-    for (const Output& output : outputs)
-        AddItem(outputCombo, output.label);
-    const std::optional<Output> preview =
-        ChoosePreviewOutput(outputs, map.GetVorlaneInput().GetSelection().mSelectedOutput.ToStdWString());
-    if (!preview)
-        return;
-    SetPreviewOutput(map, preview->label, preview->usage);
-    SelectExactly(outputCombo, preview->label);
-}
+    const std::vector<VorlaneOutput*>& outputs = map.GetVorlaneOutputs();
+    for (const VorlaneOutput* output : outputs)
+        AddItem(outputCombo, output->GetOutputLabel());
 
-std::optional<PackageBrowserParamDlg::Output>
-PackageBrowserParamDlg::ChoosePreviewOutput(const std::vector<Output>& outputs,
-                                            const std::wstring& selectedOutput)
-{
-    if (!selectedOutput.empty())
-        return Output{selectedOutput, Quendra::ChannelUsage_Unknown};
-    for (int usage : {int(Quendra::ChannelUsage_BaseColor), int(Quendra::ChannelUsage_Diffuse)})
-        for (const Output& output : outputs)
-            if (output.usage == usage)
-                return output;
-    if (!outputs.empty())
-        return Output{outputs.front().label, Quendra::ChannelUsage_Unknown};
-    return std::nullopt;
+    // The output the user chose (by name alone), else the first base colour output, the first diffuse
+    // output, the first output.
+    const MSTR& chosen = map.GetVorlaneInput().GetSelection().mSelectedOutput;
+    std::wstring label;
+    int usage = Quendra::ChannelUsage_Unknown;
+    if (!chosen.isNull()) {
+        label = chosen.ToStdWString();
+    } else if (map.HasOutputWithChannelUsage(Quendra::ChannelUsage_BaseColor)) {
+        usage = Quendra::ChannelUsage_BaseColor;
+        label = map.GetOutputLabelByChannelUsage(usage);
+    } else if (map.HasOutputWithChannelUsage(Quendra::ChannelUsage_Diffuse)) {
+        usage = Quendra::ChannelUsage_Diffuse;
+        label = map.GetOutputLabelByChannelUsage(usage);
+    } else if (!outputs.empty()) {
+        label = outputs.front()->GetOutputLabel();
+    } else {
+        return;
+    }
+    map.SetPreviewOutput(label, usage);
+    SelectExactly(outputCombo, label);
 }

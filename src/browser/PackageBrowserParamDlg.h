@@ -11,10 +11,6 @@
 #include <hostsdk/IParamMap2.h>
 #include <windows.h>
 
-#include <optional>
-#include <string>
-#include <vector>
-
 class VorlaneTexMap;
 
 class PackageBrowserParamDlg final : public ParamMap2UserDlgProc
@@ -43,18 +39,6 @@ public:
     static void UpdateControls(VorlaneTexMap& map, HWND dialog);
     // Refills the dialog's output combo box and chooses the map's preview output.
     static void FillOutputCombo(VorlaneTexMap& map, HWND dialog);
-
-    // An output as the preview choice sees it: its label and its first channel usage.
-    struct Output
-    {
-        std::wstring label;
-        int usage;
-    };
-    // The preview output of a refill, as SetPreviewOutput takes it (name and usage), first rule that
-    // applies: the output the user chose (selectedOutput, by name alone), the first base colour output, the
-    // first diffuse output, the first output. None without outputs and a choice.
-    static std::optional<Output> ChoosePreviewOutput(const std::vector<Output>& outputs,
-                                                     const std::wstring& selectedOutput);
 
 private:
     PackageBrowserParamDlg() = default;

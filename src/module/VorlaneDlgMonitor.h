@@ -7,7 +7,8 @@
 class VorlaneDlgMonitor : public IDialogMonitorNotification
 {
 public:
-    // Answers true for every window; it attaches no drop handler.
+    // Gives a window titled exactly "Slate Material Editor" the package drop handler, with the drop state
+    // reset. Answers true for every window.
     bool WindowActivated(HWND window) override;
 };
 

@@ -1,4 +1,6 @@
 // The module's entry: DllMain and the six exports the host calls. Main thread only.
+#include "dragdrop/VorlanePackageDrop.h"
+#include "menu/VorlaneMenu.h"
 #include "module/VorlaneDlgMonitor.h"
 #include "module/VorlaneMenuManagerClassDesc.h"
 #include "module/VorlaneModule.h"
@@ -41,14 +43,32 @@ HMODULE LoadLibraryInModuleContext(const std::wstring& path)
         ReleaseActCtx(activationContext);
     return library;
 }
+
+void UnregisterDialogMonitor()
+{
+    if (auto* dlgMonitor = static_cast<IDialogMonitor*>(GetCOREInterface(IDIALOGMONITOR_INTERFACE_ID)))
+        dlgMonitor->UnRegisterNotification(&gVorlaneDlgMonitor);
+}
+
+// What the module registered with the host goes with it, before its code does: the menu (when the host
+// freed it without stopping it first), the dialog monitor, and the package drops. Not at process exit,
+// where the host is going too.
+void UnregisterFromHost()
+{
+    VorlaneMenu::StopIfStarted();
+    UnregisterDialogMonitor();
+    Vorlane::UnregisterPackageDrops();
+}
 } // namespace
 
 extern "C" {
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         gModuleInstance = instance;
         DisableThreadLibraryCalls(instance);
+    } else if (reason == DLL_PROCESS_DETACH && !reserved) {
+        UnregisterFromHost();
     }
     return TRUE;
 }
@@ -111,8 +131,7 @@ int LibShutdown()
     Vorlane::VorlaneRenderer::Destroy(); // stops rendering
     Vorlane::VorlaneIconManager::Destroy();
     Vorlane::VorlaneSettingsManager::Destroy(); // writes the ini file
-    if (auto* dlgMonitor = static_cast<IDialogMonitor*>(GetCOREInterface(IDIALOGMONITOR_INTERFACE_ID)))
-        dlgMonitor->UnRegisterNotification(&gVorlaneDlgMonitor);
+    UnregisterDialogMonitor();
     return TRUE;
 }
 }

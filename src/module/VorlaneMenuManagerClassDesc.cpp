@@ -1,11 +1,16 @@
 #include "module/VorlaneMenuManagerClassDesc.h"
 
+#include "dragdrop/VorlanePackageDrop.h"
+#include "menu/VorlaneMenu.h"
+#include "menu/VorlaneMenuActionTable.h"
 #include "module/VorlaneDlgMonitor.h"
 #include "module/VorlaneStrings.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>
-#include <hostsdk/DropTypes.h>
+
+VorlaneMenuManagerClassDesc::VorlaneMenuManagerClassDesc() = default;
+VorlaneMenuManagerClassDesc::~VorlaneMenuManagerClassDesc() = default;
 
 void* VorlaneMenuManagerClassDesc::Create(BOOL)
 {
@@ -16,12 +21,8 @@ void* VorlaneMenuManagerClassDesc::Create(BOOL)
                     "dlgMonitor->RegisterNotification(&gVorlaneDlgMonitor)");
         dlgMonitor->EnableDialogMonitor(true);
     }
-    FileDropType::drag_setting = L"";
-    FileDropType::current_package.removeAll();
-    DropType::current_dataobject = nullptr;
-    DropType::loaded = false;
-    // The plug-in has no menu utility (VorlaneMenu): the host gets no object to start.
-    return nullptr;
+    Vorlane::ResetDropState();
+    return static_cast<GUP*>(VorlaneMenu::GetInstance());
 }
 
 const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
@@ -29,10 +30,13 @@ const MCHAR* VorlaneMenuManagerClassDesc::ClassName()
     return GetString(IDS_MENU_MANAGER_CLASS_NAME);
 }
 
-ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int)
+ActionTable* VorlaneMenuManagerClassDesc::GetActionTable(int i)
 {
-    // The plug-in has no action table (VorlaneMenuActionTable): every index gets none.
-    return nullptr;
+    if (i != 0)
+        return nullptr;
+    if (!mActionTable)
+        mActionTable = std::make_unique<VorlaneMenuActionTable>();
+    return mActionTable.get();
 }
 
 VorlaneMenuManagerClassDesc* GetVorlaneMenuManagerClassDesc()

@@ -3,14 +3,21 @@
 // instance, built on first use, destroyed when the module unloads.
 #include "module/VorlaneClassDesc.h"
 
+#include <memory>
+
+class VorlaneMenuActionTable;
+
 constexpr Class_ID VORLANE_MENU_MANAGER_CLASS_ID(0x18f74f53, 0x51d0461a);
 
 class VorlaneMenuManagerClassDesc : public VorlaneClassDesc
 {
 public:
+    VorlaneMenuManagerClassDesc();
+    ~VorlaneMenuManagerClassDesc() override;
+
     int IsPublic() override { return 0; }
     // Registers and enables the plug-in's dialog monitor, resets the host's file-drop state and returns
-    // the menu utility, which the plug-in does not have: null.
+    // the menu utility (VorlaneMenu, a GUP).
     void* Create(BOOL loading = FALSE) override;
     const MCHAR* ClassName() override;
     SClass_ID SuperClassID() override { return GUP_CLASS_ID; }
@@ -18,7 +25,11 @@ public:
     const MCHAR* InternalName() override { return L"VorlaneMenuManager"; }
 
     int NumActionTables() override { return 1; }
+    // Table 0 is the menu's action table, made on the first request and owned here; null for any other.
     ActionTable* GetActionTable(int i) override;
+
+private:
+    std::unique_ptr<VorlaneMenuActionTable> mActionTable;
 };
 
 VorlaneMenuManagerClassDesc* GetVorlaneMenuManagerClassDesc();

@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class AutoQTParamDlg;
@@ -185,6 +186,8 @@ public:
     void RebuildRollouts();
     void RefreshPresetPanel();
     void DiscardViewportTexture();
+    // The image inputs that hold a texture map, with it, in the order of the entries.
+    std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> GetImageInputMaps() const;
 
     // --- The Qt panel.
 
@@ -198,6 +201,7 @@ public:
     // Whether the input value belongs to one of the map's graph instances, compared by address only (a
     // widget may ask about an input that is gone).
     bool HoldsInput(const Quendra::InputInstanceBase* input) const;
+
 
     // --- Host overrides.
 
@@ -257,6 +261,18 @@ public:
     int GetMapChannel() override;
     int GetTextureTiling() override;
     void SetOutputLevel(TimeValue t, float level) override;
+
+    // The package itself (assembly and description), the values and presets, the selection, the path,
+    // the GUID and the image inputs' maps, as the map's own chunks; its references are the host's.
+    IOResult Save(ISave* isave) override;
+    // Rebuilds the map from those chunks, in any order, without the package file. A damaged chunk is
+    // skipped, the rest loads and the answer is IO_ERROR.
+    IOResult Load(ILoad* iload) override;
+    // Cloned once: while the clone lives, every later request gets it. It shares the GUID and so the cache.
+    RefTargetHandle Clone(RemapDir& remap) override;
+    // The package file, recorded as an input asset or, when accessors are asked for, as an accessor that
+    // points the map at another file.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
 
     void SetFilterType(int type) override { mFilterType = type; }
     void SetAlphaSource(int source) override { mAlphaSource = source; }

@@ -124,7 +124,12 @@ public:
             if (v.aclr)
                 value.Load(type, *v.aclr);
             break;
-        case TYPE_TEXMAP: SetImageFromTexmap(*map, id, dynamic_cast<Texmap*>(v.r)); return;
+        case TYPE_TEXMAP:
+            // Kept with the map's image-input maps, which the scene saves, as a sub-texture slot keeps it.
+            if (Quendra::InputInstanceBase* imageInput = input.GetInputForParamId(id))
+                map->SetImageInputMap(imageInput, v.r);
+            SetImageFromTexmap(*map, id, dynamic_cast<Texmap*>(v.r));
+            return;
         default: return; // strings are not set through the block
         }
         if (value.type != TYPE_VOID)

@@ -1,16 +1,20 @@
-// The host's scene file and the plug-in's class data in it: the input is a file's
-// bytes. The reader never passes a chunk's end and answers damage with IO_ERROR; a
-// file it reads whole writes back through the writer to a file that reads the same,
-// byte for byte where no chunk is an empty container (which the writer stores as an
-// empty data chunk). The map's class descriptor loads the counter from the last chunk
-// 2510 of the top level, answers IO_ERROR for one too short to hold it or for damage,
-// and what it saves it loads again.
+// The host's chunked file and the plug-in's class data in a scene: the input is a
+// file's bytes. The reader never passes a chunk's end and answers damage with
+// IO_ERROR; a file it reads whole writes back through the writer to a file that reads
+// the same, byte for byte where no chunk is an empty container (which the writer
+// stores as an empty data chunk). Given the input's chunks as its class data in a
+// scene, the map's class descriptor loads the counter from the last chunk 2510 of its
+// level, fails (a warning of the scene loader) for one too short to hold it or for
+// damage, and what it saves in a scene it loads again.
 #include "fuzzcheck.h"
+#include "scene_bytes.h"
 
 #include "module/VorlaneInterface.h"
 #include "module/VorlaneTexMapClassDesc.h"
 
 #include <hostcore/ChunkFile.h>
+#include <hostcore/ClassDirectory.h>
+#include <hostcore/SceneFile.h>
 
 #include <unistd.h>
 
@@ -43,7 +47,7 @@ const std::string& folder()
 }
 
 // The chunks of the level open in the reader; false when the reader reports damage.
-bool readLevel(ILoad& load, std::vector<Chunk>& level, bool& emptyContainer)
+bool readLevel(HostCore::ChunkFileReader& load, std::vector<Chunk>& level, bool& emptyContainer)
 {
     for (;;) {
         const IOResult opened = load.OpenChunk();
@@ -76,7 +80,7 @@ bool readLevel(ILoad& load, std::vector<Chunk>& level, bool& emptyContainer)
     }
 }
 
-void writeLevel(ISave& save, const std::vector<Chunk>& level)
+void writeLevel(HostCore::ChunkFileWriter& save, const std::vector<Chunk>& level)
 {
     for (const Chunk& chunk : level) {
         save.BeginChunk(chunk.id);
@@ -147,28 +151,47 @@ ClassData expectedClassData(const std::uint8_t* data, std::size_t size)
     return expected;
 }
 
-void checkClassData(const std::string& path, const std::uint8_t* data, std::size_t size)
+// The input's chunks as the class data of the map's descriptor in a scene file.
+std::string classDataScene(const std::uint8_t* data, std::size_t size)
 {
-    HostCore::ChunkFileReader reader;
+    const std::string identity = mapClassIdentity();
+    const std::string chunks(reinterpret_cast<const char*>(data) + 8, size - 8);
+    std::string entry = chunkHeader(HostCore::kSceneClassIdentity, identity.size(), false) + identity +
+                        chunkHeader(HostCore::kSceneClassChunks, chunks.size(), true) + chunks;
+    entry = chunkHeader(HostCore::kSceneClassEntry, entry.size(), true) + entry;
+    return "HOSTSCN1" + chunkHeader(HostCore::kSceneClassData, entry.size(), true) + entry;
+}
+
+// Loads a scene file of class data; false when the descriptor reported a failure.
+bool loadClassData(const std::string& path)
+{
+    HostCore::Scene scene;
+    std::vector<std::string> warnings;
     std::string error;
-    if (!reader.Open(path, error))
+    FUZZ_CHECK(HostCore::LoadSceneFile(path, scene, warnings, error), "%s", error.c_str());
+    return warnings.empty();
+}
+
+void checkClassData(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 8 || std::string(reinterpret_cast<const char*>(data), 8) != "HOSTSCN1")
         return;
+    const std::string path = folder() + "/class.scene";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << classDataScene(data, size);
     constexpr std::int32_t kBefore = 0x5A5A5A5A;
     gUniqueVorlaneID = kBefore;
-    const IOResult result = GetVorlaneTexMapClassDesc()->Load(&reader);
+    const bool read = loadClassData(path);
     const ClassData expected = expectedClassData(data, size);
-    FUZZ_CHECK((result == IO_ERROR) == expected.fails, "result %d", int(result));
+    FUZZ_CHECK(!read == expected.fails, "read %d", int(read));
     FUZZ_CHECK(gUniqueVorlaneID == (expected.found ? expected.counter : kBefore), "counter %d",
                gUniqueVorlaneID);
 
-    const std::string saved = folder() + "/class.scene";
-    HostCore::ChunkFileWriter writer;
-    FUZZ_CHECK(GetVorlaneTexMapClassDesc()->Save(&writer) == IO_OK);
-    FUZZ_CHECK(writer.SaveTo(saved, error), "%s", error.c_str());
+    HostCore::Scene empty;
+    std::string error;
+    FUZZ_CHECK(HostCore::SaveSceneFile(path, empty, error), "%s", error.c_str());
     const std::int32_t counter = gUniqueVorlaneID;
     gUniqueVorlaneID = kBefore;
-    HostCore::ChunkFileReader again;
-    FUZZ_CHECK(again.Open(saved, error) && GetVorlaneTexMapClassDesc()->Load(&again) == IO_OK);
+    FUZZ_CHECK(loadClassData(path));
     FUZZ_CHECK(gUniqueVorlaneID == counter);
 }
 
@@ -176,12 +199,14 @@ void checkClassData(const std::string& path, const std::uint8_t* data, std::size
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    static const bool listed = HostCore::AddClass(GetVorlaneTexMapClassDesc());
+    (void)listed;
     const std::string original = folder() + "/in.scene";
     const std::string copy = folder() + "/out.scene";
     std::ofstream(original, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 
-    checkClassData(original, data, size);
+    checkClassData(data, size);
 
     std::vector<Chunk> chunks;
     bool emptyContainer = false;

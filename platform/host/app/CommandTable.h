@@ -2,7 +2,8 @@
 // The host application's commands as a table: each command has a name, the arguments it takes (as help
 // shows them), a line of help, how many arguments it accepts and a handler. A handler prints what it did
 // to the host's output and answers false when it failed. The groups of commands live in files of their
-// own (plug-ins, objects, parameters, calls, scene files, host services, maps) and add themselves here.
+// own (plug-ins, objects, parameters, calls, scene files, assets, host services, maps) and add themselves
+// here.
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -48,13 +49,17 @@ void AddObjectCommands(CommandTable& table);
 void AddParameterCommands(CommandTable& table);
 void AddCallCommands(CommandTable& table);
 void AddSceneFileCommands(CommandTable& table);
+void AddAssetCommands(CommandTable& table);
 void AddHostServiceCommands(CommandTable& table);
 void AddPanelCommands(CommandTable& table);
 void AddMapCommands(CommandTable& table);
+void AddMenuCommands(CommandTable& table);
+void AddDragAndDropCommands(CommandTable& table);
 void AddPromptCommands(CommandTable& table);
 void AddRollupCommands(CommandTable& table);
 void AddDialogCommands(CommandTable& table);
 void AddScriptCommands(CommandTable& table);
+void AddScriptFileCommands(CommandTable& table);
 
 // Calls a published function as the call command does (its arguments: the function, then its arguments),
 // printing the result; the result stays in result.

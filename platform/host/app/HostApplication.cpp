@@ -3,11 +3,15 @@
 #include <hostcore/ClassDirectory.h>
 #include <hostcore/Host.h>
 #include <hostcore/Listener.h>
+#include <hostcore/Scripts.h>
+#include <hostsdk/CoreInterface.h>
 #include <win32/Paths.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -46,13 +50,34 @@ HostApplication::HostApplication(std::ostream& out) : mOut(out), mUi(std::make_u
     AddParameterCommands(mCommands);
     AddCallCommands(mCommands);
     AddSceneFileCommands(mCommands);
+    AddAssetCommands(mCommands);
     AddHostServiceCommands(mCommands);
     AddPanelCommands(mCommands);
     AddMapCommands(mCommands);
     AddPromptCommands(mCommands);
     AddRollupCommands(mCommands);
+    AddMenuCommands(mCommands);
+    AddDragAndDropCommands(mCommands);
     AddDialogCommands(mCommands);
     AddScriptCommands(mCommands);
+    AddScriptFileCommands(mCommands);
+    HostCore::SetScriptRunner(
+        [this](const std::string& path, std::string& error) { return RunScriptFile(path, error); });
+}
+
+HostApplication::~HostApplication()
+{
+    Close();
+    HostCore::SetScriptRunner({});
+}
+
+void HostApplication::FinishStartup()
+{
+    if (mStarted)
+        return;
+    mStarted = true;
+    for (int code : {245, 239})
+        BroadcastNotification(code);
 }
 
 bool HostApplication::Fail(const std::string& message)
@@ -211,6 +236,20 @@ bool HostApplication::RunLines(const std::vector<std::string>& lines, std::size_
     return ok;
 }
 
+bool HostApplication::RunScriptFile(const std::string& path, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    if (!RunScript(file)) {
+        error = "a command of " + path + " failed";
+        return false;
+    }
+    return true;
+}
+
 bool HostApplication::RunForEach(const Arguments& header, const std::vector<std::string>& lines,
                                  std::size_t first, std::size_t last)
 {
@@ -257,6 +296,9 @@ void HostApplication::Close()
         utility->DeleteThis();
     }
     mUtilities.clear();
+    for (HWND window : mWindows)
+        DestroyWindow(window);
+    mWindows.clear();
     mUi->Qt().CloseWindows();
     for (auto& plugin : mPlugins)
         plugin->Shutdown();

@@ -21,10 +21,15 @@ namespace HostApp {
 class HostApplication
 {
 public:
+    // Runs the SDK's script files (filein_script_ex) as scripts of its commands.
     explicit HostApplication(std::ostream& out);
     HostApplication(const HostApplication&) = delete;
     HostApplication& operator=(const HostApplication&) = delete;
-    ~HostApplication() { Close(); }
+    ~HostApplication();
+
+    // Ends the start-up: broadcasts the notifications the host sends once it has started and loaded its
+    // menus (245, then 239). Once; the plug-ins loaded so far hear them.
+    void FinishStartup();
 
     // Loads a plug-in module (a Linux path), lists its classes with the host and creates and starts its
     // global utility plug-ins.
@@ -37,6 +42,8 @@ public:
     // and runs the lines up to the matching "end" once per text, with ${NAME} standing for it. Every
     // command runs; false when one failed.
     bool RunScript(std::istream& script);
+    // A script file at a Linux path; false, with why, when it cannot be read or a command failed.
+    bool RunScriptFile(const std::string& path, std::string& error);
 
     // Script variables: "${NAME}" in a command's words stands for the value (names of letters, digits and
     // "_"). They come from the command line (-D NAME=VALUE) and from foreach.
@@ -55,6 +62,8 @@ public:
     HostCore::Scene& Scene() { return mScene; }
     const CommandTable& Commands() const { return mCommands; }
     const std::vector<std::unique_ptr<PluginModule>>& Plugins() const { return mPlugins; }
+    // The windows the host opened, in order; destroyed when it closes.
+    std::vector<HWND>& OpenWindows() { return mWindows; }
     // The classes the host can create: its built-in ones and the loaded plug-ins'.
     std::vector<ClassDesc*> Classes() const;
 
@@ -82,8 +91,10 @@ private:
     std::vector<std::unique_ptr<PluginModule>> mPlugins;
     std::vector<GUP*> mUtilities;
     HostCore::Scene mScene;
+    std::vector<HWND> mWindows;
     std::map<std::string, std::string> mVariables;
     int mObjectsNamed = 0;
+    bool mStarted = false;
     bool mClosed = false;
 };
 

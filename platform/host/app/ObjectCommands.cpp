@@ -43,6 +43,35 @@ bool Create(HostApplication& app, const Arguments& a)
     return true;
 }
 
+// Clones the object as the material editor copies a map: everything it references is cloned once.
+bool Clone(HostApplication& app, const Arguments& a)
+{
+    ReferenceTarget* object = app.Scene().Find(Win32::WideFromUtf8(a[0]));
+    if (!object)
+        return app.Fail("no object named " + a[0]);
+    ReferenceTarget* copy = CloneRefHierarchy(object);
+    if (!copy)
+        return app.Fail(a[0] + " cannot be cloned");
+    const std::wstring known = app.Scene().NameOf(copy);
+    if (!known.empty()) { // some classes hand back the clone they made before
+        app.Out() << "clone of " << a[0] << " is \"" << Win32::Utf8FromWide(known) << "\" (made before)\n";
+        return true;
+    }
+    ClassDesc* desc = HostCore::FindClass(copy->SuperClassID(), copy->ClassID());
+    const std::wstring name = a.size() > 1 ? Win32::WideFromUtf8(a[1])
+                              : desc       ? app.DefaultObjectName(desc)
+                                           : Win32::WideFromUtf8(a[0]) + L" copy";
+    if (!app.Scene().Add(name, copy)) {
+        copy->MaybeAutoDelete();
+        return app.Fail("an object named " + Win32::Utf8FromWide(name) + " exists");
+    }
+    if (auto* named = dynamic_cast<MtlBase*>(copy))
+        named->SetName(MSTR(name));
+    app.Out() << "cloned " << a[0] << " as \"" << Win32::Utf8FromWide(name)
+              << "\" handle=" << Animatable::GetHandleByAnim(copy) << "\n";
+    return true;
+}
+
 bool Delete(HostApplication& app, const Arguments& a)
 {
     if (!app.Scene().Remove(Win32::WideFromUtf8(a[0])))
@@ -69,6 +98,8 @@ void AddObjectCommands(CommandTable& table)
 {
     table.Add(
         {"create", "CLASS [NAME]", "create an object of a class and name it in the scene", 1, 2, Create});
+    table.Add(
+        {"clone", "NAME [NEWNAME]", "clone an object with all it references and name the copy", 1, 2, Clone});
     table.Add({"delete", "NAME", "delete a named object (the scene lets it go)", 1, 1, Delete});
     table.Add({"objects", "", "list the scene's named objects", 0, 0, ListObjects});
 }

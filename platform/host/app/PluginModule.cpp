@@ -1,6 +1,7 @@
 #include "PluginModule.h"
 
 #include <hostcore/ClassDirectory.h>
+#include <hostcore/Menus.h>
 #include <win32/Paths.h>
 #include <windows.h>
 
@@ -67,14 +68,21 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::wstring& windowsPath
         else
             plugin->mClasses.push_back(desc);
     }
+    for (ClassDesc* desc : plugin->mClasses)
+        HostCore::RegisterActionTables(desc);
     return plugin;
 }
 
 PluginModule::~PluginModule()
 {
     Shutdown();
-    for (ClassDesc* desc : mClasses)
+    for (ClassDesc* desc : mClasses) {
+        if (const std::size_t items = HostCore::UnregisterActionTables(desc))
+            std::fprintf(stderr,
+                         "host: %s left %zu menu item(s) showing its actions; the host removes them\n",
+                         Win32::Utf8FromWide(mPath).c_str(), items);
         HostCore::RemoveClass(desc);
+    }
     mClasses.clear();
     if (mModule)
         FreeLibrary(mModule);

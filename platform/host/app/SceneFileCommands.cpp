@@ -1,13 +1,14 @@
-// Commands that write and read scene files (see SceneFile.h).
+// Commands that write and read scene files (see <hostcore/SceneFile.h>).
 #include "HostApplication.h"
-#include "SceneFile.h"
+
+#include <hostcore/SceneFile.h>
 
 namespace HostApp {
 namespace {
 bool Save(HostApplication& app, const Arguments& a)
 {
     std::string error;
-    if (!SaveScene(a[0], app.Classes(), error))
+    if (!HostCore::SaveSceneFile(a[0], app.Scene(), error))
         return app.Fail(error);
     app.Out() << "saved scene " << a[0] << "\n";
     return true;
@@ -15,10 +16,9 @@ bool Save(HostApplication& app, const Arguments& a)
 
 bool Load(HostApplication& app, const Arguments& a)
 {
-    app.Scene().Clear();
     std::vector<std::string> warnings;
     std::string error;
-    const bool ok = LoadScene(a[0], app.Classes(), warnings, error);
+    const bool ok = HostCore::LoadSceneFile(a[0], app.Scene(), warnings, error);
     for (const std::string& warning : warnings)
         app.Out() << "warning: " << warning << "\n";
     if (!ok)
@@ -30,8 +30,9 @@ bool Load(HostApplication& app, const Arguments& a)
 
 void AddSceneFileCommands(CommandTable& table)
 {
-    table.Add(
-        {"save", "PATH", "write the scene file (class data of the classes that keep some)", 1, 1, Save});
-    table.Add({"load", "PATH", "read a scene file, replacing the scene", 1, 1, Load});
+    table.Add({"save", "PATH", "write the scene file: class data, the named objects and all they reference",
+               1, 1, Save});
+    table.Add({"load", "PATH", "open a scene file in place of the scene (a damaged file changes nothing)", 1,
+               1, Load});
 }
 } // namespace HostApp

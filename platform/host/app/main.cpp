@@ -11,7 +11,8 @@ const char* const kUsage =
     R"(usage: vorlane-host [--host-dir DIR] [--plugin FILE]... [-D NAME=VALUE]... [-e COMMAND]... [-f SCRIPT]...
 Options run in the order given: -e runs one command, -f (or --script) a file of commands, one per line
 (blank lines and lines starting with # are skipped; foreach ... end repeats lines), -D sets a variable
-that commands name as ${NAME}; "-e help" lists the commands. The host folder
+that commands name as ${NAME}; "-e help" lists the commands. The host's start-up ends (and its start-up
+notifications go out) before the first command runs. The host folder
 (default: the folder of the executable) holds the directories the host hands to plug-ins. Exit status:
 0 when every step succeeded, 1 when one failed, 2 for a usage error.
 )";
@@ -42,8 +43,10 @@ int main(int argc, char** argv)
             }
             host.SetVariable(value.substr(0, equals), value.substr(equals + 1));
         } else if (option == "-e") {
+            host.FinishStartup();
             ok = host.Execute(HostApp::SplitCommand(value)) && ok;
         } else {
+            host.FinishStartup();
             std::ifstream file(value);
             if (!file) {
                 std::cerr << "vorlane-host: cannot read " << value << "\n";
@@ -52,6 +55,7 @@ int main(int argc, char** argv)
             ok = host.RunScript(file) && ok;
         }
     }
+    host.FinishStartup();
     ok = HostApp::ReportUnusedAnswers(host) && ok;
     ok = HostApp::ReportUnusedDialogAnswers(host) && ok;
     host.Close();

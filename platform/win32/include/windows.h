@@ -1,6 +1,8 @@
 #pragma once
 // The Windows calls the system makes, mapped onto Linux by the win32_api library. Paths are Windows-style
 // (backslashes) on this side; the library maps them onto Linux paths (see <win32/Paths.h>).
+#include <ole2.h>
+#include <shellapi.h>
 #include <win32/WinTypes.h>
 #include <winuser.h>
 
@@ -20,6 +22,8 @@ constexpr DWORD ERROR_INVALID_DATA = 13;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_INSUFFICIENT_BUFFER = 122;
 constexpr DWORD ERROR_MOD_NOT_FOUND = 126;
+constexpr DWORD ERROR_FILE_EXISTS = 80;
+constexpr DWORD ERROR_DISK_FULL = 112;
 constexpr DWORD ERROR_ALREADY_EXISTS = 183;
 constexpr DWORD ERROR_PROC_NOT_FOUND = 127;
 constexpr DWORD ERROR_DLL_INIT_FAILED = 1114;
@@ -41,7 +45,21 @@ constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
+// File handles (CreateFileW): the access and creation modes offered.
+constexpr DWORD GENERIC_READ = 0x80000000;
+constexpr DWORD GENERIC_WRITE = 0x40000000;
+constexpr DWORD CREATE_NEW = 1;
+constexpr DWORD CREATE_ALWAYS = 2;
+constexpr DWORD OPEN_EXISTING = 3;
+constexpr DWORD FILE_ATTRIBUTE_TEMPORARY = 0x100;
 constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+
+// Code pages (WideCharToMultiByte).
+constexpr UINT CP_UTF8 = 65001;
+
+// System cursors (LoadCursorW with a null instance).
+#define IDC_ARROW MAKEINTRESOURCEW(32512)
+#define IDC_WAIT MAKEINTRESOURCEW(32514)
 
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2;
 constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4;
@@ -85,6 +103,25 @@ BOOL CreateDirectoryW(LPCWSTR pathName, void* securityAttributes);
 // Renames or moves a file; MOVEFILE_REPLACE_EXISTING replaces an existing file at the new name in one step.
 BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
 BOOL DeleteFileW(LPCWSTR fileName);
+
+// File handles. CREATE_NEW fails with ERROR_FILE_EXISTS when the name exists, be it a file, a folder or a
+// link, and so never writes through a link; CREATE_ALWAYS truncates. Sharing modes and security attributes
+// are not offered (0 and null); a handle is closed with CloseHandle.
+HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, void* securityAttributes,
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
+BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped);
+BOOL CloseHandle(HANDLE handle);
+
+// Only CP_UTF8 is offered, with flags 0: a lone surrogate becomes U+FFFD. A length of -1 converts through
+// the terminator. With size 0 answers the bytes needed; 0 with ERROR_INSUFFICIENT_BUFFER when they do not
+// fit.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength, LPSTR multiByte, int size,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar);
+
+// Cursors: the system's (null instance) only. SetCursor answers the previous cursor.
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR cursorName);
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
 
 DWORD GetLastError();
 void SetLastError(DWORD error);

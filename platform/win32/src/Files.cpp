@@ -1,3 +1,5 @@
+#include "FileErrors.h"
+
 #include <win32/Files.h>
 #include <win32/Paths.h>
 #include <windows.h>
@@ -193,7 +195,7 @@ std::int64_t _ftelli64(FILE* file)
     return static_cast<std::int64_t>(ftello(file));
 }
 
-namespace {
+namespace Win32::Details {
 DWORD LastErrorFromErrno(int error)
 {
     switch (error) {
@@ -201,10 +203,16 @@ DWORD LastErrorFromErrno(int error)
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EEXIST: return ERROR_ALREADY_EXISTS;
     case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
+    case EPERM:
+    case EROFS:
+    case EISDIR: return ERROR_ACCESS_DENIED;
     default: return ERROR_INVALID_PARAMETER;
     }
 }
+} // namespace Win32::Details
+
+namespace {
+using Win32::Details::LastErrorFromErrno;
 
 DWORD Attributes(const std::string& linuxPath)
 {

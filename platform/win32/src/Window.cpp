@@ -280,6 +280,13 @@ std::size_t LiveWindows()
     return Details::Windows().size();
 }
 
+HWND CreateTopLevelWindow(const std::wstring& title)
+{
+    auto window = std::make_shared<Details::Window>();
+    window->text = title;
+    return Details::Add(std::move(window));
+}
+
 void AddWindowObserver(WindowObserver* observer)
 {
     if (observer && !Details::IsObserver(observer))

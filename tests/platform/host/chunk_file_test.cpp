@@ -9,7 +9,7 @@ namespace {
 using HostCore::ChunkFileReader;
 using HostCore::ChunkFileWriter;
 
-void WriteData(ISave& save, USHORT id, const std::string& data)
+void WriteData(ChunkFileWriter& save, USHORT id, const std::string& data)
 {
     save.BeginChunk(id);
     ULONG written = 0;
@@ -18,7 +18,7 @@ void WriteData(ISave& save, USHORT id, const std::string& data)
     save.EndChunk();
 }
 
-std::string ReadData(ILoad& load)
+std::string ReadData(ChunkFileReader& load)
 {
     std::string data(load.CurChunkLength(), '\0');
     ULONG read = 0;
@@ -27,7 +27,7 @@ std::string ReadData(ILoad& load)
 }
 
 // A small tree: 1 { 10 "alpha", 11 { 20 "" }, 12 "gamma" }, 2 "top".
-void WriteTree(ISave& save)
+void WriteTree(ChunkFileWriter& save)
 {
     save.BeginChunk(1);
     WriteData(save, 10, "alpha");
@@ -114,7 +114,7 @@ TEST_F(ChunkFileTest, DamagedFilesAreReportedNotOverrun)
     Save();
     const std::string whole = ReadFile(Path());
     // Reads every chunk that holds data and descends into every other one.
-    std::function<void(ILoad&)> walk = [&](ILoad& load) {
+    std::function<void(ChunkFileReader&)> walk = [&](ChunkFileReader& load) {
         for (; load.OpenChunk() == IO_OK; load.CloseChunk()) {
             char sink[64];
             ULONG read = 0;
@@ -165,27 +165,27 @@ TEST_F(ChunkFileTest, MisusedWriterSavesNothing)
     struct Misuse
     {
         const char* name;
-        void (*write)(ISave&);
+        void (*write)(ChunkFileWriter&);
     };
     const Misuse cases[] = {
         {"data beside chunks",
-         [](ISave& s) {
+         [](ChunkFileWriter& s) {
              s.BeginChunk(1);
              WriteData(s, 2, "x");
              s.Write("y", 1, nullptr);
              s.EndChunk();
          }},
         {"chunk inside data",
-         [](ISave& s) {
+         [](ChunkFileWriter& s) {
              s.BeginChunk(1);
              s.Write("y", 1, nullptr);
              WriteData(s, 2, "x");
              s.EndChunk();
          }},
-        {"data outside chunks", [](ISave& s) { s.Write("y", 1, nullptr); }},
-        {"still open", [](ISave& s) { s.BeginChunk(1); }},
+        {"data outside chunks", [](ChunkFileWriter& s) { s.Write("y", 1, nullptr); }},
+        {"still open", [](ChunkFileWriter& s) { s.BeginChunk(1); }},
         {"ended twice",
-         [](ISave& s) {
+         [](ChunkFileWriter& s) {
              WriteData(s, 1, "x");
              s.EndChunk();
          }},

@@ -16,7 +16,7 @@ TEST(HostDirectories, LiveUnderTheHostFolder)
 {
     TempFolder folder;
     HostCore::SetHostFolder(folder.Path() + "/");
-    const std::pair<int, const char*> dirs[] = {{APP_INSTALL_DIR, ""},
+    const std::pair<int, const char*> dirs[] = {{APP_INSTALL_DIR, "/"}, // ends with the separator
                                                 {APP_PLUGCFG_DIR, "/plugcfg"},
                                                 {APP_CACHE_DIR, "/cache"},
                                                 {APP_TEMP_DIR, "/temp"}};

@@ -22,6 +22,10 @@
 namespace {
 using Dlg = PackageBrowserParamDlg;
 
+// The outputs of the metal plates package's two graphs, in the sorted order of the output list.
+const std::vector<std::wstring> kPlateOutputs{L"Base Color", L"Height", L"Metallic", L"Normal", L"Roughness"};
+const std::vector<std::wstring> kBrushedOutputs{L"Base Color", L"Metallic", L"Normal", L"Roughness"};
+
 std::wstring Text(HWND window)
 {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)), L'\0');
@@ -117,23 +121,30 @@ protected:
         return path;
     }
 
-    // The metal plates package with its two graphs relabelled.
-    std::string RelabelledPlates(const std::string& first, const std::string& second)
+    // The metal plates package with the first occurrence of each text replaced, written as name.
+    std::string EditedPlates(const std::string& name,
+                             const std::vector<std::pair<std::string, std::string>>& edits)
     {
         std::string source = ReadFile(std::string(VORLANE_SOURCE_DIR) + "/samples/metal_plates.xml");
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"label=\"Metal Plate\"", first},
-              std::pair<std::string, std::string>{"label=\"Brushed Metal\"", second}}) {
+        for (const auto& [from, to] : edits) {
             const std::size_t at = source.find(from);
-            EXPECT_NE(at, std::string::npos);
-            source.replace(at, from.size(), "label=\"" + to + "\"");
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos)
+                source.replace(at, from.size(), to);
         }
         Vrl::PackageArchive archive;
         std::string error;
         EXPECT_TRUE(Vrl::buildPackage(source, archive, error)) << error;
-        const std::string path = mHost.File(first + "_" + second + ".vrlar");
+        const std::string path = mHost.File(name + ".vrlar");
         WriteFile(path, Vrl::writePackageArchive(archive));
         return path;
+    }
+
+    // The metal plates package with its two graphs relabelled.
+    std::string RelabelledPlates(const std::string& first, const std::string& second)
+    {
+        return EditedPlates(first + "_" + second, {{"label=\"Metal Plate\"", "label=\"" + first + "\""},
+                                                   {"label=\"Brushed Metal\"", "label=\"" + second + "\""}});
     }
 
     static void Touch(const std::string& path)
@@ -171,13 +182,17 @@ TEST_F(PackageBrowserTest, LoadThroughTheFileButtonFillsTheSortedGraphList)
     HWND graphs = GetDlgItem(dialog, Dlg::kGraphCombo);
     EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{L"Brushed Metal", L"Metal Plate"}));
     EXPECT_EQ(Selected(graphs), L"Metal Plate");
-    EXPECT_TRUE(Items(GetDlgItem(dialog, Dlg::kOutputCombo)).empty()); // the map has no output sub-maps
+    HWND outputs = GetDlgItem(dialog, Dlg::kOutputCombo);
+    EXPECT_EQ(Items(outputs), kPlateOutputs);
+    EXPECT_EQ(Selected(outputs), L"Base Color");
 
     // Another package through the same button replaces the lists.
     Load(dialog, SamplePath("brick_wall"));
     EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{L"Brick Wall"}));
     EXPECT_EQ(Selected(graphs), L"Brick Wall");
     EXPECT_EQ(Text(GetDlgItem(dialog, Dlg::kLoadButton)), L"brick_wall.vrlar");
+    EXPECT_EQ(Items(outputs), (std::vector<std::wstring>{L"Ambient Occlusion", L"Base Color", L"Height",
+                                                         L"Normal", L"Roughness"}));
 
     // A file that cannot be read leaves the map without a package: the lists of the one that went go too.
     const std::string folder = mHost.File("folder.vrlar");
@@ -186,6 +201,7 @@ TEST_F(PackageBrowserTest, LoadThroughTheFileButtonFillsTheSortedGraphList)
     EXPECT_FALSE(map->HasPackage());
     EXPECT_FALSE(TakeReports().empty());
     EXPECT_TRUE(Items(graphs).empty());
+    EXPECT_TRUE(Items(outputs).empty());
     for (int id : {Dlg::kReloadButton, Dlg::kResetButton, Dlg::kGraphCombo, Dlg::kOutputCombo})
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
     HostCore::TakeAskedPrompts();
@@ -196,7 +212,11 @@ TEST_F(PackageBrowserTest, ChoosingAGraphSelectsItAndRebuildsTheInputs)
     VorlaneTexMap* map = NewMap();
     HWND dialog = OpenPanel(map);
     Load(dialog, SamplePath("metal_plates"));
-    for (const wchar_t* graph : {L"Brushed Metal", L"Metal Plate", L"Brushed Metal"}) {
+    const std::pair<const wchar_t*, const std::vector<std::wstring>*> graphs[] = {
+        {L"Brushed Metal", &kBrushedOutputs},
+        {L"Metal Plate", &kPlateOutputs},
+        {L"Brushed Metal", &kBrushedOutputs}};
+    for (const auto& [graph, outputs] : graphs) {
         SCOPED_TRACE(testing::Message() << HostText::Narrow(graph));
         ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, graph));
         EXPECT_EQ(SelectedGraph(map), graph);
@@ -205,6 +225,10 @@ TEST_F(PackageBrowserTest, ChoosingAGraphSelectsItAndRebuildsTheInputs)
         // The dynamic block holds the chosen graph's inputs.
         EXPECT_NE(map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("$randomseed")), -1);
         EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kGraphCombo)), graph);
+        // The output list holds the chosen graph's outputs, and the map previews its base colour.
+        EXPECT_EQ(Items(GetDlgItem(dialog, Dlg::kOutputCombo)), *outputs);
+        EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kOutputCombo)), L"Base Color");
+        EXPECT_EQ(map->GetPreviewOutputName(), L"Base Color");
     }
     HostCore::TakeAskedPrompts();
 }
@@ -336,35 +360,75 @@ TEST_F(PackageBrowserTest, TwoPanelsEachActOnTheirOwnMap)
     HostCore::TakeAskedPrompts();
 }
 
-TEST(PackageBrowserPreview, TheUsersOutputThenBaseColourThenDiffuseThenTheFirst)
+// Without the user's choice, a refill previews the first base colour output, else the first diffuse one,
+// else the map's first output; each by its own label. The first graph's outputs are, in the map's order,
+// Base Color, Normal, Metallic, Roughness, Height, each with the usage its label names.
+TEST_F(PackageBrowserTest, ARefillPreviewsBaseColourThenDiffuseThenTheFirstOutput)
 {
-    using Output = Dlg::Output;
-    constexpr int kUnknown = Quendra::ChannelUsage_Unknown;
-    const Output base{L"Base Color", Quendra::ChannelUsage_BaseColor};
-    const Output diffuse{L"Diffuse", Quendra::ChannelUsage_Diffuse};
-    const Output normal{L"Normal", Quendra::ChannelUsage_Normal};
-    const Output roughness{L"Roughness", Quendra::ChannelUsage_Roughness};
+    using Edits = std::vector<std::pair<std::string, std::string>>;
+    const std::string baseColour =
+        "<outputgui label=\"Base Color\">\n              <channels><channel names=\"baseColor\"/>";
+    const auto first = [&](const std::string& label, const std::string& usage) {
+        return std::pair{baseColour, "<outputgui label=\"" + label +
+                                         "\">\n              <channels><channel names=\"" + usage + "\"/>"};
+    };
     struct Case
     {
-        std::vector<Output> outputs;
-        std::wstring chosen;
-        std::optional<Output> preview;
+        const char* name;
+        Edits edits;
+        std::wstring preview;
     };
     const Case cases[] = {
-        {{normal, diffuse, base}, L"", base},
-        {{normal, diffuse}, L"", diffuse},
-        {{roughness, normal}, L"", Output{L"Roughness", kUnknown}}, // neither: the first, by its label
-        {{normal, base}, L"Normal", Output{L"Normal", kUnknown}},   // the user's choice wins
-        {{}, L"Height", Output{L"Height", kUnknown}},
-        {{}, L"", std::nullopt},
+        {"as_is", {}, L"Base Color"},
+        // A base colour output comes before an earlier diffuse one, by its own label.
+        {"diffuse_then_base",
+         {first("Albedo", "diffuse"),
+          {"label=\"Height\">\n              <channels><channel names=\"height\"",
+           "label=\"Tint\">\n              <channels><channel names=\"baseColor\""}},
+         L"Tint"},
+        {"diffuse", {first("Albedo", "diffuse")}, L"Albedo"},
+        // Neither: the map's first output, not the first of the sorted list (Height).
+        {"neither", {first("Zinc", "metallic")}, L"Zinc"},
     };
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    HWND outputs = GetDlgItem(dialog, Dlg::kOutputCombo);
     for (const Case& c : cases) {
-        const std::optional<Output> preview = Dlg::ChoosePreviewOutput(c.outputs, c.chosen);
-        ASSERT_EQ(preview.has_value(), c.preview.has_value());
-        if (preview) {
-            EXPECT_EQ(preview->label, c.preview->label);
-            EXPECT_EQ(preview->usage, c.preview->usage);
-        }
+        SCOPED_TRACE(c.name);
+        Load(dialog, EditedPlates(c.name, c.edits));
+        ASSERT_TRUE(map->HasPackage());
+        EXPECT_EQ(Items(outputs).size(), 5u);
+        EXPECT_EQ(Selected(outputs), c.preview);
+        EXPECT_EQ(map->GetPreviewOutputName(), c.preview);
     }
+    HostCore::TakeAskedPrompts();
+}
+
+// The output the user chooses is previewed, and wins over the usage rules in later refills: another graph,
+// a reload.
+TEST_F(PackageBrowserTest, TheChosenOutputIsPreviewedAndKeptAcrossRefills)
+{
+    const std::string path = CopyOfSample("metal_plates");
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    Load(dialog, path);
+    HWND outputs = GetDlgItem(dialog, Dlg::kOutputCombo);
+    ASSERT_TRUE(Choose(dialog, Dlg::kOutputCombo, L"Normal"));
+    EXPECT_EQ(map->GetVorlaneInput().GetSelection().mSelectedOutput.ToStdWString(), L"Normal");
+    EXPECT_EQ(map->GetPreviewOutputName(), L"Normal");
+
+    ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, L"Brushed Metal"));
+    EXPECT_EQ(Items(outputs), kBrushedOutputs);
+    EXPECT_EQ(Selected(outputs), L"Normal");
+    EXPECT_EQ(map->GetPreviewOutputName(), L"Normal");
+
+    ASSERT_TRUE(Choose(dialog, Dlg::kOutputCombo, L"Roughness"));
+    Touch(path);
+    Click(dialog, Dlg::kReloadButton);
+    EXPECT_EQ(SelectedGraph(map), L"Metal Plate");
+    EXPECT_EQ(Items(outputs), kPlateOutputs);
+    EXPECT_EQ(Selected(outputs), L"Roughness");
+    EXPECT_EQ(map->GetPreviewOutputName(), L"Roughness");
+    HostCore::TakeAskedPrompts();
 }
 } // namespace

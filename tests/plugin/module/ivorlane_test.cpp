@@ -3,6 +3,8 @@
 
 #include <climits>
 #include <hostcore/ChunkFile.h>
+#include <hostcore/ClassDirectory.h>
+#include <hostcore/SceneFile.h>
 #include <hostsdk/MaxException.h>
 
 namespace {
@@ -93,21 +95,39 @@ TEST_P(IVorlaneTest, UniqueIdsCountFromOne)
     EXPECT_EQ(NextUniqueId(IVorlane()), 2);
 }
 
-// Class data of the map descriptor read from a scene holding the given chunks, one (id, bytes) each.
+// Class data of the map descriptor read from a scene file holding the given chunks, one (id, bytes) each:
+// IO_ERROR when the host reports that the descriptor could not read them.
 IOResult LoadClassData(ClassDesc* desc, const TempFolder& folder,
                        const std::vector<std::pair<USHORT, std::string>>& chunks)
 {
     HostCore::ChunkFileWriter save;
+    save.BeginChunk(HostCore::kSceneClassData);
+    save.BeginChunk(HostCore::kSceneClassEntry);
+    save.BeginChunk(HostCore::kSceneClassIdentity);
+    const ULONG identity[3] = {desc->SuperClassID(), desc->ClassID().PartA(), desc->ClassID().PartB()};
+    for (ULONG word : identity)
+        for (int i = 0; i < 4; ++i) {
+            const auto byte = static_cast<unsigned char>(word >> (8 * i));
+            save.Write(&byte, 1, nullptr);
+        }
+    save.EndChunk();
+    save.BeginChunk(HostCore::kSceneClassChunks);
     for (const auto& [id, bytes] : chunks) {
         save.BeginChunk(id);
         save.Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr);
         save.EndChunk();
     }
+    save.EndChunk();
+    save.EndChunk();
+    save.EndChunk();
     std::string error;
-    EXPECT_TRUE(save.SaveTo(folder.File("class.data"), error)) << error;
-    HostCore::ChunkFileReader load;
-    EXPECT_TRUE(load.Open(folder.File("class.data"), error)) << error;
-    return desc->Load(&load);
+    EXPECT_TRUE(save.SaveTo(folder.File("class.scene"), error)) << error;
+    HostCore::AddClass(desc);
+    HostCore::Scene scene;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(HostCore::LoadSceneFile(folder.File("class.scene"), scene, warnings, error)) << error;
+    HostCore::RemoveClass(desc);
+    return warnings.empty() ? IO_OK : IO_ERROR;
 }
 
 TEST_P(IVorlaneTest, ClassDataSetsTheCounter)

@@ -2,6 +2,7 @@
 // Runs the host application vorlane-host as a process of its own and collects what it printed.
 #include "test_support.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -33,9 +34,20 @@ inline HostRun RunHost(const std::string& executable, const std::vector<std::str
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // Qt warns on stderr when the session has no runtime folder (as on build machines); the host gets a
+    // private one, so that its stderr holds only what the host itself reports.
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        variables.emplace_back(*variable);
+    if (!std::getenv("XDG_RUNTIME_DIR"))
+        variables.push_back("XDG_RUNTIME_DIR=" + output.Path());
+    std::vector<char*> envp;
+    for (std::string& variable : variables)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     HostRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             run.status = WEXITSTATUS(status);

@@ -1,6 +1,6 @@
 // The host's own classes: the UV generator and the texture output that every map carries, a material with
-// four map slots, and the output-channel selector (OutputChannelSelector.cpp). The first three keep their
-// settings in one parameter block (block 0, reference 0).
+// four map slots, the output-channel selector (OutputChannelSelector.cpp), and the parameter block, made
+// when a scene is loaded. The first three keep their settings in one parameter block (block 0, reference 0).
 #include "BuiltInClasses.h"
 #include "MapEvaluation.h"
 
@@ -45,6 +45,11 @@ void* NewUVGen();
 void* NewTextureOutput();
 void* NewMaterial();
 
+void* NewParamBlock()
+{
+    return HostSdk::Details::NewLoadingParamBlock();
+}
+
 BuiltInClassDesc& UVGenClassDesc()
 {
     static BuiltInClassDesc desc(L"UVGenerator", UVGEN_CLASS_ID, kUVGenClassId, NewUVGen);
@@ -55,6 +60,13 @@ BuiltInClassDesc& TextureOutputClassDesc()
 {
     static BuiltInClassDesc desc(L"TextureOutput", TEXOUTPUT_CLASS_ID, kTextureOutputClassId,
                                  NewTextureOutput);
+    return desc;
+}
+
+BuiltInClassDesc& ParamBlockClassDesc()
+{
+    static BuiltInClassDesc desc(L"ParamBlock2", PARAMETER_BLOCK2_CLASS_ID, PARAMETER_BLOCK2_CLASS,
+                                 NewParamBlock);
     return desc;
 }
 
@@ -319,7 +331,7 @@ std::vector<ClassDesc*> BuiltInClasses()
     TextureOutputBlockDesc();
     MaterialBlockDesc();
     return {&UVGenClassDesc(), &TextureOutputClassDesc(), &MaterialClassDesc(),
-            &OutputChannelSelectorClassDesc()};
+            &OutputChannelSelectorClassDesc(), &ParamBlockClassDesc()};
 }
 } // namespace HostSdk::Details
 

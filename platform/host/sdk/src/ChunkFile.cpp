@@ -135,6 +135,14 @@ bool ChunkFileReader::Open(const std::string& linuxPath, std::string& error)
     return true;
 }
 
+void ChunkFileReader::Rewind()
+{
+    if (mFrames.empty())
+        return;
+    mFrames.resize(1);
+    mFrames.front().cursor = mFrames.front().begin;
+}
+
 IOResult ChunkFileReader::OpenChunk()
 {
     if (mFrames.empty())

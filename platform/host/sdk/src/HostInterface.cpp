@@ -1,3 +1,5 @@
+#include "HostManagers.h"
+
 #include <hostcore/Host.h>
 #include <hostsdk/CoreInterface.h>
 #include <win32/Paths.h>
@@ -23,6 +25,8 @@ public:
 
     TimeValue GetTime() override { return mTime; }
     void SetTime(TimeValue t, BOOL) override { mTime = t; }
+    IMenuManager* GetMenuManager() override { return HostSdk::Details::MenuManager(); }
+    IActionManager* GetActionManager() override { return HostSdk::Details::ActionManager(); }
 
     void SetFolder(std::string folder)
     {
@@ -41,6 +45,8 @@ public:
             if (error)
                 std::fprintf(stderr, "host: cannot create %s: %s\n", path.c_str(), error.message().c_str());
             mDirs[id] = Win32::WindowsPathFromLinux(path);
+            if (id == APP_INSTALL_DIR && mDirs[id].back() != L'\\')
+                mDirs[id] += L'\\';
         }
     }
 

@@ -1,7 +1,8 @@
 // Everything that registers itself with the host unregisters when its module goes: at a module's last
-// FreeLibrary the registries forget what it left. Classes and core interfaces are expected to be there
-// (their descriptors are statics of the module, destroyed only after this); notifications, dialog
-// monitors and main-thread tasks left behind are the module's mistakes, reported on the error stream.
+// FreeLibrary the registries forget what it left. Classes, core interfaces and action tables are expected
+// to be there (their descriptors are statics of the module, destroyed only after this); notifications,
+// dialog monitors, main-thread tasks, menu items showing its actions, action callbacks, drop handlers, clip
+// formats and drop types left behind are the module's mistakes, reported on the error stream.
 #include "ModuleUnload.h"
 
 #include <win32/Paths.h>
@@ -49,6 +50,9 @@ void OnModuleUnload(HMODULE module)
     Report(module, ForgetNotificationsOf(module), "notification callback(s)");
     Report(module, ForgetDialogMonitorsOf(module), "dialog monitor(s)");
     Report(module, ForgetMainThreadTasksOf(module), "main-thread task(s)");
+    Report(module, ForgetMenuItemsOf(module), "menu item(s) showing its actions");
+    Report(module, ForgetActionCallbacksOf(module), "action callback(s)");
+    Report(module, ForgetDragAndDropOf(module), "drop handler(s), clip format(s) or drop type(s)");
 }
 
 struct UnloadWatch

@@ -1,9 +1,16 @@
+#include "BuiltInClasses.h"
+#include "ChunkBytes.h"
+
+#include <hostcore/ClassDirectory.h>
 #include <hostsdk/Assert.h>
 #include <hostsdk/ClassDesc.h>
+#include <hostsdk/ILoad.h>
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/ISave.h>
 #include <hostsdk/MtlBase.h>
 #include <windows.h>
 
+#include <cstring>
 #include <map>
 
 using MaxSDK::AssetManagement::AssetUser;
@@ -140,6 +147,86 @@ bool IsTexmap(ReferenceTarget* target)
     return !target || target->SuperClassID() == TEXMAP_CLASS_ID;
 }
 
+// A block's chunks in a scene: its descriptor (the class descriptor's super class and class id, then the
+// block id), the parameter behind each of its references, and one chunk per value that is not a reference:
+// the parameter id, its type, then the value (an int; a float's bits; four floats; a text).
+constexpr USHORT kBlockDescriptor = 0x0100;
+constexpr USHORT kBlockReferences = 0x0110;
+constexpr USHORT kBlockValue = 0x0120;
+
+std::uint32_t Bits(float f)
+{
+    std::uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof f);
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float FromBits(std::uint32_t bits)
+{
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// The value's record; false for types a block does not keep as values.
+bool WriteValue(HostSdk::Details::ByteWriter& out, ParamType2 type, const HostSdk::ParamValue& value)
+{
+    switch (type) {
+    case TYPE_INT:
+    case TYPE_BOOL: out.Word(static_cast<std::uint32_t>(value.i)); return true;
+    case TYPE_FLOAT: out.Word(Bits(value.f)); return true;
+    case TYPE_STRING:
+    case TYPE_FILENAME: out.Text(value.s); return true;
+    default:
+        if (Components(type) == 0)
+            return false;
+        for (float f : {value.v.x, value.v.y, value.v.z, value.v.w})
+            out.Word(Bits(f));
+        return true;
+    }
+}
+
+bool ReadValue(HostSdk::Details::ByteCursor& in, const ParamDef& def, HostSdk::ParamValue& value)
+{
+    std::uint32_t words[4] = {};
+    switch (def.type) {
+    case TYPE_INT:
+    case TYPE_BOOL:
+        if (!in.Word(words[0]))
+            return false;
+        value.i = static_cast<std::int32_t>(words[0]);
+        return true;
+    case TYPE_FLOAT:
+        if (!in.Word(words[0]))
+            return false;
+        value.f = FromBits(words[0]);
+        return true;
+    case TYPE_STRING:
+    case TYPE_FILENAME:
+        if (!in.Text(value.s))
+            return false;
+        value.asset = AssetUser(value.s, def.asset_type_id);
+        return true;
+    default:
+        if (Components(def.type) == 0)
+            return false;
+        for (std::uint32_t& word : words)
+            if (!in.Word(word))
+                return false;
+        value.v = Point4(FromBits(words[0]), FromBits(words[1]), FromBits(words[2]), FromBits(words[3]));
+        return true;
+    }
+}
+
+// The open chunk's data, whole.
+bool ReadChunk(ILoad& load, std::vector<unsigned char>& bytes)
+{
+    bytes.resize(static_cast<std::size_t>(load.CurChunkLength()));
+    ULONG read = 0;
+    return bytes.empty() || load.Read(bytes.data(), static_cast<ULONG>(bytes.size()), &read) == IO_OK;
+}
+
 class ParamBlock final : public IParamBlock2, private HostSdk::DescFollower
 {
 public:
@@ -154,6 +241,9 @@ public:
         if (mDesc)
             mDesc->RemoveFollower(this);
     }
+
+    Class_ID ClassID() override { return PARAMETER_BLOCK2_CLASS; }
+    void GetClassName(MSTR& s) override { s = MSTR(L"ParamBlock2"); }
 
     BlockID ID() override { return Desc() ? Desc()->ID : BlockID(-1); }
     ParamBlockDesc2* GetDesc() override { return Desc(); }
@@ -359,6 +449,91 @@ public:
         return copy;
     }
 
+    IOResult Save(ISave* isave) override
+    {
+        using HostSdk::Details::ByteWriter;
+        ParamBlockDesc2* desc = Desc();
+        if (desc && desc->cd) {
+            ByteWriter out;
+            for (std::uint32_t word : {desc->cd->SuperClassID(), desc->cd->ClassID().PartA(),
+                                       desc->cd->ClassID().PartB(), static_cast<std::uint32_t>(desc->ID)})
+                out.Word(word);
+            WriteChunk(*isave, kBlockDescriptor, out);
+        }
+        ByteWriter layout;
+        layout.Word(static_cast<std::uint32_t>(mRefParams.size()));
+        for (ParamID id : mRefParams)
+            layout.Word(static_cast<std::uint32_t>(static_cast<int>(id)));
+        WriteChunk(*isave, kBlockReferences, layout);
+        for (const auto& [id, slot] : mSlots) {
+            ByteWriter out;
+            out.Word(static_cast<std::uint32_t>(static_cast<int>(id)));
+            out.Word(static_cast<std::uint32_t>(slot.type));
+            if (slot.ref < 0 && WriteValue(out, slot.type, slot.value))
+                WriteChunk(*isave, kBlockValue, out);
+        }
+        return IO_OK;
+    }
+
+    // Values go in as stored, without the accessors (a file path's accessor would load the file). IO_ERROR
+    // when a record is damaged or the descriptor is not there; what could be read stays.
+    IOResult Load(ILoad* iload) override
+    {
+        bool whole = true;
+        std::vector<ParamID> layout;
+        std::vector<std::vector<unsigned char>> values;
+        std::vector<unsigned char> bytes;
+        for (IOResult r; (r = iload->OpenChunk()) != IO_END; iload->CloseChunk()) {
+            if (r != IO_OK)
+                return IO_ERROR;
+            const USHORT chunk = iload->CurChunkID();
+            if (chunk != kBlockDescriptor && chunk != kBlockReferences && chunk != kBlockValue)
+                continue;
+            if (!ReadChunk(*iload, bytes)) {
+                whole = false;
+                continue;
+            }
+            HostSdk::Details::ByteCursor in(bytes);
+            if (chunk == kBlockDescriptor)
+                whole = ReadDescriptor(in) && whole;
+            else if (chunk == kBlockReferences)
+                whole = ReadLayout(in, layout) && whole;
+            else
+                values.push_back(bytes);
+        }
+        // References first where the saved block had them, so that restored references find their place.
+        mRefs.assign(layout.size(), nullptr);
+        mRefParams.assign(layout.size(), ParamID(-1));
+        for (std::size_t i = 0; i < layout.size(); ++i) {
+            const ParamDef* def = Def(layout[i]);
+            if (def && def->type == TYPE_TEXMAP && !mSlots.count(layout[i])) {
+                mRefParams[i] = layout[i];
+                mSlots.emplace(layout[i], Slot{TYPE_TEXMAP, {}, static_cast<int>(i)});
+            }
+        }
+        Sync();
+        for (const std::vector<unsigned char>& record : values) {
+            HostSdk::Details::ByteCursor in(record);
+            std::uint32_t word = 0, type = 0;
+            if (!in.Word(word) || !in.Word(type)) {
+                whole = false;
+                continue;
+            }
+            const auto id = static_cast<ParamID>(static_cast<std::int32_t>(word));
+            const ParamDef* def = Def(id);
+            auto slot = mSlots.find(id);
+            if (def && slot != mSlots.end() && slot->second.ref < 0 &&
+                static_cast<ParamType2>(type) == def->type) {
+                HostSdk::ParamValue value;
+                if (ReadValue(in, *def, value) && in.AtEnd())
+                    slot->second.value = std::move(value);
+                else
+                    whole = false;
+            } // a parameter the descriptor no longer has, or has with another type, is dropped
+        }
+        return whole ? IO_OK : IO_ERROR;
+    }
+
 protected:
     void SetReference(int i, RefTargetHandle target) override
     {
@@ -367,6 +542,45 @@ protected:
     }
 
 private:
+    static void WriteChunk(ISave& save, USHORT id, const HostSdk::Details::ByteWriter& out)
+    {
+        save.BeginChunk(id);
+        save.Write(out.Bytes().data(), static_cast<ULONG>(out.Bytes().size()), nullptr);
+        save.EndChunk();
+    }
+
+    // The block follows the descriptor of the class and block id recorded; false when there is none.
+    bool ReadDescriptor(HostSdk::Details::ByteCursor& in)
+    {
+        std::uint32_t words[4] = {};
+        for (std::uint32_t& word : words)
+            if (!in.Word(word))
+                return false;
+        auto* desc = dynamic_cast<ClassDesc2*>(HostCore::FindClass(words[0], Class_ID(words[1], words[2])));
+        ParamBlockDesc2* pbd =
+            desc ? desc->GetParamBlockDescByID(static_cast<BlockID>(static_cast<std::int32_t>(words[3])))
+                 : nullptr;
+        if (!in.AtEnd() || !pbd || mDesc)
+            return false;
+        mDesc = pbd;
+        mDesc->AddFollower(this);
+        return true;
+    }
+
+    static bool ReadLayout(HostSdk::Details::ByteCursor& in, std::vector<ParamID>& layout)
+    {
+        std::uint32_t count = 0;
+        if (!in.Word(count) || count > in.Left() / 4) // checked before anything is allocated
+            return false;
+        layout.assign(count, ParamID(-1));
+        for (ParamID& id : layout) {
+            std::uint32_t word = 0;
+            in.Word(word);
+            id = static_cast<ParamID>(static_cast<std::int32_t>(word));
+        }
+        return in.AtEnd();
+    }
+
     struct Slot
     {
         ParamType2 type;
@@ -495,6 +709,13 @@ IParamBlock2* CreateParameterBlock2(ParamBlockDesc2* pdesc, ReferenceMaker* owne
 {
     return pdesc ? new ParamBlock(pdesc, owner) : nullptr;
 }
+
+namespace HostSdk::Details {
+Animatable* NewLoadingParamBlock()
+{
+    return new ParamBlock(nullptr, nullptr);
+}
+} // namespace HostSdk::Details
 
 #define PB_SHORTHAND(Type, Name, Zero)                                                                       \
     Type IParamBlock2::Name(ParamID id, TimeValue t, int tabIndex)                                           \

@@ -1,4 +1,3 @@
-#include <hostsdk/Assets.h>
 #include <hostsdk/Path.h>
 #include <windows.h>
 
@@ -43,14 +42,4 @@ bool Path::Exists() const
     return !IsEmpty() && GetFileAttributesW(mText.data()) != INVALID_FILE_ATTRIBUTES;
 }
 } // namespace Util
-} // namespace MaxSDK
-
-namespace MaxSDK {
-namespace AssetManagement {
-IAssetManager* IAssetManager::GetInstance()
-{
-    static IAssetManager manager;
-    return &manager;
-}
-} // namespace AssetManagement
 } // namespace MaxSDK

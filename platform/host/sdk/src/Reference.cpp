@@ -59,12 +59,6 @@ RefResult ReferenceMaker::ReplaceReference(int which, RefTargetHandle newTarget,
     ReferenceTarget* old = GetReference(which);
     if (old == newTarget)
         return REF_SUCCEED;
-    const bool real = newTarget && IsRealDependency(newTarget);
-    if (real) {
-        auto* self = dynamic_cast<ReferenceTarget*>(this);
-        if (self && (newTarget == self || newTarget->DependsOn(self)))
-            return REF_FAIL; // a loop of real references would never be reclaimed
-    }
     std::unique_ptr<ReferenceTarget::InUse> keepOld;
     if (old)
         keepOld = std::make_unique<ReferenceTarget::InUse>(old);
@@ -72,6 +66,15 @@ RefResult ReferenceMaker::ReplaceReference(int which, RefTargetHandle newTarget,
     SetReference(which, newTarget);
     if (GetReference(which) != newTarget)
         return REF_FAIL;
+    // Asked once the reference is in place: a maker may tell its weak references by where they are held.
+    const bool real = newTarget && IsRealDependency(newTarget);
+    if (real) {
+        auto* self = dynamic_cast<ReferenceTarget*>(this);
+        if (self && (newTarget == self || newTarget->DependsOn(self))) {
+            SetReference(which, old);
+            return REF_FAIL; // a loop of real references would never be reclaimed
+        }
+    }
 
     bool oldWasReal = false;
     if (old) {

@@ -29,6 +29,8 @@ RefResult Scene::NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, Ref
 
 int Scene::IndexOf(const std::wstring& name) const
 {
+    if (name.empty())
+        return -1;
     for (std::size_t i = 0; i < mEntries.size(); ++i)
         if (mEntries[i].object && mEntries[i].name == name)
             return static_cast<int>(i);
@@ -53,6 +55,18 @@ bool Scene::Add(const std::wstring& name, ReferenceTarget* object)
     return added;
 }
 
+bool Scene::Keep(ReferenceTarget* object)
+{
+    if (!object)
+        return false;
+    ++mBusy;
+    mEntries.push_back({std::wstring(), nullptr});
+    const bool kept = ReplaceReference(NumRefs() - 1, object) == REF_SUCCEED;
+    --mBusy;
+    DropEmptyEntries();
+    return kept;
+}
+
 ReferenceTarget* Scene::Find(const std::wstring& name) const
 {
     const int i = IndexOf(name);
@@ -62,7 +76,7 @@ ReferenceTarget* Scene::Find(const std::wstring& name) const
 std::wstring Scene::NameOf(const ReferenceTarget* object) const
 {
     for (const Entry& entry : mEntries)
-        if (object && entry.object == object)
+        if (object && entry.object == object && !entry.name.empty())
             return entry.name;
     return std::wstring();
 }
@@ -95,7 +109,7 @@ std::vector<std::wstring> Scene::Names() const
 {
     std::vector<std::wstring> names;
     for (const Entry& entry : mEntries)
-        if (entry.object)
+        if (entry.object && !entry.name.empty())
             names.push_back(entry.name);
     return names;
 }

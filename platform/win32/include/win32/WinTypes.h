@@ -54,6 +54,10 @@ using HMODULE = HINSTANCE;
 struct HWND__;
 using HWND = HWND__*;
 using HANDLE = void*;
+struct HICON__;
+using HCURSOR = HICON__*;
+struct HACCEL__;
+using HACCEL = HACCEL__*;
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-1)))
 
 struct GUID
@@ -76,6 +80,12 @@ constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
 #define SUCCEEDED(hr) (static_cast<HRESULT>(hr) >= 0)
 #define FAILED(hr) (static_cast<HRESULT>(hr) < 0)
+
+struct POINT
+{
+    LONG x;
+    LONG y;
+};
 
 struct IDataObject;
 

@@ -6,6 +6,7 @@
 #include <winuser.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace Win32 {
@@ -23,6 +24,9 @@ std::vector<HWND> ChildWindows(HWND parent);
 RECT WindowPlacement(HWND window);
 // The windows that exist.
 std::size_t LiveWindows();
+// A new top-level window of the host (an editor, a dialog of its own) with that title and no procedure of
+// its own; destroyed with DestroyWindow.
+HWND CreateTopLevelWindow(const std::wstring& title);
 
 enum class WindowChange {
     Text,      // the window's text (a combo box's edit field)

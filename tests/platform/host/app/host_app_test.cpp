@@ -1,6 +1,8 @@
 // The host application's library, driven in-process: its command table, named objects, parameters of
-// every type, calls of mixin interfaces with values of every type, scripts and waits for worker threads.
+// every type, calls of mixin interfaces with values of every type, scene files, cloning, asset tracking,
+// scripts and waits for worker threads.
 #include "HostApplication.h"
+#include "test_support.h"
 
 #include <hostcore/Host.h>
 #include <hostcore/Listener.h>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -21,6 +24,28 @@
 #include <thread>
 
 namespace {
+// A value of each parameter of the test map as the host's commands take it, and as they show it.
+struct ValueCase
+{
+    const char* param;
+    const char* value;
+    const char* shown;
+};
+const ValueCase kValueCases[] = {
+    {"amount", "0.25", "0.25"},
+    {"count", "-4", "-4"},
+    {"enabled", "false", "false"},
+    {"offset", "1.5,2", "1.5,2"},
+    {"position", "4,5,6", "4,5,6"},
+    {"plane", "1,2,3,4", "1,2,3,4"},
+    {"tint", "0.1,0.2,0.3", "0.1,0.2,0.3,1"},
+    {"color", "1,0,0", "1,0,0"},
+    {"label", "caf\xC3\xA9 au lait", "\"caf\xC3\xA9 au lait\""},
+    {"file", "/tmp/wood/oak.vrlar", "\"\\tmp\\wood\\oak.vrlar\""},
+    {"map", "other", "other"},
+    {"3", "7,8", "7,8"}, // by id
+};
+
 class HostAppTest : public ::testing::Test
 {
 protected:
@@ -98,27 +123,7 @@ TEST_F(HostAppTest, ParametersOfEveryTypeAreListedSetAndRead)
           "  8 label string default=\"none yet\" value=\"none yet\"\n", "  10 map texturemap value=none\n"})
         EXPECT_NE(Output().find(line), std::string::npos) << line << Output();
 
-    struct Case
-    {
-        const char* param;
-        const char* value;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"amount", "0.25", "0.25"},
-        {"count", "-4", "-4"},
-        {"enabled", "false", "false"},
-        {"offset", "1.5,2", "1.5,2"},
-        {"position", "4,5,6", "4,5,6"},
-        {"plane", "1,2,3,4", "1,2,3,4"},
-        {"tint", "0.1,0.2,0.3", "0.1,0.2,0.3,1"},
-        {"color", "1,0,0", "1,0,0"},
-        {"label", "caf\xC3\xA9 au lait", "\"caf\xC3\xA9 au lait\""},
-        {"file", "/tmp/wood/oak.vrlar", "\"\\tmp\\wood\\oak.vrlar\""},
-        {"map", "other", "other"},
-        {"3", "7,8", "7,8"}, // by id
-    };
-    for (const Case& c : cases) {
+    for (const ValueCase& c : kValueCases) {
         const std::string path = std::string("values.") + c.param;
         ASSERT_TRUE(Run("set m " + path + " \"" + c.value + "\"")) << c.param << ": " << Output();
         ASSERT_TRUE(Run("get m " + path)) << c.param;
@@ -142,6 +147,101 @@ TEST_F(HostAppTest, ParametersOfEveryTypeAreListedSetAndRead)
     EXPECT_EQ(LiveMaps(), 1);
     mApp.Close();
     EXPECT_EQ(HostCore::PendingMainThreadTasks(), 0u);
+}
+
+// Every value, and the map the block holds, come back from a scene file; a damaged file changes nothing.
+TEST_F(HostAppTest, ScenesBringBackObjectsTheirValuesAndReferences)
+{
+    ASSERT_TRUE(LoadTestPlugin()) << Output();
+    ASSERT_TRUE(Run("create \"Test Map\" m"));
+    ASSERT_TRUE(Run("create \"Test Map\" other"));
+    std::vector<std::string> before;
+    for (const ValueCase& c : kValueCases) {
+        ASSERT_TRUE(Run(std::string("set m values.") + c.param + " \"" + c.value + "\"")) << c.param;
+        ASSERT_TRUE(Run(std::string("get m values.") + c.param));
+        before.push_back(Output());
+    }
+    ASSERT_TRUE(Run("get m values.offset"));
+    before[3] = Output(); // the last case set it by its id
+    TempFolder folder;
+    const std::string path = folder.File("a.scene");
+    ASSERT_TRUE(Run("save " + path)) << Output();
+    ASSERT_TRUE(Run("delete m"));
+    ASSERT_TRUE(Run("delete other"));
+    ASSERT_EQ(LiveMaps(), 0);
+
+    ASSERT_TRUE(Run("load " + path)) << Output();
+    EXPECT_EQ(Output(), "loaded scene " + path + "\n");
+    EXPECT_EQ(LiveMaps(), 2);
+    for (std::size_t i = 0; i < std::size(kValueCases); ++i) {
+        ASSERT_TRUE(Run(std::string("get m values.") + kValueCases[i].param));
+        EXPECT_EQ(Output(), before[i]);
+    }
+
+    WriteFile(path, "HOSTSCN1" + std::string("\x02\x00\xFF\xFF\xFF\xFF", 6));
+    EXPECT_FALSE(Run("load " + path));
+    EXPECT_EQ(Output().rfind("error: " + path + " is damaged: ", 0), 0u) << Output();
+    ASSERT_TRUE(Run("objects"));
+    EXPECT_NE(Output().find("object \"m\""), std::string::npos) << "the scene stays as it was";
+    EXPECT_FALSE(Run("load " + folder.File("none.scene")));
+}
+
+TEST_F(HostAppTest, CloneCopiesAnObjectWithWhatItHolds)
+{
+    ASSERT_TRUE(LoadTestPlugin()) << Output();
+    ASSERT_TRUE(Run("create \"Test Map\" m"));
+    ASSERT_TRUE(Run("create \"Test Map\" other"));
+    ASSERT_TRUE(Run("set m values.amount 0.25"));
+    ASSERT_TRUE(Run("set m values.map other"));
+    ASSERT_TRUE(Run("clone m copy")) << Output();
+    EXPECT_EQ(Output().rfind("cloned m as \"copy\" handle=", 0), 0u) << Output();
+    EXPECT_EQ(LiveMaps(), 4) << "the map the block holds is cloned with it";
+    ASSERT_TRUE(Run("get copy values.amount"));
+    EXPECT_EQ(Output(), "copy values.amount = 0.25\n");
+    ASSERT_TRUE(Run("set copy values.amount 0.75"));
+    ASSERT_TRUE(Run("get m values.amount"));
+    EXPECT_EQ(Output(), "m values.amount = 0.25\n");
+    ASSERT_TRUE(Run("clone other"));
+    EXPECT_NE(Output().find("as \"Map #"), std::string::npos) << Output();
+    EXPECT_FALSE(Run("clone copy m"));
+    EXPECT_EQ(Output(), "error: an object named m exists\n");
+    EXPECT_FALSE(Run("clone nobody"));
+    ASSERT_TRUE(Run("create UVGenerator uv"));
+    ASSERT_TRUE(Run("clone uv"));
+    EXPECT_NE(Output().find("as \"UVGenerator #"), std::string::npos) << Output();
+}
+
+TEST_F(HostAppTest, AssetsListTheFilesOfTheSceneAndRepathPointsThemElsewhere)
+{
+    ASSERT_TRUE(LoadTestPlugin()) << Output();
+    TempFolder folder;
+    WriteFile(folder.File("oak.vrlar"), "x");
+    ASSERT_TRUE(Run("create \"Test Map\" m"));
+    ASSERT_TRUE(Run("create \"Test Map\" other"));
+    ASSERT_TRUE(Run("set m values.file " + folder.File("oak.vrlar")));
+    ASSERT_TRUE(Run("set m values.map other"));
+    ASSERT_TRUE(Run("set other values.file /no/such/file.png"));
+    const std::string oak = Win32::Utf8FromWide(Win32::WindowsPathFromLinux(folder.File("oak.vrlar")));
+    ASSERT_TRUE(Run("assets m"));
+    EXPECT_EQ(Output(),
+              "file \"" + oak +
+                  "\" type=1 found\n"
+                  "file \"\\no\\such\\file.png\" type=1 missing\n"
+                  "accessor \"" +
+                  oak +
+                  "\" type=1 input=1 writable=1 description=\"Test map file\" client=\"\"\n"
+                  "accessor \"\\no\\such\\file.png\" type=1 input=1 writable=1 description=\"Test map file\" "
+                  "client=\"\"\n");
+    ASSERT_TRUE(Run("assets"));
+    EXPECT_EQ(Output().find("other"), std::string::npos);
+    const std::string all = Output();
+    EXPECT_EQ(std::count(all.begin(), all.end(), '\n'), 4) << "a map held twice is asked once";
+
+    ASSERT_TRUE(Run("repath /no/such/file.png " + folder.File("oak.vrlar")));
+    EXPECT_EQ(Output(), "repathed 1 assets\n");
+    ASSERT_TRUE(Run("get other values.file"));
+    EXPECT_EQ(Output(), "other values.file = \"" + oak + "\"\n");
+    EXPECT_FALSE(Run("assets nobody"));
 }
 
 TEST_F(HostAppTest, MixinFunctionsAreCalledWithValuesOfEveryType)

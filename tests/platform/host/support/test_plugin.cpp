@@ -1,19 +1,28 @@
 // A plug-in module for the host's tests. Its texture map "Test Map" has a parameter block with a parameter
-// of every type and a mixin interface "ITestEcho" whose functions hand back a value of every type; a core
-// interface "ITestCore" registers itself when the module loads. Some echo functions take in-out and out
-// arguments, tables of texts, print to the script listener, or answer a value of the wrong type.
-// TestPluginLeaveRegistrations leaves a notification, a dialog monitor and a main-thread task behind, as a
-// careless module would.
+// of every type and a mixin interface "ITestEcho" whose functions hand back a value of every type; it clones
+// itself with its block and shows its file parameter to the host's asset tracking. A core interface
+// "ITestCore" registers itself when the module loads. Some echo functions take in-out and out arguments,
+// tables of texts, print to the script listener, or answer a value of the wrong type. Its utility "Test
+// Menus" offers an action table of two actions and, while started, shows them in a menu "Test" at the end
+// of the main menu bar. TestPluginLeaveRegistrations leaves a notification, a dialog monitor, a main-thread
+// task, a menu item showing an action, an action callback, a drop handler, a clip format and a file drop
+// type behind, as a careless module would.
+#include <hostsdk/ActionTable.h>
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/DialogMonitor.h>
+#include <hostsdk/DragAndDrop.h>
+#include <hostsdk/GUP.h>
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/Listener.h>
 #include <hostsdk/MainThreadTask.h>
 #include <hostsdk/MaxException.h>
+#include <hostsdk/Menus.h>
 #include <hostsdk/MtlBase.h>
 #include <hostsdk/PluginApi.h>
 #include <windows.h>
+
+#include <memory>
 
 namespace {
 HINSTANCE gModule = nullptr;
@@ -210,7 +219,51 @@ protected:
         return FPS_OK;
     }
 
+public:
+    RefTargetHandle Clone(RemapDir& remap) override
+    {
+        auto* copy = static_cast<TestMap*>(static_cast<Animatable*>(MapClassDesc().Create(FALSE)));
+        copy->ReplaceReference(0, remap.CloneRef(mBlock));
+        BaseClone(this, copy, remap);
+        remap.AddEntry(this, copy);
+        return copy;
+    }
+
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override
+    {
+        if ((flags & FILE_ENUM_CHECK_AWORK1) && TestAFlag(A_WORK1))
+            return;
+        if (mBlock && (flags & FILE_ENUM_ACCESSOR_INTERFACE)) {
+            FileAccessor accessor(*mBlock);
+            static_cast<IEnumAuxAssetsCallback&>(callback).DeclareAsset(accessor);
+        } else if (mBlock) {
+            IPathConfigMgr::GetPathConfigMgr()->RecordInputAsset(mBlock->GetAssetUser(pb_file), callback,
+                                                                 flags);
+        }
+        Texmap::EnumAuxFiles(callback, flags);
+    }
+
 private:
+    // The file parameter as the asset tracking changes it.
+    class FileAccessor final : public MaxSDK::AssetManagement::IAssetAccessor
+    {
+    public:
+        explicit FileAccessor(IParamBlock2& block) : mBlock(block) {}
+        MaxSDK::AssetManagement::AssetUser GetAsset() const override { return mBlock.GetAssetUser(pb_file); }
+        bool SetAsset(const MaxSDK::AssetManagement::AssetUser& asset) override
+        {
+            return mBlock.SetValue(pb_file, 0, asset);
+        }
+        MaxSDK::AssetManagement::AssetType GetAssetType() const override
+        {
+            return MaxSDK::AssetManagement::kBitmapAsset;
+        }
+        const MCHAR* GetAssetDesc() const override { return L"Test map file"; }
+
+    private:
+        IParamBlock2& mBlock;
+    };
+
     IParamBlock2* mBlock = nullptr;
 };
 
@@ -222,6 +275,113 @@ void* TestMapClassDesc::Create(BOOL)
 }
 
 FPInterfaceDesc gCore(Interface_ID(0x7e570003, 0x00000001), L"ITestCore", 0, nullptr, FP_CORE);
+
+constexpr ActionTableId kTestActionTableId = 0x7e570010;
+ActionDescription gTestActions[] = {{1, 2, 3, 1}, {2, 4, 5, 1}};
+
+class TestActions : public ActionTable
+{
+public:
+    TestActions()
+        : ActionTable(kTestActionTableId, 0x7e570011, MSTR(L"TestActions"), nullptr, 2, gTestActions, gModule)
+    {
+    }
+};
+
+// Action 1 answers TRUE; action 2 opens a web page and answers FALSE.
+class TestMenus : public GUP, public ActionCallback
+{
+public:
+    DWORD Start() override
+    {
+        IMenuManager* menus = GetCOREInterface()->GetMenuManager();
+        GetCOREInterface()->GetActionManager()->ActivateActionTable(this, kTestActionTableId);
+        mMenu = GetIMenu();
+        mMenu->SetTitle(L"Test");
+        menus->RegisterMenu(mMenu);
+        for (int id : {1, 2}) {
+            IMenuItem* item = GetIMenuItem();
+            item->SetActionItem(GetTable() ? GetTable()->GetAction(id) : nullptr);
+            mMenu->AddItem(item);
+        }
+        IMenuItem* opener = GetIMenuItem();
+        opener->SetSubMenu(mMenu);
+        menus->GetMainMenuBar()->AddItem(opener);
+        menus->UpdateMenuBar();
+        return GUPRESULT_KEEP;
+    }
+    void Stop() override
+    {
+        if (mMenu)
+            GetCOREInterface()->GetMenuManager()->UnRegisterMenu(mMenu);
+        mMenu = nullptr;
+        GetCOREInterface()->GetActionManager()->DeactivateActionTable(this, kTestActionTableId);
+    }
+    void DeleteThis() override {}
+
+    BOOL ExecuteAction(int id) override
+    {
+        if (id == 2)
+            ShellExecuteW(nullptr, L"open", L"https://example.org/help", nullptr, nullptr, SW_SHOWNORMAL);
+        return id == 1;
+    }
+
+private:
+    IMenu* mMenu = nullptr;
+};
+
+class TestMenusClassDesc : public ClassDesc2
+{
+public:
+    int IsPublic() override { return 0; }
+    void* Create(BOOL) override
+    {
+        static TestMenus menus;
+        return static_cast<GUP*>(&menus);
+    }
+    const MCHAR* ClassName() override { return L"Test Menus"; }
+    SClass_ID SuperClassID() override { return GUP_CLASS_ID; }
+    Class_ID ClassID() override { return Class_ID(0x7e570004, 0x00000001); }
+    const MCHAR* Category() override { return L"Tests"; }
+    HINSTANCE HInstance() override { return gModule; }
+    int NumActionTables() override { return 1; }
+    ActionTable* GetActionTable(int i) override
+    {
+        if (i != 0)
+            return nullptr;
+        if (!mTable)
+            mTable = std::make_unique<TestActions>();
+        return mTable.get();
+    }
+
+private:
+    std::unique_ptr<TestActions> mTable;
+};
+
+TestMenusClassDesc& MenusClassDesc()
+{
+    static TestMenusClassDesc desc;
+    return desc;
+}
+
+struct LeftCallback : ActionCallback
+{
+    BOOL ExecuteAction(int) override { return TRUE; }
+} gLeftCallback;
+
+struct LeftDropHandler : DragAndDropHandler
+{
+} gLeftDropHandler;
+
+struct LeftClipFormat : DropClipFormat
+{
+};
+
+struct LeftFileDropType : FileDropType
+{
+    int TypeCode() override { return 0x7E57; }
+    bool CheckDropSuffix(const MCHAR*) override { return false; }
+};
 
 void LeftNotification(void*, NotifyInfo*) {}
 
@@ -250,11 +410,15 @@ const MCHAR* LibDescription()
 }
 int LibNumberClasses()
 {
-    return 1;
+    return 2;
 }
 ClassDesc* LibClassDesc(int i)
 {
-    return i == 0 ? &MapClassDesc() : nullptr;
+    switch (i) {
+    case 0: return &MapClassDesc();
+    case 1: return &MenusClassDesc();
+    default: return nullptr;
+    }
 }
 ULONG LibVersion()
 {
@@ -281,5 +445,17 @@ void TestPluginLeaveRegistrations()
     monitors->RegisterNotification(&gLeftMonitor);
     auto* tasks = static_cast<IMainThreadTaskManager*>(GetCOREInterface(IMAINTHREADTASKMANAGER_INTERFACE_ID));
     tasks->PostTask(new LeftTask);
+
+    // An item of the main menu bar that shows action 1, with the table activated for a callback of its own
+    // (the host registered the table); a handler on the window, a clip format and a file drop type.
+    IActionManager* actions = GetCOREInterface()->GetActionManager();
+    actions->ActivateActionTable(&gLeftCallback, kTestActionTableId);
+    IMenuItem* item = GetIMenuItem();
+    item->SetActionItem(MenusClassDesc().GetActionTable(0)->GetAction(1));
+    GetCOREInterface()->GetMenuManager()->GetMainMenuBar()->AddItem(item);
+    static_cast<IDragAndDropMgr*>(GetCOREInterface(DND_MGR_INTERFACE))
+        ->EnableDandD(reinterpret_cast<HWND>(0x7E57), TRUE, &gLeftDropHandler);
+    static LeftClipFormat clipFormat;
+    static LeftFileDropType fileDropType;
 }
 }

@@ -18,6 +18,9 @@ public:
 
     // False when the name is taken or empty, the object is null, or the scene cannot reference it.
     bool Add(const std::wstring& name, ReferenceTarget* object);
+    // Holds an object without a name until the scene is cleared (objects a loaded scene brought that nothing
+    // else holds); false when the object is null or the scene cannot reference it.
+    bool Keep(ReferenceTarget* object);
     // The root object of that name, or null.
     ReferenceTarget* Find(const std::wstring& name) const;
     // The name of a root object, or the empty text.
@@ -26,8 +29,9 @@ public:
     bool Remove(const std::wstring& name);
     // Puts object in the place of the named one; false when there is none or the scene cannot reference it.
     bool Replace(const std::wstring& name, ReferenceTarget* object);
-    // The names, in the order added.
+    // The names, in the order added (objects kept without a name are not listed).
     std::vector<std::wstring> Names() const;
+    // Drops every object, named or kept.
     void Clear();
 
     int NumRefs() override { return static_cast<int>(mEntries.size()); }
@@ -41,7 +45,7 @@ protected:
 private:
     struct Entry
     {
-        std::wstring name;
+        std::wstring name; // empty for an object kept without a name
         ReferenceTarget* object = nullptr;
     };
     int IndexOf(const std::wstring& name) const;

@@ -3,7 +3,11 @@
 #include <hostsdk/FunctionPublishing.h>
 #include <hostsdk/HostText.h>
 
-// Directories by id (GetDir), Windows-style paths without a trailing backslash.
+class IActionManager;
+class IMenuManager;
+
+// Directories by id (GetDir), Windows-style paths; the installation folder ends with a backslash, as the
+// host gives it, the others do not.
 constexpr int APP_CACHE_DIR = 7;
 constexpr int APP_PLUGCFG_DIR = 9;
 constexpr int APP_INSTALL_DIR = 20;
@@ -18,6 +22,9 @@ public:
     // The current animation time (0 when the host starts).
     virtual TimeValue GetTime() = 0;
     virtual void SetTime(TimeValue t, BOOL redraw = TRUE) = 0;
+    // The host's menus and actions (<hostsdk/Menus.h>, <hostsdk/ActionTable.h>).
+    virtual IMenuManager* GetMenuManager() = 0;
+    virtual IActionManager* GetActionManager() = 0;
 };
 
 Interface* GetCOREInterface();

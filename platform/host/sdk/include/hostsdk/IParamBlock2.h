@@ -5,7 +5,8 @@
 // Setting a value follows one rule: the parameter's accessor Set (which may change the value), then the
 // value is stored, the block records the parameter as the last one notified, and its dependents hear
 // REFMSG_CHANGE. A set fails (FALSE, with an assertion report) for an id the descriptor does not list or a
-// value of another type; an accessor's exception leaves the value as it was. Getting reads the stored
+// value of another type; an accessor's exception leaves the value as it was. A block loaded from a scene
+// takes its values as saved, without the accessors. Getting reads the stored
 // value, then the accessor Get may replace it. Values are kept per id: when a dynamic descriptor changes,
 // the block follows it (new parameters get their defaults, deleted ones drop their values and
 // references). Main thread only.
@@ -19,6 +20,8 @@ class IParamMap2;
 class Texmap;
 
 constexpr SClass_ID PARAMETER_BLOCK2_CLASS_ID = 0x82;
+// The class of the host's parameter blocks, under which scenes save them.
+constexpr Class_ID PARAMETER_BLOCK2_CLASS(PARAMETER_BLOCK2_CLASS_ID, 0);
 
 class IParamBlock2 : public ReferenceTarget
 {

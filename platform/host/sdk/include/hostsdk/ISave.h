@@ -10,4 +10,7 @@ public:
     virtual void EndChunk() = 0;
     // Raw bytes into the open chunk; IO_ERROR when no chunk is open or it already holds chunks.
     virtual IOResult Write(const void* buffer, ULONG bytes, ULONG* written) = 0;
+    // The id under which the saver writes that object (a ReferenceTarget*, as void*), for a loader's
+    // RecordBackpatch; an object saved for no other reason is saved because it was asked for. -1 for null.
+    virtual int GetRefID(void* target) = 0;
 };

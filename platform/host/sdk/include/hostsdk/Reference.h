@@ -13,12 +13,18 @@
 // cleared, then it drops its own references and is deleted. An object deleted directly (DeleteThis,
 // delete) still leaves no dangling reference behind: its base classes clear what is left on both sides.
 // A target in the middle of one of its own host calls (a notification, a parameter set) is deleted when the
-// call returns. Main thread only.
+// call returns.
+//
+// Saving: the host writes each object with its class, its references and the chunks of its own Save, and
+// makes it again through its class descriptor (see <hostcore/SceneFile.h>). Cloning: a RemapDir maps
+// the originals to their copies while a hierarchy is cloned (CloneRefHierarchy). Main thread only.
 #include <hostsdk/Animatable.h>
 #include <hostsdk/Interval.h>
 
 #include <vector>
 
+class ILoad;
+class ISave;
 class ReferenceTarget;
 class RemapDir;
 using RefTargetHandle = ReferenceTarget*;
@@ -71,6 +77,14 @@ public:
     // FALSE for a weak reference to that target.
     virtual BOOL IsRealDependency(ReferenceTarget*) { return TRUE; }
     virtual BOOL IsRefTarget() { return FALSE; }
+
+    // The object's own data, as chunks; the host saves and restores its references itself. Load runs
+    // before the references are restored: a reference that Load sets itself is left as Load set it.
+    virtual IOResult Save(ISave*) { return IO_OK; }
+    virtual IOResult Load(ILoad*) { return IO_OK; }
+
+    // Visits the object, then the objects it really references.
+    void EnumAuxFiles(AssetEnumCallback& callback, DWORD flags) override;
 
 protected:
     virtual void SetReference(int, RefTargetHandle) {}
@@ -160,7 +174,8 @@ private:
     bool mDeleting = false;
 };
 
-// The map from originals to copies while objects are cloned.
+// Work that runs once every object of a cloning is cloned, such as pointing a copy's weak references at
+// the copies of their targets (RemapDir::FindMapping).
 class PostPatchProc
 {
 public:
@@ -168,6 +183,7 @@ public:
     virtual int Proc(RemapDir& remap) = 0;
 };
 
+// The map from originals to copies while objects are cloned.
 class RemapDir
 {
 public:
@@ -179,7 +195,17 @@ public:
     virtual RefTargetHandle CloneRef(RefTargetHandle from) = 0;
     // Runs once every object is cloned; deleted afterwards when toDelete is set.
     virtual void AddPostPatchProc(PostPatchProc* proc, bool toDelete) = 0;
+    // Ends the cloning: runs the post-patch procedures in the order added (those they add run too),
+    // deletes the ones handed over, then the directory.
+    virtual void DeleteThis() = 0;
 };
+
+// A new, empty directory of the host's; DeleteThis ends it.
+RemapDir* NewRemapDir();
+// The copy of target with everything it references cloned once (shared targets stay shared in the copy),
+// after the post-patch procedures ran; null when target is null or cannot be cloned. Nothing references
+// the copy yet.
+ReferenceTarget* CloneRefHierarchy(ReferenceTarget* target);
 
 namespace MaxSDK {
 // A maker of one weak reference: it follows its target without keeping it alive, and reads null once the

@@ -1,0 +1,393 @@
+// The map in a scene file: its own chunks, written in a fixed order and read back in any order. The package
+// travels in the scene (assembly and description), so a scene never needs the package file again.
+#include "texmap/VorlaneTexMap.h"
+
+#include "module/VorlaneReport.h"
+#include "render/VorlaneRenderer.h"
+#include "scene/SceneChunks.h"
+
+#include <vorlane/framework/graphdesc.h>
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
+#include <vorlane/framework/preset.h>
+
+#include <hostsdk/ILoad.h>
+#include <hostsdk/IParamBlock2.h>
+#include <hostsdk/ISave.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+enum SceneChunk : USHORT {
+    kPackageChunk = 2500,
+    kSelectionChunk = 2502,
+    kPackagePathChunk = 2503,
+    kOutputCountChunk = 2504,
+    kGuidChunk = 2505,
+    kPresetsChunk = 2506,
+    kImageInputMapsChunk = 2507,
+};
+
+// The reference id of an image-input entry whose texture map was not saved.
+constexpr std::uint32_t kNoReference = 0xFFFFFFFF;
+
+std::string PresetText(const Quendra::Preset& preset)
+{
+    std::ostringstream text;
+    Quendra::writePreset(text, preset);
+    return text.str();
+}
+
+// What the chunks hold, read whole before any of it touches the map.
+struct LoadedChunks
+{
+    bool hasPackage = false;
+    std::string assembly;
+    std::string description;
+    Quendra::Preset graphState;
+    bool hasSelection = false;
+    std::uint8_t lockRatio = 0;
+    MSTR selectedOutput, selectedGraph, selectedPreset;
+    bool hasPath = false;
+    MSTR path;
+    bool hasGuid = false;
+    GUID guid{};
+    VorlaneInput::PresetsByGraph presets;
+    std::map<std::uint32_t, std::uint32_t> imageInputRefs; // input uid to reference id
+};
+
+using Vorlane::ChunkReader;
+
+bool ReadPackage(ChunkReader& chunk, LoadedChunks& loaded)
+{
+    std::string assembly, description;
+    if (!chunk.ReadString(assembly) || !chunk.ReadString(description))
+        return false;
+    loaded.hasPackage = true;
+    loaded.assembly = std::move(assembly);
+    loaded.description = std::move(description);
+    return true;
+}
+
+bool ReadSelection(ChunkReader& chunk, LoadedChunks& loaded)
+{
+    std::uint8_t lockRatio = 0;
+    MSTR output, graph, preset;
+    if (!chunk.ReadUInt8(lockRatio) || !chunk.ReadWideString(output) || !chunk.ReadWideString(graph) ||
+        !chunk.ReadWideString(preset))
+        return false;
+    loaded.hasSelection = true;
+    loaded.lockRatio = lockRatio;
+    loaded.selectedOutput = std::move(output);
+    loaded.selectedGraph = std::move(graph);
+    loaded.selectedPreset = std::move(preset);
+    return true;
+}
+
+bool ReadGuid(ChunkReader& chunk, LoadedChunks& loaded)
+{
+    std::uint32_t data1 = 0, data23 = 0;
+    GUID guid{};
+    if (!chunk.ReadUInt32(data1) || !chunk.ReadUInt32(data23) || !chunk.ReadBytes(guid.Data4, 8))
+        return false;
+    guid.Data1 = data1;
+    guid.Data2 = static_cast<std::uint16_t>(data23 & 0xFFFF);
+    guid.Data3 = static_cast<std::uint16_t>(data23 >> 16);
+    loaded.hasGuid = true;
+    loaded.guid = guid;
+    return true;
+}
+
+// The selected graph's values, then per graph its presets. Every count is checked against the bytes left
+// before a loop trusts it: an entry takes at least four bytes.
+bool ReadPresets(ChunkReader& chunk, LoadedChunks& loaded)
+{
+    std::string text;
+    std::uint32_t graphs = 0;
+    if (!chunk.ReadString(text) || !chunk.ReadUInt32(graphs) || graphs > chunk.Left() / 8)
+        return false;
+    Quendra::Preset graphState;
+    Quendra::readPreset(graphState, text.c_str());
+    VorlaneInput::PresetsByGraph presets = loaded.presets;
+    for (std::uint32_t g = 0; g < graphs; ++g) {
+        MSTR key;
+        std::uint32_t count = 0;
+        if (!chunk.ReadWideString(key) || !chunk.ReadUInt32(count) || count > chunk.Left() / 4)
+            return false;
+        VorlaneInput::PresetMap& ofGraph = presets[key];
+        for (std::uint32_t p = 0; p < count; ++p) {
+            if (!chunk.ReadString(text))
+                return false;
+            Quendra::Preset preset;
+            Quendra::readPreset(preset, text.c_str());
+            // The first preset of a name wins.
+            ofGraph.emplace(MSTR(HostText::Widen(preset.mLabel)), std::move(preset));
+        }
+    }
+    loaded.graphState = std::move(graphState);
+    loaded.presets = std::move(presets);
+    return true;
+}
+
+bool ReadImageInputMaps(ChunkReader& chunk, LoadedChunks& loaded)
+{
+    std::uint32_t count = 0;
+    if (!chunk.ReadUInt32(count))
+        return false;
+    // A count that is negative as a signed number holds no entry.
+    if (static_cast<std::int32_t>(count) < 1)
+        count = 0;
+    if (count > chunk.Left() / 8)
+        return false;
+    std::map<std::uint32_t, std::uint32_t> refs = loaded.imageInputRefs;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t uid = 0, refId = 0;
+        chunk.ReadUInt32(uid);
+        chunk.ReadUInt32(refId);
+        if (refId != kNoReference)
+            refs[uid] = refId; // a later entry for the same input wins
+    }
+    loaded.imageInputRefs = std::move(refs);
+    return true;
+}
+
+// One known chunk into loaded; false when its payload is damaged (too short, or bytes left over), which
+// leaves loaded as it was.
+bool ReadChunk(USHORT id, ChunkReader& chunk, LoadedChunks& loaded)
+{
+    LoadedChunks read = loaded;
+    bool good = false;
+    switch (id) {
+    case kPackageChunk: good = ReadPackage(chunk, read); break;
+    case kSelectionChunk: good = ReadSelection(chunk, read); break;
+    case kPackagePathChunk:
+        good = chunk.ReadWideString(read.path);
+        read.hasPath = good;
+        break;
+    case kOutputCountChunk: {
+        std::uint32_t count = 0; // read and not used: the outputs are made again
+        good = chunk.ReadUInt32(count);
+        break;
+    }
+    case kGuidChunk: good = ReadGuid(chunk, read); break;
+    case kPresetsChunk: good = ReadPresets(chunk, read); break;
+    case kImageInputMapsChunk: good = ReadImageInputMaps(chunk, read); break;
+    default: return true;
+    }
+    if (!good || !chunk.AtEnd())
+        return false;
+    loaded = std::move(read);
+    return true;
+}
+
+// Hands the loaded texture maps to the image inputs once every object of the scene is loaded: the loader
+// patches each saved map into a slot here first. The map is found again by its handle and an input is
+// taken only while it is still one of the map's selected graph, and only a texture map (an id in the chunk
+// may name any object of the scene). Each goes into the input's parameter too, which renders it into the
+// input's image as plugging it in did, so the map renders what it rendered when it was saved.
+class ImageInputPatch final : public PostLoadCallback
+{
+public:
+    struct Slot
+    {
+        Quendra::InputInstanceBase* input;
+        ReferenceTarget* map;
+    };
+
+    ImageInputPatch(AnimHandle map, std::vector<Slot> slots) : mMap(map), mSlots(std::move(slots)) {}
+    std::vector<Slot>& Slots() { return mSlots; }
+
+    void proc(ILoad*) override
+    {
+        VorlaneTexMap* map = VorlaneTexMap::FromHandle(mMap);
+        const Quendra::GraphInstance* graphInstance = map ? map->FindSelectedGraphInstance() : nullptr;
+        auto* block =
+            map ? dynamic_cast<IParamBlock2*>(map->GetReference(VorlaneTexMap::kDynamicBlockRef)) : nullptr;
+        for (const Slot& slot : mSlots) {
+            auto* texmap = dynamic_cast<Texmap*>(slot.map);
+            if (!texmap || !graphInstance)
+                continue;
+            for (const auto& input : graphInstance->getInputs()) {
+                if (input.get() != slot.input)
+                    continue;
+                map->SetImageInputMap(slot.input, texmap);
+                const ParamID id = map->GetVorlaneInput().GetParamIdForInput(slot.input);
+                if (block && id >= 0)
+                    block->SetValue(id, 0, texmap);
+            }
+        }
+        delete this;
+    }
+
+private:
+    AnimHandle mMap;
+    std::vector<Slot> mSlots;
+};
+
+bool IsKnownChunk(USHORT id)
+{
+    switch (id) {
+    case kPackageChunk:
+    case kSelectionChunk:
+    case kPackagePathChunk:
+    case kOutputCountChunk:
+    case kGuidChunk:
+    case kPresetsChunk:
+    case kImageInputMapsChunk: return true;
+    default: return false;
+    }
+}
+} // namespace
+
+IOResult VorlaneTexMap::Save(ISave* isave)
+{
+    if (!mVorlanePackage)
+        return IO_OK;
+    using namespace Vorlane;
+
+    isave->BeginChunk(kPackageChunk);
+    const auto* assembly = mVorlanePackage->getAssemblyData();
+    WriteString(*isave, assembly ? std::string_view(*assembly) : std::string_view());
+    WriteString(*isave, mVorlanePackage->getDescriptionXml());
+    isave->EndChunk();
+
+    const VorlaneInput::Selection& selection = mInput.GetSelection();
+    isave->BeginChunk(kPresetsChunk);
+    Quendra::Preset graphState;
+    if (const Quendra::GraphInstance* graphInstance = GetSelectedGraphInstance())
+        graphState.captureFrom(*graphInstance);
+    WriteString(*isave, PresetText(graphState));
+    WriteUInt32(*isave, static_cast<std::uint32_t>(selection.mPresetsByGraph.size()));
+    for (const auto& [key, presets] : selection.mPresetsByGraph) {
+        WriteWideString(*isave, key);
+        WriteUInt32(*isave, static_cast<std::uint32_t>(presets.size()));
+        for (const auto& named : presets)
+            WriteString(*isave, PresetText(named.second));
+    }
+    isave->EndChunk();
+
+    isave->BeginChunk(kSelectionChunk);
+    WriteUInt8(*isave, mLockResolutionRatio ? 1 : 0);
+    WriteWideString(*isave, selection.mSelectedOutput);
+    WriteWideString(*isave, selection.mSelectedGraph);
+    WriteWideString(*isave, selection.mSelectedPreset);
+    isave->EndChunk();
+
+    isave->BeginChunk(kPackagePathChunk);
+    WriteWideString(*isave, MSTR(mPackagePath.GetCStr()));
+    isave->EndChunk();
+
+    isave->BeginChunk(kOutputCountChunk);
+    WriteUInt32(*isave, static_cast<std::uint32_t>(mVorlaneOutputs.size()));
+    isave->EndChunk();
+
+    isave->BeginChunk(kGuidChunk);
+    WriteUInt32(*isave, mGuid.Data1);
+    WriteUInt32(*isave, std::uint32_t(mGuid.Data2) | std::uint32_t(mGuid.Data3) << 16);
+    WriteBytes(*isave, mGuid.Data4, sizeof mGuid.Data4);
+    isave->EndChunk();
+
+    isave->BeginChunk(kImageInputMapsChunk);
+    const std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> plugged = GetImageInputMaps();
+    WriteUInt32(*isave, static_cast<std::uint32_t>(plugged.size()));
+    for (const auto& [input, texmap] : plugged) {
+        WriteUInt32(*isave, input->getDesc().mUid);
+        WriteUInt32(*isave, static_cast<std::uint32_t>(isave->GetRefID(texmap)));
+    }
+    isave->EndChunk();
+    return IO_OK;
+}
+
+IOResult VorlaneTexMap::Load(ILoad* iload)
+{
+    LoadedChunks loaded;
+    bool damaged = false;
+    IOResult opened;
+    while ((opened = iload->OpenChunk()) == IO_OK) {
+        const USHORT id = iload->CurChunkID();
+        if (IsKnownChunk(id)) {
+            Vorlane::ChunkReader chunk;
+            if (!chunk.Load(*iload) || !ReadChunk(id, chunk, loaded)) {
+                const std::string message =
+                    "scene chunk " + std::to_string(id) + " is damaged; it is skipped";
+                VorlaneReport(message.c_str());
+                damaged = true;
+            }
+        }
+        if (iload->CloseChunk() != IO_OK)
+            damaged = true;
+    }
+    damaged = damaged || opened == IO_ERROR;
+
+    VorlaneInput::Selection& selection = mInput.GetSelection();
+    if (loaded.hasPackage) {
+        if (loaded.assembly.empty())
+            VorlaneReport("AssemData.size()");
+        ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(
+            loaded.assembly.data(), loaded.assembly.size(), loaded.description.c_str()));
+        if (!mVorlanePackage->isValid())
+            VorlaneReport("mVorlanePackage->isValid()");
+    }
+    if (loaded.hasSelection) {
+        mLockResolutionRatio = loaded.lockRatio != 0;
+        selection.mSelectedOutput = loaded.selectedOutput;
+        selection.mSelectedGraph = loaded.selectedGraph;
+        selection.mSelectedPreset = loaded.selectedPreset;
+    }
+    if (loaded.hasPath) {
+        mPackagePath = MaxSDK::Util::Path(loaded.path.data());
+        SetPackageName(loaded.path);
+    }
+    if (loaded.hasGuid)
+        mGuid = loaded.guid;
+    for (auto& [key, presets] : loaded.presets) {
+        VorlaneInput::PresetMap& ofGraph = selection.mPresetsByGraph[key];
+        for (auto& named : presets)
+            ofGraph.emplace(named.first, std::move(named.second));
+    }
+
+    CreateGraphInstances();
+    Quendra::GraphInstance* graphInstance = GetSelectedGraphInstance();
+    if (graphInstance) {
+        std::vector<ImageInputPatch::Slot> slots;
+        std::vector<std::uint32_t> refIds;
+        for (const auto& [uid, refId] : loaded.imageInputRefs) {
+            for (const auto& input : graphInstance->getInputs()) {
+                // Only an image input takes a texture map.
+                if (input->getDesc().mUid == uid && input->getDesc().isImage()) {
+                    slots.push_back({input.get(), nullptr});
+                    refIds.push_back(refId);
+                    break;
+                }
+            }
+        }
+        if (!slots.empty()) {
+            auto* patch = new ImageInputPatch(Animatable::GetHandleByAnim(this), std::move(slots));
+            for (std::size_t i = 0; i < refIds.size(); ++i)
+                iload->RecordBackpatch(static_cast<int>(refIds[i]),
+                                       reinterpret_cast<void**>(&patch->Slots()[i].map));
+            iload->RegisterPostLoadCallback(patch);
+        }
+        loaded.graphState.applyTo(*graphInstance, Quendra::Preset::ApplyMode_Reset);
+        // Rendered from the values just read, never taken from the cache: the cache folder the GUID names
+        // holds whatever the map rendered last, which may be later than the save.
+        CreateVorlaneOutputs(false);
+        RenderSelectedGraph();
+        RebuildRollouts();
+    }
+    return damaged ? IO_ERROR : IO_OK;
+}
+
+std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> VorlaneTexMap::GetImageInputMaps() const
+{
+    std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> plugged;
+    for (const auto& [input, kept] : mImageInputMaps) {
+        if (kept && kept->GetRef())
+            plugged.emplace_back(input, kept->GetRef());
+    }
+    return plugged;
+}

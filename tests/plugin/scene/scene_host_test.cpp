@@ -1,0 +1,121 @@
+// A scene saved by one host process and opened by another.
+#include "host_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+// The parameters "params" printed for a map: each line's parameter and value (a dynamic parameter's
+// default is the value its input had when the block was made, so it is left out).
+std::vector<std::string> ParameterValues(const std::string& out)
+{
+    std::vector<std::string> values;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("block ", 0) == 0) {
+            values.push_back(line);
+            continue;
+        }
+        const std::size_t value = line.find(" value=");
+        if (line.rfind("  ", 0) != 0 || value == std::string::npos)
+            continue;
+        const std::size_t type = line.find(' ', line.find(' ', 2) + 1);
+        values.push_back(line.substr(0, type) + line.substr(value));
+    }
+    return values;
+}
+
+// The channel lines "channels" printed: each output's name, bitmap and a digest of its pixels.
+std::vector<std::string> ChannelLines(const std::string& out)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("  channel ", 0) == 0)
+            lines.push_back(line);
+    return lines;
+}
+
+// Three maps on two packages and both graphs of one, a stored preset, and one map plugged into another's
+// image input.
+TEST(SceneHost, ASceneSavedByOneHostOpensInAnotherWithEveryValue)
+{
+    TempFolder host;
+    const std::string scene = host.File("two maps.scene");
+    const std::string samples = VORLANE_SAMPLES_DIR;
+    const std::vector<std::string> edits = {
+        "create Vorlane2 plates",
+        "set plates params.VorlaneFilePath " + samples + "/metal_plates.vrlar",
+        "set plates 2.randomseed 7",
+        "set plates 2.seam 0.02",
+        "set plates 2.paint_color 10,20,30",
+        "create Vorlane2 bricks",
+        "set bricks params.VorlaneFilePath " + samples + "/brick_wall.vrlar",
+        "set bricks 2.tiles 6,12",
+        "set bricks 2.weathering false",
+        "set bricks 2.brick_color 0.6,0.25,0.15,1",
+        "set bricks 2.outputsize 256,128",
+        "set bricks 2.tiles 3,5",
+        "call bricks.IVorlaneTexMap.CreatePreset Mine",
+        "set bricks 2.tiles 6,12",
+        "create Vorlane2 brushed",
+        "set brushed params.VorlaneFilePath " + samples + "/metal_plates.vrlar",
+        "call brushed.IVorlaneTexMap.setPackageAndGraphNames " + samples +
+            "/metal_plates.vrlar \"Brushed Metal\"",
+        "set brushed 2.randomseed 5",
+        "wait", // rendered before it is rendered into the plates' image input
+        "set plates 2.grime_mask brushed",
+        "wait",
+    };
+    const std::vector<std::string> listings = {
+        "params plates",   "params bricks",
+        "params brushed",  "call brushed.IVorlaneTexMap.getCurrentGraphName",
+        "channels plates", "channels bricks",
+        "channels brushed"};
+    auto run = [&](const std::vector<std::string>& commands) {
+        std::vector<std::string> arguments = {"--host-dir", host.File("host"), "--plugin", PLUGIN_2019_PATH};
+        for (const std::string& command : commands) {
+            arguments.push_back("-e");
+            arguments.push_back(command);
+        }
+        return RunHost(VORLANE_HOST_PATH, arguments);
+    };
+    std::vector<std::string> first = edits;
+    first.insert(first.end(), listings.begin(), listings.end());
+    // The selected preset, made before the last edit, as a preset file.
+    first.push_back("call bricks.IVorlaneTexMap.ExprtPreset \"" + host.File("saved.vrlprs") + "\"");
+    first.push_back("save \"" + scene + "\"");
+    const HostRun saved = run(first);
+    ASSERT_EQ(saved.status, 0) << saved.out << saved.err;
+
+    std::vector<std::string> second = {"load \"" + scene + "\"", "wait"};
+    second.insert(second.end(), listings.begin(), listings.end());
+    second.push_back("call bricks.IVorlaneTexMap.ExprtPreset \"" + host.File("opened.vrlprs") + "\"");
+    const HostRun opened = run(second);
+    ASSERT_EQ(opened.status, 0) << opened.out << opened.err;
+    EXPECT_EQ(opened.out.find("warning"), std::string::npos) << opened.out;
+    EXPECT_EQ(opened.err, "");
+    // The loaded maps rendered their graphs again.
+    EXPECT_EQ(opened.out.find("idle; ran 0 tasks"), std::string::npos) << opened.out;
+    std::vector<std::string> before = ParameterValues(saved.out);
+    ASSERT_GT(before.size(), 40u);
+    // The output size set in pixels is held by the input as base-2 logarithms, which the rebuilt block shows.
+    const auto size = std::find(before.begin(), before.end(), "  1 outputsize value=256,128");
+    ASSERT_NE(size, before.end());
+    *size = "  1 outputsize value=8,7";
+    EXPECT_EQ(ParameterValues(opened.out), before);
+    EXPECT_NE(before.end(), std::find(before.begin(), before.end(), "  10 grime_mask value=brushed"));
+    EXPECT_NE(opened.out.find("brushed.IVorlaneTexMap.getCurrentGraphName = \"Brushed Metal\""),
+              std::string::npos);
+    // Every output shows the pixels it showed, the plates' rendered with the brushed metal in its image
+    // input.
+    EXPECT_EQ(ChannelLines(opened.out), ChannelLines(saved.out));
+    EXPECT_EQ(ChannelLines(saved.out).size(), 14u);
+    const std::string preset = ReadFile(host.File("saved.vrlprs"));
+    EXPECT_NE(preset.find("Mine"), std::string::npos) << preset;
+    EXPECT_NE(preset.find("3,5"), std::string::npos) << preset;
+    EXPECT_EQ(ReadFile(host.File("opened.vrlprs")), preset);
+}
+} // namespace

@@ -1,0 +1,634 @@
+// The map in scene files (saved and opened through the host's scene saver and loader), cloned, and seen by
+// the host's asset tracking.
+#include "map_fixture.h"
+
+#include "module/VorlaneTexMapClassDesc.h"
+#include "outputs/VorlaneOutput.h"
+
+#include <vorlane/framework/graphdesc.h>
+#include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
+#include <vorlane/framework/preset.h>
+
+#include <hostcore/AssetTracking.h>
+#include <hostcore/ChunkFile.h>
+#include <hostcore/ClassDirectory.h>
+#include <hostcore/SceneFile.h>
+#include <hostsdk/ISave.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+using Quendra::GraphInstance;
+
+struct MapChunk
+{
+    USHORT id;
+    std::string bytes;
+};
+using MapChunks = std::vector<MapChunk>;
+
+std::string U32(std::uint32_t value)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += char(value >> (8 * i));
+    return bytes;
+}
+
+// A byte string, or a wide string of one byte per character.
+std::string Str(std::string_view bytes)
+{
+    return U32(std::uint32_t(bytes.size())) + std::string(bytes);
+}
+
+// The chunks a map's Save writes; texture maps get the reference ids given.
+class ChunkCapture final : public ISave
+{
+public:
+    explicit ChunkCapture(std::map<void*, int> ids = {}) : mIds(std::move(ids)) {}
+    void BeginChunk(USHORT id) override { chunks.push_back({id, {}}); }
+    void EndChunk() override {}
+    IOResult Write(const void* buffer, ULONG bytes, ULONG* written) override
+    {
+        chunks.back().bytes.append(static_cast<const char*>(buffer), bytes);
+        *written = bytes;
+        return IO_OK;
+    }
+    int GetRefID(void* target) override
+    {
+        auto found = mIds.find(target);
+        return found == mIds.end() ? -1 : found->second;
+    }
+    MapChunks chunks;
+
+private:
+    std::map<void*, int> mIds;
+};
+
+MapChunks SavedChunks(VorlaneTexMap* map, std::map<void*, int> ids = {})
+{
+    ChunkCapture capture(std::move(ids));
+    EXPECT_EQ(map->Save(&capture), IO_OK);
+    return capture.chunks;
+}
+
+std::string ValuesText(const GraphInstance* graphInstance)
+{
+    Quendra::Preset values;
+    if (graphInstance)
+        values.captureFrom(*graphInstance);
+    std::ostringstream text;
+    Quendra::writePreset(text, values);
+    return text.str();
+}
+
+Quendra::InputInstanceBase* InputByUid(GraphInstance* graphInstance, std::uint32_t uid)
+{
+    for (const auto& input : graphInstance->getInputs())
+        if (input->getDesc().mUid == uid)
+            return input.get();
+    return nullptr;
+}
+
+// Each output's uid and the pixels of its bitmap, as 16-bit channels.
+std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> OutputPixels(VorlaneTexMap* map)
+{
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> outputs;
+    for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
+        std::vector<std::uint16_t> channels;
+        if (Bitmap* bitmap = output->GetBitmap(0)) {
+            std::vector<BMM_Color_64> row(std::size_t(bitmap->Width()));
+            for (int y = 0; y < bitmap->Height(); ++y) {
+                bitmap->GetPixels(0, y, bitmap->Width(), row.data());
+                for (const BMM_Color_64& pixel : row)
+                    channels.insert(channels.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
+            }
+        }
+        outputs.emplace_back(output->GetOutputUid(), std::move(channels));
+    }
+    return outputs;
+}
+
+std::string GuidBytes(const GUID& guid)
+{
+    return std::string(reinterpret_cast<const char*>(&guid), sizeof guid);
+}
+
+// The image input of the first graph of metal_plates, and a float input of it.
+constexpr std::uint32_t kGrimeMaskUid = 2217, kSeamUid = 2211;
+
+class SceneTest : public MapTest
+{
+protected:
+    void SetUp() override
+    {
+        MapTest::SetUp();
+        static const bool listed = HostCore::AddClass(GetVorlaneTexMapClassDesc());
+        (void)listed;
+    }
+    void TearDown() override
+    {
+        mLoaded.Clear();
+        MapTest::TearDown();
+    }
+
+    // Saves mScene and opens the file into mLoaded; the loader's warnings.
+    std::vector<std::string> SaveAndOpen()
+    {
+        std::string error;
+        EXPECT_TRUE(HostCore::SaveSceneFile(mFiles.File("saved.scene"), mScene, error)) << error;
+        return Open(mFiles.File("saved.scene"));
+    }
+
+    std::vector<std::string> Open(const std::string& path)
+    {
+        std::vector<std::string> warnings;
+        std::string error;
+        EXPECT_TRUE(HostCore::LoadSceneFile(path, mLoaded, warnings, error)) << error;
+        return warnings;
+    }
+
+    // A scene file of Vorlane2 maps named "m0", "m1", ..., made of the chunks given (object i is map i).
+    std::string WriteMapScene(const std::vector<MapChunks>& maps)
+    {
+        HostCore::ChunkFileWriter out;
+        ULONG written = 0;
+        auto write = [&](const std::string& bytes) {
+            out.Write(bytes.data(), ULONG(bytes.size()), &written);
+        };
+        ClassDesc* desc = GetVorlaneTexMapClassDesc();
+        out.BeginChunk(HostCore::kSceneObjects);
+        for (const MapChunks& chunks : maps) {
+            out.BeginChunk(HostCore::kSceneObjectEntry);
+            out.BeginChunk(HostCore::kSceneObjectClass);
+            write(U32(desc->SuperClassID()) + U32(desc->ClassID().PartA()) + U32(desc->ClassID().PartB()));
+            out.EndChunk();
+            out.BeginChunk(HostCore::kSceneObjectChunks);
+            for (const MapChunk& chunk : chunks) {
+                out.BeginChunk(chunk.id);
+                write(chunk.bytes);
+                out.EndChunk();
+            }
+            out.EndChunk();
+            out.EndChunk();
+        }
+        out.EndChunk();
+        out.BeginChunk(HostCore::kSceneNames);
+        for (std::size_t i = 0; i < maps.size(); ++i) {
+            out.BeginChunk(HostCore::kSceneNameEntry);
+            write(U32(std::uint32_t(i)) + "m" + std::to_string(i));
+            out.EndChunk();
+        }
+        out.EndChunk();
+        const std::string path = mFiles.File("made.scene");
+        std::string error;
+        EXPECT_TRUE(out.SaveTo(path, error)) << error;
+        return path;
+    }
+
+    VorlaneTexMap* Loaded(const std::wstring& name)
+    {
+        return dynamic_cast<VorlaneTexMap*>(mLoaded.Find(name));
+    }
+
+    // A map on a sample package, its first graph selected, renders settled.
+    VorlaneTexMap* MapOn(const std::string& sample, const std::wstring& name)
+    {
+        VorlaneTexMap* map = NewMap(name);
+        SetPackagePath(map, SamplePath(sample));
+        EXPECT_TRUE(map->HasPackage());
+        return map;
+    }
+
+    HostCore::Scene mLoaded;
+    TempFolder mFiles;
+};
+
+TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInputs)
+{
+    VorlaneTexMap* plates = MapOn("metal_plates", L"plates");
+    VorlaneTexMap* bricks = MapOn("brick_wall", L"bricks");
+    VorlaneTexMap* brushed = MapOn("metal_plates", L"brushed");
+    // The second graph, chosen as the package-and-graph rollup chooses it.
+    brushed->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(L"Brushed Metal");
+    brushed->SelectedGraphChanged();
+    SetSeed(brushed, 5);
+    SetSeed(plates, 11);
+    const FPValue grime(TYPE_FLOAT, 0.25f);
+    bricks->GetVorlaneInput().SetInputByIdentifier(L"grime", &grime);
+    bricks->SetLockResolutionRatio(false);
+    // A character above U+00FF keeps its low byte; one of U+0080 to U+00FF comes back sign-extended.
+    bricks->GetVorlaneInput().GetSelection().mSelectedOutput = MSTR(L"\x03A9\x00E9");
+    bricks->GetVorlaneInput().GetSelection().mSelectedPreset = MSTR(L"Mine");
+    Quendra::Preset mine;
+    mine.captureFrom(*bricks->GetSelectedGraphInstance());
+    mine.mLabel = "Mine";
+    Quendra::Preset other = mine;
+    other.mLabel = "Other";
+    auto& presets = bricks->GetVorlaneInput().GetSelection().mPresetsByGraph;
+    presets[MSTR(L"pkg://materials/brick_wall")] = {{MSTR(L"Mine"), mine}, {MSTR(L"Other"), other}};
+    presets[MSTR(L"pkg://elsewhere")] = {};
+    // The brushed metal map, rendered, is plugged into the plates' image input (its only sub-texture slot),
+    // which renders it into the input's image.
+    Settle();
+    ASSERT_EQ(plates->NumSubTexmaps(), 1);
+    plates->SetSubTexmap(0, brushed);
+    Settle();
+
+    struct Expected
+    {
+        std::wstring name;
+        VorlaneTexMap* map;
+        std::string values;
+    };
+    std::vector<Expected> expected;
+    for (auto [name, map] : {std::pair{L"plates", plates}, {L"bricks", bricks}, {L"brushed", brushed}})
+        expected.push_back({name, map, ValuesText(map->GetSelectedGraphInstance())});
+
+    EXPECT_EQ(SaveAndOpen(), std::vector<std::string>());
+    for (const Expected& original : expected) {
+        SCOPED_TRACE(std::string(original.name.begin(), original.name.end()));
+        VorlaneTexMap* loaded = Loaded(original.name);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(loaded, original.map);
+        EXPECT_EQ(GuidBytes(loaded->GetGuid()), GuidBytes(original.map->GetGuid()));
+        EXPECT_EQ(loaded->GetPackagePath(), original.map->GetPackagePath());
+        EXPECT_EQ(loaded->GetPackageName(), original.map->GetPackageName());
+        EXPECT_EQ(loaded->GetLockResolutionRatio(), original.map->GetLockResolutionRatio());
+        EXPECT_EQ(loaded->GetPackage()->getDescriptionXml(), original.map->GetPackage()->getDescriptionXml());
+        EXPECT_EQ(*loaded->GetPackage()->getAssemblyData(), *original.map->GetPackage()->getAssemblyData());
+        EXPECT_EQ(loaded->GetGraphInstances().size(), original.map->GetGraphInstances().size());
+        const auto& selection = loaded->GetVorlaneInput().GetSelection();
+        const auto& before = original.map->GetVorlaneInput().GetSelection();
+        EXPECT_EQ(selection.mSelectedGraph, before.mSelectedGraph);
+        EXPECT_EQ(selection.mSelectedPreset, before.mSelectedPreset);
+        EXPECT_EQ(ValuesText(loaded->GetSelectedGraphInstance()), original.values);
+        // The dynamic block was made again from the loaded values.
+        EXPECT_NE(loaded->GetReference(VorlaneTexMap::kDynamicBlockRef), nullptr);
+    }
+    VorlaneTexMap* loadedBricks = Loaded(L"bricks");
+    EXPECT_EQ(loadedBricks->GetVorlaneInput().GetSelection().mSelectedOutput.ToStdWString(),
+              std::wstring(L"\xFFA9\xFFE9"));
+    const auto& loadedPresets = loadedBricks->GetVorlaneInput().GetSelection().mPresetsByGraph;
+    ASSERT_EQ(loadedPresets.size(), 2u);
+    const auto& brickPresets = loadedPresets.at(MSTR(L"pkg://materials/brick_wall"));
+    ASSERT_EQ(brickPresets.size(), 2u);
+    EXPECT_EQ(brickPresets.at(MSTR(L"Other")).mLabel, "Other");
+    EXPECT_EQ(brickPresets.at(MSTR(L"Mine")).mInputValues.size(), mine.mInputValues.size());
+    EXPECT_TRUE(loadedPresets.at(MSTR(L"pkg://elsewhere")).empty());
+    EXPECT_EQ(Loaded(L"brushed")->GetVorlaneInput().GetSelection().mSelectedGraph, MSTR(L"Brushed Metal"));
+
+    VorlaneTexMap* loadedPlates = Loaded(L"plates");
+    const auto& plugged = loadedPlates->GetImageInputMaps();
+    ASSERT_EQ(plugged.size(), 1u);
+    EXPECT_EQ(plugged.begin()->first->getDesc().mUid, kGrimeMaskUid);
+    EXPECT_EQ(plugged.begin()->second, Loaded(L"brushed"));
+
+    // The loaded maps rendered their selected graphs as they loaded, and the plates again once the brushed
+    // metal was back in its image input: the outputs the originals show.
+    Settle();
+    for (const Expected& original : expected) {
+        const auto pixels = OutputPixels(Loaded(original.name));
+        EXPECT_FALSE(pixels.empty());
+        EXPECT_TRUE(pixels == OutputPixels(original.map))
+            << std::string(original.name.begin(), original.name.end());
+    }
+
+    // What a loaded map saves is what was saved.
+    EXPECT_EQ(SavedChunks(loadedBricks).size(), SavedChunks(bricks).size());
+    for (auto [loaded, original] : {std::pair{loadedBricks, bricks}, {Loaded(L"brushed"), brushed}}) {
+        const MapChunks again = SavedChunks(loaded), first = SavedChunks(original);
+        ASSERT_EQ(again.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            EXPECT_EQ(again[i].id, first[i].id);
+            EXPECT_EQ(again[i].bytes, first[i].bytes) << again[i].id;
+        }
+    }
+}
+
+TEST_F(SceneTest, APackageFileGoneSinceTheSaveIsNotNeeded)
+{
+    const std::string copy = mFiles.File("plates.vrlar");
+    std::filesystem::copy_file(SamplePath("metal_plates"), copy);
+    VorlaneTexMap* map = NewMap(L"plates");
+    SetPackagePath(map, copy);
+    SetSeed(map, 9);
+    Settle();
+    const std::string values = ValuesText(map->GetSelectedGraphInstance());
+    std::string error;
+    ASSERT_TRUE(HostCore::SaveSceneFile(mFiles.File("saved.scene"), mScene, error)) << error;
+    std::filesystem::remove(copy);
+    mScene.Clear();
+
+    EXPECT_EQ(Open(mFiles.File("saved.scene")), std::vector<std::string>());
+    VorlaneTexMap* loaded = Loaded(L"plates");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(ValuesText(loaded->GetSelectedGraphInstance()), values);
+    EXPECT_EQ(loaded->GetPackagePath().GetString(), HostPath(copy));
+    EXPECT_FALSE(OutputPixels(loaded).empty());
+    // Cloned without its file, the map is made from the package it holds, without a report.
+    ReferenceTarget* clone = CloneRefHierarchy(loaded);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_TRUE(mLoaded.Add(L"clone", clone));
+    auto* cloned = static_cast<VorlaneTexMap*>(clone);
+    EXPECT_TRUE(cloned->HasPackage());
+    EXPECT_EQ(ValuesText(cloned->GetSelectedGraphInstance()), values);
+    EXPECT_EQ(cloned->GetPackagePath(), loaded->GetPackagePath());
+}
+
+// Each row: the chunks of one map in a scene file; whether the map's Load answers damage (a loader warning);
+// the host assertion reports; and what the loaded map then holds.
+TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
+{
+    VorlaneTexMap* source = MapOn("brick_wall", L"source");
+    SetSeed(source, 3);
+    const std::string values = ValuesText(source->GetSelectedGraphInstance());
+    const MapChunks good = SavedChunks(source);
+    ASSERT_EQ(good.size(), 7u);
+    auto with = [&](USHORT id, const std::string& bytes) {
+        MapChunks chunks = good;
+        for (MapChunk& chunk : chunks)
+            if (chunk.id == id)
+                chunk.bytes = bytes;
+        return chunks;
+    };
+    auto without = [&](USHORT id) {
+        MapChunks chunks;
+        for (const MapChunk& chunk : good)
+            if (chunk.id != id)
+                chunks.push_back(chunk);
+        return chunks;
+    };
+    const std::string package = good[0].bytes;
+    const std::string guid = good[5].bytes;
+    const std::string damaged2500 = "scene chunk 2500 is damaged; it is skipped";
+
+    enum Holds { kEmpty, kWhole, kWholeOtherValues, kNoGraph };
+    struct Row
+    {
+        const char* name;
+        MapChunks chunks;
+        bool warned;
+        std::vector<std::string> reports;
+        Holds holds;
+    };
+    MapChunks reversed(good.rbegin(), good.rend());
+    MapChunks withUnknown = good;
+    withUnknown.insert(withUnknown.begin() + 2, MapChunk{2501, "\xFF\xFF\xFF\xFF"});
+    withUnknown.push_back({2600, std::string(3, '\0')});
+    const std::vector<Row> rows = {
+        {"no chunk at all", {}, false, {}, kEmpty},
+        {"in reverse order", reversed, false, {}, kWhole},
+        {"unknown chunks between", withUnknown, false, {}, kWhole},
+        {"package cut short", with(2500, package.substr(0, package.size() / 2)), true, {damaged2500}, kEmpty},
+        {"package length past the chunk",
+         with(2500, U32(0xFFFFFFF0) + package.substr(4)),
+         true,
+         {damaged2500},
+         kEmpty},
+        {"package with a byte left over", with(2500, package + "x"), true, {damaged2500}, kEmpty},
+        {"package chunk empty", with(2500, ""), true, {damaged2500}, kEmpty},
+        {"presets: graphs in the billions",
+         with(2506, Str("") + U32(3000000000u)),
+         true,
+         {"scene chunk 2506 is damaged; it is skipped"},
+         kWholeOtherValues},
+        {"presets: presets in the billions",
+         with(2506, Str("") + U32(1) + Str("k") + U32(0x7FFFFFFF)),
+         true,
+         {"scene chunk 2506 is damaged; it is skipped"},
+         kWholeOtherValues},
+        {"presets: values not XML", with(2506, Str("<vrlpreset") + U32(0)), false, {}, kWholeOtherValues},
+        {"selection cut inside a text",
+         with(2502, std::string(1, '\1') + U32(40) + "Base"),
+         true,
+         {"scene chunk 2502 is damaged; it is skipped"},
+         kWhole},
+        {"selection names no graph",
+         with(2502, std::string(1, '\1') + Str("") + Str("Nope") + Str("")),
+         false,
+         {"false"},
+         kNoGraph},
+        {"GUID one byte short",
+         with(2505, guid.substr(0, 15)),
+         true,
+         {"scene chunk 2505 is damaged; it is skipped"},
+         kWhole},
+        {"image inputs in the billions",
+         with(2507, U32(2000000000u) + U32(1) + U32(0)),
+         true,
+         {"scene chunk 2507 is damaged; it is skipped"},
+         kWhole},
+        {"image inputs: a negative count holds none", with(2507, U32(0x80000000u)), false, {}, kWhole},
+        {"output count missing", without(2504), false, {}, kWhole},
+        {"description not XML",
+         with(2500, Str(*source->GetPackage()->getAssemblyData()) + Str("<vrl")),
+         false,
+         {"mVorlanePackage->isValid()"},
+         kNoGraph},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::vector<std::string> warnings = Open(WriteMapScene({row.chunks}));
+        EXPECT_EQ(warnings.size(), row.warned ? 1u : 0u);
+        EXPECT_EQ(TakeReports(), row.reports);
+        VorlaneTexMap* map = Loaded(L"m0");
+        ASSERT_NE(map, nullptr);
+        switch (row.holds) {
+        case kEmpty:
+            EXPECT_FALSE(map->HasPackage());
+            EXPECT_TRUE(map->GetGraphInstances().empty());
+            EXPECT_TRUE(SavedChunks(map).empty());
+            break;
+        case kWhole:
+        case kWholeOtherValues:
+            ASSERT_TRUE(map->HasPackage());
+            ASSERT_NE(map->GetSelectedGraphInstance(), nullptr);
+            EXPECT_EQ(ValuesText(map->GetSelectedGraphInstance()) == values, row.holds == kWhole);
+            EXPECT_NE(map->GetReference(VorlaneTexMap::kDynamicBlockRef), nullptr);
+            break;
+        case kNoGraph:
+            EXPECT_TRUE(map->HasPackage());
+            EXPECT_EQ(map->FindSelectedGraphInstance(), nullptr);
+            TakeReports();
+            break;
+        }
+        // The GUID of a row that kept its chunk 2505 is the saved one.
+        if (row.holds != kEmpty && row.chunks.size() == good.size()) {
+            EXPECT_EQ(GuidBytes(map->GetGuid()) == GuidBytes(source->GetGuid()),
+                      row.name != std::string("GUID one byte short"));
+        }
+        Settle();
+        mLoaded.Clear();
+    }
+}
+
+TEST_F(SceneTest, AMapWhosePackageDoesNotLoadStaysUsableAndSavesWhatItRead)
+{
+    VorlaneTexMap* source = MapOn("brick_wall", L"source");
+    MapChunks chunks = SavedChunks(source);
+    chunks[0].bytes = Str(*source->GetPackage()->getAssemblyData()) + Str("not a description");
+    Open(WriteMapScene({chunks}));
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"mVorlanePackage->isValid()"});
+    VorlaneTexMap* map = Loaded(L"m0");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->GetGraphInstances().empty());
+    // Saved again: the bytes it read, nothing else.
+    const MapChunks again = SavedChunks(map);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again[0].bytes, chunks[0].bytes);
+    TakeReports();
+    // A package file given to it loads as to a new map.
+    SetPackagePath(map, SamplePath("wood_planks"));
+    EXPECT_NE(map->GetSelectedGraphInstance(), nullptr);
+    Settle();
+}
+
+// Chunk 2507: entries with no saved map (0xFFFFFFFF) are skipped, a later entry for an input replaces an
+// earlier one, an id the scene does not hold patches nothing in, and only image inputs take a map.
+TEST_F(SceneTest, ImageInputEntriesArePatchedToTheLoadedMaps)
+{
+    VorlaneTexMap* plates = MapOn("metal_plates", L"plates");
+    const MapChunks good = SavedChunks(plates);
+    auto withEntries = [&](const std::vector<std::pair<std::uint32_t, std::uint32_t>>& entries) {
+        std::string bytes = U32(std::uint32_t(entries.size()));
+        for (auto [uid, refId] : entries)
+            bytes += U32(uid) + U32(refId);
+        MapChunks chunks = good;
+        chunks.back().bytes = bytes;
+        return std::vector<MapChunks>{{}, {}, chunks};
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;
+        std::size_t entryCount;
+        const wchar_t* plugged; // the loaded map patched into grime_mask, or null
+    };
+    const std::vector<Row> rows = {
+        {"one entry", {{kGrimeMaskUid, 1}}, 1, L"m1"},
+        {"the later entry wins", {{kGrimeMaskUid, 0}, {kGrimeMaskUid, 1}}, 1, L"m1"},
+        {"no saved map is skipped", {{kGrimeMaskUid, 0}, {kGrimeMaskUid, 0xFFFFFFFF}}, 1, L"m0"},
+        {"an id the scene lacks", {{kGrimeMaskUid, 7}}, 0, nullptr},
+        {"not an image input", {{kSeamUid, 0}}, 0, nullptr},
+        {"no such input", {{99, 0}}, 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Open(WriteMapScene(withEntries(row.entries))), std::vector<std::string>());
+        VorlaneTexMap* map = Loaded(L"m2");
+        ASSERT_NE(map, nullptr);
+        const auto& plugged = map->GetImageInputMaps();
+        ASSERT_EQ(plugged.size(), row.entryCount);
+        if (row.entryCount == 1) {
+            EXPECT_EQ(plugged.begin()->first->getDesc().mUid, kGrimeMaskUid);
+            EXPECT_EQ(plugged.begin()->second, row.plugged ? Loaded(row.plugged) : nullptr);
+        }
+        // Saved again, an entry without a map says so.
+        const std::string entries = SavedChunks(map, {{Loaded(L"m1"), 1}, {Loaded(L"m0"), 0}}).back().bytes;
+        EXPECT_EQ(entries.size(), 4 + 8 * row.entryCount);
+        Settle();
+        mLoaded.Clear();
+    }
+}
+
+TEST_F(SceneTest, AMapIsClonedOnceWhileItsCloneLivesAndSharesItsGuid)
+{
+    VorlaneTexMap* map = MapOn("metal_plates", L"plates");
+    map->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(L"Brushed Metal");
+    map->SelectedGraphChanged();
+    SetSeed(map, 21);
+    map->SetFilterType(2);
+    Settle();
+
+    auto* clone = static_cast<VorlaneTexMap*>(CloneRefHierarchy(map));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_TRUE(mScene.Add(L"clone", clone));
+    EXPECT_EQ(map->GetClone(), clone);
+    EXPECT_EQ(GuidBytes(clone->GetGuid()), GuidBytes(map->GetGuid()));
+    EXPECT_EQ(clone->GetVorlaneInput().GetSelection().mSelectedGraph, MSTR(L"Brushed Metal"));
+    EXPECT_EQ(ValuesText(clone->GetSelectedGraphInstance()), ValuesText(map->GetSelectedGraphInstance()));
+    EXPECT_EQ(clone->GetPackagePath(), map->GetPackagePath());
+    EXPECT_EQ(clone->GetFilterType(), 2);
+    // The clone has blocks of its own.
+    for (int ref : {VorlaneTexMap::kParamsBlockRef, VorlaneTexMap::kDynamicBlockRef,
+                    VorlaneTexMap::kPresetsBlockRef, VorlaneTexMap::kUVGenRef})
+        EXPECT_NE(clone->GetReference(ref), map->GetReference(ref)) << ref;
+    EXPECT_NE(clone->GetDynamicBlockDesc(), map->GetDynamicBlockDesc());
+
+    // Asked again while the clone lives: the same clone. Once it is gone, a new one.
+    EXPECT_EQ(CloneRefHierarchy(map), clone);
+    ASSERT_TRUE(mScene.Remove(L"clone"));
+    EXPECT_EQ(map->GetClone(), nullptr);
+    ReferenceTarget* second = CloneRefHierarchy(map);
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(mScene.Add(L"second", second));
+    Settle();
+}
+
+TEST_F(SceneTest, AClonesBlockNeverOutlivesTheMapItWasMadeFrom)
+{
+    // The file turns into no package after the map loaded it: the clone's load fails, and the copy of the
+    // map's dynamic block, made for the map's own block description, must not stay with the clone.
+    const std::string file = mFiles.File("plates.vrlar");
+    std::filesystem::copy_file(SamplePath("metal_plates"), file);
+    VorlaneTexMap* map = NewMap(L"plates");
+    SetPackagePath(map, file);
+    Settle();
+    std::filesystem::resize_file(file, 10);
+    ReferenceTarget* clone = CloneRefHierarchy(map);
+    ASSERT_NE(clone, nullptr);
+    ASSERT_TRUE(mScene.Add(L"clone", clone));
+    EXPECT_FALSE(TakeReports().empty());
+    DeleteMap(L"plates");
+    EXPECT_EQ(clone->GetReference(VorlaneTexMap::kDynamicBlockRef), nullptr);
+    // The clone is whole: it takes a package again.
+    SetPackagePath(static_cast<VorlaneTexMap*>(clone), SamplePath("wood_planks"));
+    EXPECT_NE(static_cast<VorlaneTexMap*>(clone)->GetSelectedGraphInstance(), nullptr);
+    Settle();
+}
+
+TEST_F(SceneTest, ThePackageFileIsTrackedAndRepathedAsAnAsset)
+{
+    const std::string file = mFiles.File("plates.vrlar");
+    std::filesystem::copy_file(SamplePath("metal_plates"), file);
+    VorlaneTexMap* map = NewMap(L"plates");
+    SetPackagePath(map, file);
+    Settle();
+    // Recorded once although the walk is given the map twice.
+    std::vector<HostCore::TrackedAsset> assets = HostCore::TrackedAssets({map, map});
+    ASSERT_EQ(assets.size(), 1u);
+    EXPECT_EQ(assets[0].asset.GetFileName().ToStdWString(), HostPath(file));
+    EXPECT_TRUE(assets[0].found);
+    EXPECT_TRUE(HostCore::TrackedAssets({map}, FILE_ENUM_MISSING_ONLY).empty());
+    std::filesystem::remove(file);
+    assets = HostCore::TrackedAssets({map}, FILE_ENUM_MISSING_ONLY);
+    ASSERT_EQ(assets.size(), 1u);
+    EXPECT_FALSE(assets[0].found);
+
+    // Pointed at another file through its accessor, the map loads that package under a new GUID.
+    const GUID before = map->GetGuid();
+    const std::wstring other = HostPath(SamplePath("wood_planks"));
+    int visited = 0;
+    HostCore::VisitAssetAccessors({map}, [&](MaxSDK::AssetManagement::IAssetAccessor& accessor) {
+        ++visited;
+        EXPECT_EQ(accessor.GetAsset().GetFileName().ToStdWString(), HostPath(file));
+        EXPECT_EQ(accessor.GetAssetType(), MaxSDK::AssetManagement::kBitmapAsset);
+        EXPECT_STREQ(accessor.GetAssetDesc(), L"Orvantic Vorlane File");
+        EXPECT_TRUE(accessor.IsInputAsset());
+        EXPECT_TRUE(accessor.IsAssetPathWritable());
+        EXPECT_TRUE(accessor.SetAsset(
+            MaxSDK::AssetManagement::AssetUser(MSTR(other), MaxSDK::AssetManagement::kBitmapAsset)));
+    });
+    EXPECT_EQ(visited, 1);
+    EXPECT_EQ(map->GetPackageName(), MSTR(L"wood_planks.vrlar"));
+    EXPECT_NE(GuidBytes(map->GetGuid()), GuidBytes(before));
+    EXPECT_EQ(map->GetMap().GetFileName().ToStdWString(), other);
+    EXPECT_NE(map->GetSelectedGraphInstance(), nullptr);
+    Settle();
+}
+} // namespace
