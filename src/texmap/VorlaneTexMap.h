@@ -202,7 +202,6 @@ public:
     // widget may ask about an input that is gone).
     bool HoldsInput(const Quendra::InputInstanceBase* input) const;
 
-
     // --- Host overrides.
 
     void DeleteThis() override { delete this; }
