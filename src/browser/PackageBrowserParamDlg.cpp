@@ -10,6 +10,7 @@
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/Path.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,6 +56,14 @@ void SelectExactly(HWND combo, const std::wstring& text)
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
 }
 
+bool HasGraph(VorlaneTexMap& map, const std::wstring& label)
+{
+    for (const auto& graphInstance : map.GetGraphInstances())
+        if (HostText::Widen(graphInstance->getDesc().mLabel) == label)
+            return true;
+    return false;
+}
+
 void AddItem(HWND combo, const std::wstring& text)
 {
     SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -89,13 +98,16 @@ INT_PTR PackageBrowserParamDlg::DlgProc(TimeValue, IParamMap2* paramMap, HWND hW
 {
     VorlaneTexMap* map = paramMap ? MapOf(*paramMap) : mMap;
     switch (msg) {
-    case WM_INITDIALOG: {
-        const bool hasPackage = map && map->HasPackage();
-        EnablePackageControls(hWnd, hasPackage);
-        if (hasPackage)
-            UpdateControls(*map, hWnd);
+    case WM_INITDIALOG:
+        if (paramMap && std::find(mRollups.begin(), mRollups.end(), Rollup{hWnd, paramMap}) == mRollups.end())
+            mRollups.push_back({hWnd, paramMap});
+        ShowPackage(map, hWnd);
         break;
-    }
+    case WM_DESTROY:
+        mRollups.erase(std::remove_if(mRollups.begin(), mRollups.end(),
+                                      [hWnd](const Rollup& rollup) { return rollup.dialog == hWnd; }),
+                       mRollups.end());
+        break;
     case WM_COMMAND: {
         if (!map)
             break;
@@ -110,13 +122,13 @@ INT_PTR PackageBrowserParamDlg::DlgProc(TimeValue, IParamMap2* paramMap, HWND hW
         } else if (control == kLoadButton && code == BN_CLICKED) {
             // The parameter map has asked for the file and set it, which loaded the package. A file that
             // failed to load leaves no package: no list may show the graphs of the one that went.
-            EnablePackageControls(hWnd, map->HasPackage());
-            SendMessageW(GetDlgItem(hWnd, kGraphCombo), CB_RESETCONTENT, 0, 0);
-            SendMessageW(GetDlgItem(hWnd, kOutputCombo), CB_RESETCONTENT, 0, 0);
-            if (map->HasPackage())
-                UpdateControls(*map, hWnd);
+            ShowPackage(map, hWnd);
         } else if (control == kGraphCombo && code == CBN_SELENDOK) {
-            if (const std::optional<std::wstring> label = SelectedText(GetDlgItem(hWnd, kGraphCombo))) {
+            const std::optional<std::wstring> label = SelectedText(GetDlgItem(hWnd, kGraphCombo));
+            if (label && !HasGraph(*map, *label)) {
+                // The list shows graphs the map no longer has (its load failed): it shows the map again.
+                ShowPackage(map, hWnd);
+            } else if (label) {
                 map->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(*label);
                 map->SelectedGraphChanged();
                 FillOutputCombo(*map, hWnd);
@@ -134,6 +146,29 @@ INT_PTR PackageBrowserParamDlg::DlgProc(TimeValue, IParamMap2* paramMap, HWND hW
     default: break;
     }
     return FALSE;
+}
+
+void PackageBrowserParamDlg::ShowMap(VorlaneTexMap& map)
+{
+    if (!gInstance)
+        return;
+    // Over a copy: showing the map runs its code, which may open or close rollups.
+    const std::vector<Rollup> rollups = gInstance->mRollups;
+    for (const Rollup& rollup : rollups)
+        if (IsWindow(rollup.dialog) && MapOf(*rollup.paramMap) == &map)
+            ShowPackage(&map, rollup.dialog);
+}
+
+void PackageBrowserParamDlg::ShowPackage(VorlaneTexMap* map, HWND dialog)
+{
+    const bool hasPackage = map && map->HasPackage();
+    EnablePackageControls(dialog, hasPackage);
+    if (hasPackage) {
+        UpdateControls(*map, dialog);
+    } else {
+        SendMessageW(GetDlgItem(dialog, kGraphCombo), CB_RESETCONTENT, 0, 0);
+        SendMessageW(GetDlgItem(dialog, kOutputCombo), CB_RESETCONTENT, 0, 0);
+    }
 }
 
 void PackageBrowserParamDlg::UpdateControls(VorlaneTexMap& map, HWND dialog)

@@ -11,6 +11,8 @@
 #include <hostsdk/IParamMap2.h>
 #include <windows.h>
 
+#include <vector>
+
 class VorlaneTexMap;
 
 class PackageBrowserParamDlg final : public ParamMap2UserDlgProc
@@ -35,6 +37,9 @@ public:
     void DeleteThis() override;
     void SetThing(ReferenceTarget*) override {}
 
+    // The open rollups of the map show it again: its package changed by other means than the rollup (a
+    // script, a scene, a reload), and no list may offer graphs or outputs it no longer has.
+    static void ShowMap(VorlaneTexMap& map);
     // Refills the dialog's graph and output combo boxes and its Load button's text from the map.
     static void UpdateControls(VorlaneTexMap& map, HWND dialog);
     // Refills the dialog's output combo box and chooses the map's preview output.
@@ -44,5 +49,21 @@ private:
     PackageBrowserParamDlg() = default;
     ~PackageBrowserParamDlg() override = default;
 
+    // Enables what needs a package and fills the lists when the map has one; disables and empties them
+    // otherwise.
+    static void ShowPackage(VorlaneTexMap* map, HWND dialog);
+
+    // A rollup this procedure serves, from its WM_INITDIALOG to its WM_DESTROY.
+    struct Rollup
+    {
+        HWND dialog;
+        IParamMap2* paramMap;
+        bool operator==(const Rollup& other) const
+        {
+            return dialog == other.dialog && paramMap == other.paramMap;
+        }
+    };
+
     VorlaneTexMap* mMap = nullptr;
+    std::vector<Rollup> mRollups;
 };

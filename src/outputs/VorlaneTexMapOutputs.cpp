@@ -3,6 +3,7 @@
 // materials, the sub-texture slots of image inputs, and the colour and viewport answers.
 #include "texmap/VorlaneTexMap.h"
 
+#include "browser/PackageBrowserParamDlg.h"
 #include "cache/VorlaneCache.h"
 #include "module/VorlaneOutputClassDesc.h"
 #include "module/VorlaneReport.h"
@@ -106,6 +107,7 @@ void VorlaneTexMap::CreateVorlaneOutputs(bool addPackagePresets)
     RemapOutputChannels();
     CreateMultiOutSelectors();
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
+    PackageBrowserParamDlg::ShowMap(*this); // an open package browser lists the new graph and outputs
 }
 
 VorlaneOutput* VorlaneTexMap::CreateVorlaneOutput(const VorlaneTexture& result,
@@ -185,6 +187,7 @@ void VorlaneTexMap::RecreateOutputsFromCache()
     RemapOutputChannels();
     CreateMultiOutSelectors();
     ChoosePreviewOutput();
+    PackageBrowserParamDlg::ShowMap(*this);
 }
 
 void VorlaneTexMap::ClearVorlaneOutputs()

@@ -1,10 +1,12 @@
 // Commands for scripts: the foreach blocks that RunScript runs (listed here for help), defaults for
-// variables, and making the folders a script writes into and listing the files it wrote.
+// variables, making the folders a script writes into, copying and changing files as a user would between
+// steps, and listing the files a script wrote.
 #include "HostApplication.h"
 
 #include <win32/Paths.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
@@ -37,6 +39,33 @@ bool MakeFolder(HostApplication& app, const Arguments& a)
     if (error)
         return app.Fail("cannot make the folder " + a[0] + ": " + error.message());
     app.Out() << "folder " << a[0] << "\n";
+    return true;
+}
+
+bool CopyFile(HostApplication& app, const Arguments& a)
+{
+    std::error_code error;
+    std::filesystem::copy_file(LinuxPath(a[0]), LinuxPath(a[1]),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+        return app.Fail("cannot copy " + a[0] + " to " + a[1] + ": " + error.message());
+    app.Out() << "copied " << a[0] << " to " << a[1] << "\n";
+    return true;
+}
+
+// The file as a later save leaves it: its modification time an hour on, so that file times kept in seconds
+// see the change however soon it comes.
+bool TouchFile(HostApplication& app, const Arguments& a)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path path = LinuxPath(a[0]);
+    const fs::file_time_type time = fs::last_write_time(path, error);
+    if (!error)
+        fs::last_write_time(path, time + std::chrono::hours(1), error);
+    if (error)
+        return app.Fail("cannot touch " + a[0] + ": " + error.message());
+    app.Out() << "touched " << a[0] << "\n";
     return true;
 }
 
@@ -87,6 +116,8 @@ void AddScriptCommands(CommandTable& table)
     table.Add({"default", "NAME VALUE", "set a variable unless it is set (as by -D)", 2, 2, Default});
     table.Add(
         {"mkdir", "FOLDER", "make a folder and the folders above it that are missing", 1, 1, MakeFolder});
+    table.Add({"copy", "FROM TO", "copy a file, over the file there is", 2, 2, CopyFile});
+    table.Add({"touch", "FILE", "change a file's modification time to an hour after it", 1, 1, TouchFile});
     table.Add({"remove", "FILE", "delete a file (one that is not there is fine)", 1, 1, RemoveFile});
     table.Add(
         {"files", "FOLDER", "list the files under a folder with their sizes in bytes", 1, 1, ListFiles});

@@ -147,6 +147,9 @@ BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPC
 namespace Win32 {
 // What the stand-in can tell about a module that Windows keeps to itself.
 bool ThreadLibraryCallsDisabled(HMODULE module);
+// The LoadLibraryW calls that have succeeded for the library of that file name (its folder ignored),
+// whether or not it was loaded already: what a caller loaded, also of a library that others keep loaded.
+std::size_t LibraryLoads(LPCWSTR fileName);
 // Why the calling thread's last failed LoadLibraryW failed, in the Linux loader's words (Windows keeps only
 // the error code).
 std::string LastLoaderMessage();

@@ -39,6 +39,18 @@ std::unordered_map<void*, LoadedModule>& Modules()
     return modules;
 }
 
+// Successful LoadLibraryW calls per library file name (without its folder).
+std::unordered_map<std::string, std::size_t>& LoadsByName()
+{
+    static std::unordered_map<std::string, std::size_t> loads;
+    return loads;
+}
+
+std::string LeafName(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1); // npos + 1 == 0: no folder
+}
+
 std::vector<Win32::ModuleUnloadObserver>& UnloadObservers()
 {
     static std::vector<Win32::ModuleUnloadObserver> observers;
@@ -97,6 +109,7 @@ HMODULE LoadLibraryW(LPCWSTR fileName)
             }
         }
     }
+    ++LoadsByName()[LeafName(path)];
     return static_cast<HMODULE>(handle);
 }
 
@@ -240,6 +253,15 @@ HMODULE ModuleFromAddress(const void* address)
     if (!address || dladdr1(address, &info, reinterpret_cast<void**>(&map), RTLD_DL_LINKMAP) == 0 || !map)
         return nullptr;
     return reinterpret_cast<HMODULE>(map);
+}
+
+std::size_t LibraryLoads(LPCWSTR fileName)
+{
+    if (!fileName)
+        return 0;
+    std::lock_guard<std::recursive_mutex> lock(LoaderLock());
+    auto found = LoadsByName().find(LeafName(Win32::LibraryPathFromWindows(fileName)));
+    return found == LoadsByName().end() ? 0 : found->second;
 }
 
 std::string LastLoaderMessage()

@@ -113,7 +113,7 @@ TEST(MainThreadTasks, WaitsRunTasksThatWorkersPostLater)
 
     ran = 0;
     worker = std::thread(PostAfterWork, 3, 20ms, std::ref(ran));
-    EXPECT_TRUE(HostCore::RunMainThreadTasksUntilIdle(200ms, 30s));
+    EXPECT_TRUE(HostCore::RunMainThreadTasksUntilIdle(50ms, 30s));
     EXPECT_EQ(ran, 3) << "the host was not idle while the worker computed";
     worker.join();
 
@@ -124,5 +124,23 @@ TEST(MainThreadTasks, WaitsRunTasksThatWorkersPostLater)
     Service()->PostTask(new Task([] {}));
     EXPECT_TRUE(HostCore::RunMainThreadTasksUntilIdle(1ms, 30s));
     EXPECT_EQ(HostCore::MainThreadTasksRun(), before + 1);
+}
+
+TEST(MainThreadTasks, TheIdleWaitSeesWorkersThatRunBetweenItsLooks)
+{
+    // The worker sleeps in short steps for longer than the quiet time before it posts: asleep at nearly every
+    // look, as a thread is that waits on others or blocks on locks, yet never idle for the quiet time.
+    using namespace std::chrono_literals;
+    std::atomic<int> ran{0};
+    std::thread worker([&] {
+        for (int post = 0; post < 2; ++post) {
+            for (int step = 0; step < 8; ++step)
+                std::this_thread::sleep_for(10ms);
+            Service()->PostTask(new Task([&] { ++ran; }));
+        }
+    });
+    EXPECT_TRUE(HostCore::RunMainThreadTasksUntilIdle(50ms, 30s));
+    EXPECT_EQ(ran, 2);
+    worker.join();
 }
 } // namespace

@@ -302,6 +302,37 @@ TEST_F(PackageBrowserTest, TheSelectedGraphIsShownExactly)
     HostCore::TakeAskedPrompts();
 }
 
+// A package or graph changed by other means than the rollup (a script, a scene) shows in it; a list left
+// showing graphs the map lost (its load failed) offers none of them.
+TEST_F(PackageBrowserTest, TheRollupShowsChangesMadeElsewhereAndNoGraphTheMapLost)
+{
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    HWND graphs = GetDlgItem(dialog, Dlg::kGraphCombo);
+    Load(dialog, SamplePath("metal_plates"));
+    SetPackagePath(map, SamplePath("brick_wall"));
+    EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{L"Brick Wall"}));
+    EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kOutputCombo)), L"Base Color");
+    EXPECT_EQ(Text(GetDlgItem(dialog, Dlg::kLoadButton)), L"brick_wall.vrlar");
+
+    SetPackagePath(map, SamplePath("metal_plates"));
+    map->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(L"Brushed Metal");
+    map->SelectedGraphChanged();
+    EXPECT_EQ(Selected(graphs), L"Brushed Metal");
+    EXPECT_EQ(Items(GetDlgItem(dialog, Dlg::kOutputCombo)), kBrushedOutputs);
+
+    const std::string folder = mHost.File("folder.vrlar");
+    std::filesystem::create_directory(folder);
+    SetPackagePath(map, folder);
+    ASSERT_FALSE(map->HasPackage());
+    TakeReports();
+    ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, L"Metal Plate"));
+    EXPECT_EQ(SelectedGraph(map), L"");
+    EXPECT_TRUE(Items(graphs).empty());
+    EXPECT_FALSE(IsWindowEnabled(graphs));
+    HostCore::TakeAskedPrompts();
+}
+
 // A combo box that notifies a choice with no item selected (its edit field typed into) changes nothing.
 TEST_F(PackageBrowserTest, AChoiceWithoutASelectedItemChangesNothing)
 {

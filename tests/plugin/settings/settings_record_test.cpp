@@ -62,13 +62,13 @@ TEST(VorlaneSettings, AssignmentKeepsTheStartUpEngine)
 
 TEST(VorlaneTexMapClassDesc, ListsEachInterfaceOnce)
 {
-    VorlaneTexMapClassDesc& desc = *GetVorlaneTexMapClassDesc();
-    const int before = desc.NumInterfaces(); // the renderer-compatibility interface
+    // A descriptor of its own: the module's one lists what the maps other tests made have offered.
+    VorlaneTexMapClassDesc desc;
+    ASSERT_EQ(desc.NumInterfaces(), 1); // the renderer-compatibility interface
     FPInterfaceDesc mapInterface(Interface_ID(0x06206eb1, 0x24444de2), L"IVorlaneTexMap", 0, &desc, FP_MIXIN);
     for (int map = 0; map < 3; ++map)
         desc.AddInterfaceOnce(&mapInterface);
-    EXPECT_EQ(desc.NumInterfaces(), before + 1);
+    EXPECT_EQ(desc.NumInterfaces(), 2);
     EXPECT_EQ(desc.GetInterface(mapInterface.ID), &mapInterface);
-    desc.ClearInterfaces();
 }
 } // namespace

@@ -1,21 +1,35 @@
 #include "host_process.h"
 #include "plugin_fixture.h"
 
+#include <cwchar>
 #include <filesystem>
 #include <thread>
 
 namespace {
 using SettingsTest = PluginTest;
 
-bool Loaded(const wchar_t* engine)
+constexpr const wchar_t* kCpuEngine = L"vorlane_sse2_blend.dll";
+constexpr const wchar_t* kGpuEngine = L"vorlane_d3d11pc_blend.dll";
+
+// The engine libraries Initialize loads. An engine stays loaded for the process's life, so whether a library
+// is loaded tells nothing once another test of the process has loaded it: count the loads instead.
+struct EngineLoads
 {
-    return GetModuleHandleW(engine) != nullptr;
-}
+    std::size_t cpu = Win32::LibraryLoads(kCpuEngine);
+    std::size_t gpu = Win32::LibraryLoads(kGpuEngine);
+
+    bool Loaded(const wchar_t* engine) const
+    {
+        return Win32::LibraryLoads(engine) > (std::wcscmp(engine, kCpuEngine) == 0 ? cpu : gpu);
+    }
+};
 
 TEST_P(SettingsTest, NoIniFileGivesTheDefaultsAndWritesTheSixKeys)
 {
+    const EngineLoads before;
     ASSERT_TRUE(mPlugin->Initialize());
-    EXPECT_TRUE(Loaded(L"vorlane_d3d11pc_blend.dll"));
+    EXPECT_TRUE(before.Loaded(kGpuEngine));
+    EXPECT_FALSE(before.Loaded(kCpuEngine));
     ASSERT_TRUE(mPlugin->Shutdown());
     EXPECT_EQ(ReadFile(IniPath()), "[Vorlane Renderer Settings]\r\nEngine=GPU\r\nMemory=512\r\nCoreCount=" +
                                        std::to_string(std::thread::hardware_concurrency()) +
@@ -25,9 +39,10 @@ TEST_P(SettingsTest, NoIniFileGivesTheDefaultsAndWritesTheSixKeys)
 TEST_P(SettingsTest, CpuEngineLoadsTheCpuLibrary)
 {
     WriteIni("Engine=CPU\r\n");
+    const EngineLoads before;
     ASSERT_TRUE(mPlugin->Initialize());
-    EXPECT_TRUE(Loaded(L"vorlane_sse2_blend.dll"));
-    EXPECT_FALSE(Loaded(L"vorlane_d3d11pc_blend.dll"));
+    EXPECT_TRUE(before.Loaded(kCpuEngine));
+    EXPECT_FALSE(before.Loaded(kGpuEngine));
     ASSERT_TRUE(mPlugin->Shutdown());
     EXPECT_EQ(IniValue(L"Engine"), L"CPU");
 }
@@ -52,20 +67,17 @@ void PrintTo(const IniCase& c, std::ostream* os)
 const std::wstring kCores = std::to_wstring(std::thread::hardware_concurrency());
 
 const IniCase kIniCases[] = {
-    {"EngineCpu", "Engine=CPU\r\n", L"vorlane_sse2_blend.dll", {{L"Engine", L"CPU"}}},
-    {"EngineIsCaseSensitive", "Engine=cpu\r\n", L"vorlane_d3d11pc_blend.dll", {{L"Engine", L"GPU"}}},
-    {"EngineReadsThreeCharacters",
-     "Engine=CPUs please\r\n",
-     L"vorlane_sse2_blend.dll",
-     {{L"Engine", L"CPU"}}},
-    {"EngineAnythingElseIsGpu", "Engine=\r\n", L"vorlane_d3d11pc_blend.dll", {{L"Engine", L"GPU"}}},
+    {"EngineCpu", "Engine=CPU\r\n", kCpuEngine, {{L"Engine", L"CPU"}}},
+    {"EngineIsCaseSensitive", "Engine=cpu\r\n", kGpuEngine, {{L"Engine", L"GPU"}}},
+    {"EngineReadsThreeCharacters", "Engine=CPUs please\r\n", kCpuEngine, {{L"Engine", L"CPU"}}},
+    {"EngineAnythingElseIsGpu", "Engine=\r\n", kGpuEngine, {{L"Engine", L"GPU"}}},
     {"MemoryAndCores",
      "Memory=2048\r\nCoreCount=4\r\n",
-     L"vorlane_d3d11pc_blend.dll",
+     kGpuEngine,
      {{L"Memory", L"2048"}, {L"CoreCount", L"4"}, {L"Engine", L"GPU"}}},
     {"MissingKeysTakeDefaults",
      "Engine=CPU\r\n",
-     L"vorlane_sse2_blend.dll",
+     kCpuEngine,
      {{L"Memory", L"512"},
       {L"CoreCount", kCores},
       {L"GlobalX", L"512"},
@@ -73,14 +85,11 @@ const IniCase kIniCases[] = {
       {L"LockResolution", L"1"}}},
     {"SizesAreNotChecked",
      "GlobalX=1000\r\nGlobalY=3\r\n",
-     L"vorlane_d3d11pc_blend.dll",
+     kGpuEngine,
      {{L"GlobalX", L"1000"}, {L"GlobalY", L"3"}}},
-    {"NegativeNumbersReadUnsigned",
-     "Memory=-1\r\n",
-     L"vorlane_d3d11pc_blend.dll",
-     {{L"Memory", L"4294967295"}}},
-    {"LockOff", "LockResolution=0\r\n", L"vorlane_d3d11pc_blend.dll", {{L"LockResolution", L"0"}}},
-    {"LockAnyNonZeroIsOn", "LockResolution=7\r\n", L"vorlane_d3d11pc_blend.dll", {{L"LockResolution", L"1"}}},
+    {"NegativeNumbersReadUnsigned", "Memory=-1\r\n", kGpuEngine, {{L"Memory", L"4294967295"}}},
+    {"LockOff", "LockResolution=0\r\n", kGpuEngine, {{L"LockResolution", L"0"}}},
+    {"LockAnyNonZeroIsOn", "LockResolution=7\r\n", kGpuEngine, {{L"LockResolution", L"1"}}},
 };
 
 class IniTest : public testing::TestWithParam<IniCase>
@@ -96,8 +105,9 @@ TEST_P(IniTest, SettingsComeFromTheIniFileAndGoBack)
     const std::string ini = mHost.File("plugcfg/Vorlane2.ini");
     WriteFile(ini, std::string("[Vorlane Renderer Settings]\r\n") + c.keys);
     LoadedPlugin plugin(PLUGIN_2019_PATH);
+    const EngineLoads before;
     ASSERT_TRUE(plugin.Initialize());
-    EXPECT_TRUE(Loaded(c.engineLibrary));
+    EXPECT_TRUE(before.Loaded(c.engineLibrary));
     ASSERT_TRUE(plugin.Shutdown());
     for (const auto& [key, value] : c.written) {
         wchar_t buffer[64];

@@ -1,6 +1,8 @@
 // The rollup pages the host builds itself, installed with the host's core when this library is loaded: the
-// automatic Qt rollups of parameter blocks (through the class descriptor's CreateQtWidget) and the
-// "Coordinates" page of the host's UV generator.
+// automatic Qt rollups of parameter blocks (through the class descriptor's CreateQtWidget), the
+// "Coordinates" page of the host's UV generator, and the pages of Win32 rollups' dialogs.
+#include "DialogPage.h"
+
 #include <hostcore/ParamMaps.h>
 #include <hostcore/RollupMaker.h>
 #include <hostsdk/ClassDesc.h>
@@ -244,6 +246,26 @@ private:
     TimeValue mTime = GetCOREInterface()->GetTime();
 };
 
+// The page of a Win32 rollup's dialog, removed from the editor with the view.
+class Win32DialogView final : public HostCore::RollupMaker::DialogView
+{
+public:
+    Win32DialogView(IMtlParams& editor, HWND dialog, const MCHAR* title, DWORD rollupFlags, int category)
+        : mEditor(editor), mPage(new HostQt::DialogPage(dialog))
+    {
+        editor.AddRollupPage(*mPage, title, rollupFlags, category);
+    }
+    ~Win32DialogView() override
+    {
+        if (mPage)
+            mEditor.DeleteRollupPage(*mPage);
+    }
+
+private:
+    IMtlParams& mEditor;
+    QPointer<HostQt::DialogPage> mPage; // the editor deletes it with its page
+};
+
 class HostRollupMaker final : public HostCore::RollupMaker
 {
 public:
@@ -273,6 +295,12 @@ public:
     ParamDlg* MakeUVGenDlg(UVGen& uvGen, IMtlParams& editor) override
     {
         return new CoordinatesDlg(uvGen, editor);
+    }
+
+    std::unique_ptr<DialogView> ShowDialog(IMtlParams& editor, HWND dialog, const MCHAR* title,
+                                           DWORD rollupFlags, int category) override
+    {
+        return std::make_unique<Win32DialogView>(editor, dialog, title, rollupFlags, category);
     }
 };
 

@@ -1,5 +1,7 @@
 // The master dialog a class descriptor makes for an object in the material editor, and the hook through
 // which the host's Qt library makes the pages that are widgets.
+#include "Win32Rollup.h"
+
 #include <hostcore/RollupMaker.h>
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/IParamBlock2.h>
@@ -108,15 +110,18 @@ RollupMaker* GetRollupMaker()
 IAutoMParamDlg* ClassDesc2::CreateParamDlgs(HWND, IMtlParams* imp, ReferenceTarget* obj)
 {
     auto* master = new AutoMParamDlg(*this, obj);
-    if (!imp || !obj || !gRollupMaker)
+    if (!imp || !obj)
         return master;
     // Over a copy: making a rollup may register descriptors.
     for (ParamBlockDesc2* desc : std::vector<ParamBlockDesc2*>(mBlockDescs)) {
-        if (!(desc->flags & P_AUTO_UI_QT))
-            continue;
-        if (IParamBlock2* block = BlockOf(*obj, desc))
-            if (ParamDlg* rollup = gRollupMaker->MakeBlockRollup(*this, *imp, *obj, *block))
-                master->AddRollup(rollup);
+        IParamBlock2* block = BlockOf(*obj, desc);
+        ParamDlg* rollup = nullptr;
+        if (block && (desc->flags & P_AUTO_UI))
+            rollup = HostSdk::Details::MakeWin32Rollup(*this, *imp, *block);
+        else if (block && (desc->flags & P_AUTO_UI_QT) && gRollupMaker)
+            rollup = gRollupMaker->MakeBlockRollup(*this, *imp, *obj, *block);
+        if (rollup)
+            master->AddRollup(rollup);
     }
     return master;
 }

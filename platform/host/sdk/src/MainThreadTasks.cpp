@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <exception>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sys/syscall.h>
@@ -127,34 +128,50 @@ private:
 
 MainThreadTaskService gTaskService;
 
-// Whether a thread of the process other than the calling one is running or ready to run (not sleeping):
-// such a thread may still post a task.
-bool OtherThreadsRunning()
+// What the other threads of the process are doing, as far as a wait for idleness needs to know: whether one
+// is running or ready to run (or in the kernel, 'D'), and how often each has been switched out so far. A
+// thread that ran at any time between two looks has been switched out since (or is running), so two equal
+// looks with nothing running between them mean that no thread ran in between: a thread that sleeps then
+// can only be woken by a timer, as no other thread could wake it. A single look cannot tell that: a thread
+// that blocks for a moment on a lock, or that the main thread catches between two steps, looks idle.
+struct OtherThreads
 {
+    bool running = false;
+    std::map<long, unsigned long long> switches; // by thread id
+};
+
+OtherThreads LookAtOtherThreads()
+{
+    OtherThreads threads;
     const long self = ::syscall(SYS_gettid);
     DIR* tasks = ::opendir("/proc/self/task");
-    if (!tasks)
-        return false;
-    bool running = false;
+    if (!tasks) {
+        threads.running = true; // nothing known: never idle on a guess
+        return threads;
+    }
     while (const dirent* entry = ::readdir(tasks)) {
         const long tid = std::strtol(entry->d_name, nullptr, 10);
         if (tid <= 0 || tid == self)
             continue;
-        std::ifstream stat(std::string("/proc/self/task/") + entry->d_name + "/stat");
+        std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+        if (!status)
+            continue; // the thread has ended: the set of threads differs from the last look
+        unsigned long long switches = 0;
         std::string line;
-        std::getline(stat, line);
-        const std::size_t close =
-            line.rfind(')'); // the state follows the command name, which may hold blanks
-        if (close != std::string::npos && close + 2 < line.size()) {
-            const char state = line[close + 2];
-            if (state == 'R' || state == 'D') {
-                running = true;
-                break;
+        while (std::getline(status, line)) {
+            if (line.compare(0, 6, "State:") == 0) {
+                const std::size_t code = line.find_first_not_of(" \t", 6);
+                if (code == std::string::npos || line[code] == 'R' || line[code] == 'D')
+                    threads.running = true;
+            } else if (line.compare(0, 23, "voluntary_ctxt_switches") == 0 ||
+                       line.compare(0, 26, "nonvoluntary_ctxt_switches") == 0) {
+                switches += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
             }
         }
+        threads.switches.emplace(tid, switches);
     }
     ::closedir(tasks);
-    return running;
+    return threads;
 }
 
 // The pump's events, when there is a pump, then the wait for a task until the time given.
@@ -194,21 +211,27 @@ bool RunMainThreadTasksUntil(const std::function<bool()>& done, std::chrono::mil
 bool RunMainThreadTasksUntilIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;
+    // Quiet since the last look that differed: no task, and no other thread ran or could run.
+    OtherThreads since = LookAtOtherThreads();
     Clock::time_point quietSince = Clock::now();
     std::size_t ranBefore = gTaskService.RunCount();
     for (;;) {
         // Tasks the pump's events ran count as much as those run here.
         const std::size_t ran = (gTaskService.Run(), gTaskService.RunCount());
+        const bool pending = gTaskService.Pending() > 0;
+        OtherThreads now = LookAtOtherThreads();
         const bool busy =
-            ran != std::exchange(ranBefore, ran) || gTaskService.Pending() > 0 || OtherThreadsRunning();
-        const Clock::time_point now = Clock::now();
-        if (busy)
-            quietSince = now;
-        else if (now - quietSince >= quiet)
+            ran != std::exchange(ranBefore, ran) || pending || now.running || now.switches != since.switches;
+        const Clock::time_point time = Clock::now();
+        if (busy) {
+            since = std::move(now);
+            quietSince = time;
+        } else if (time - quietSince >= quiet) {
             return true;
-        if (now >= deadline)
+        }
+        if (time >= deadline)
             return false;
-        ServeEventsAndWait(std::min(deadline, now + kPoll));
+        ServeEventsAndWait(std::min(deadline, time + kPoll));
     }
 }
 

@@ -25,8 +25,10 @@ std::size_t RunMainThreadTasks();
 // each round of tasks and every few milliseconds) or the timeout passes; false on timeout.
 bool RunMainThreadTasksUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 // Runs main-thread tasks as they are posted until the host has been idle for `quiet`: no task queued or
-// run, and no other thread of the process running or ready to run (a thread that computes may still post;
-// threads that wait for work do not). False when the timeout passes first.
+// run, and no other thread of the process running, ready to run, or run at all meanwhile (a thread that
+// computes may still post; threads asleep while no other thread runs stay asleep). `quiet` covers threads
+// that sleep on a timer for less; a thread that wakes on a timer more often keeps the host busy (the thread
+// sanitizer's own wakes every 100 ms). False when the timeout passes first.
 bool RunMainThreadTasksUntilIdle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout);
 // The main-thread tasks run since the host started. Thread-safe.
 std::size_t MainThreadTasksRun();

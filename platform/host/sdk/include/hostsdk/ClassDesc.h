@@ -96,8 +96,9 @@ public:
     // (see <hostsdk/IParamMap2.h>).
     void SetUserDlgProc(ParamBlockDesc2* pbd, ParamMap2UserDlgProc* proc = nullptr);
     // The master dialog of obj in the material editor (see <hostsdk/ParamDlg.h>), holding the rollups of
-    // obj's blocks whose descriptors ask for an automatic Qt rollup (P_AUTO_UI_QT), made through
-    // CreateQtWidget, in the order the descriptors were registered. Deleted through its DeleteThis.
+    // obj's blocks whose descriptors ask for one, in the order the descriptors were registered: a Win32
+    // rollup (P_AUTO_UI, see <hostsdk/IParamMap2.h>) or a Qt rollup (P_AUTO_UI_QT) made through
+    // CreateQtWidget. Deleted through its DeleteThis.
     IAutoMParamDlg* CreateParamDlgs(HWND hwMtlEdit, IMtlParams* imp, ReferenceTarget* obj);
 
     // The Qt rollup for one parameter block; the title, rollup flags and category are out-arguments.
