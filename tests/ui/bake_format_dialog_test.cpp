@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 struct FormatCase
 {
@@ -19,6 +21,11 @@ struct FormatCase
     bool chosen;
     const char* extension; // the out-argument afterwards; it starts as "keep"
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const FormatCase kFormatCases[] = {
     {"BmpUntouched", nullptr, QDialog::Accepted, true, ".BMP"},

@@ -119,6 +119,11 @@ struct ApplyCase
     Record applied;
 };
 
+void PrintTo(const ApplyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const ApplyCase kApplyCases[] = {
     {"ValidSettingsUnchanged", {1, 1, 1024, 8, 512, 256, false}, {1, 1, 1024, 8, 512, 256, false}},
     {"LockedEqualSizesUnchanged", {0, 0, 256, 1, 4096, 4096, true}, {0, 0, 256, 1, 4096, 4096, true}},

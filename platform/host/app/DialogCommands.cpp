@@ -66,19 +66,27 @@ bool WindowShot(HostApplication& app, const Arguments& a)
     return true;
 }
 
-bool DialogAnswer(HostApplication& app, const Arguments& a)
+bool DialogAnswer(HostApplication& app, const Arguments& given)
 {
+    Arguments a = given;
+    HostQt::DialogAnswer answer;
+    if (a.size() >= 3 && a[a.size() - 2] == "shot") {
+        answer.shot = QString::fromStdString(a.back());
+        a.resize(a.size() - 2);
+    }
     const std::string& close = a.back();
     if ((close != "ok" && close != "cancel") || a.size() % 2 == 0)
-        return app.Fail("not a dialog answer: dialog-answer [SELECTOR VALUE]... ok|cancel");
-    HostQt::DialogAnswer answer;
+        return app.Fail("not a dialog answer: dialog-answer [SELECTOR VALUE]... ok|cancel [shot FILE]");
     answer.accept = close == "ok";
     for (std::size_t i = 0; i + 1 < a.size(); i += 2)
         answer.values.emplace_back(QString::fromStdString(a[i]), QString::fromStdString(a[i + 1]));
     app.Out() << "queued for the next dialog:";
     for (const auto& [selector, value] : answer.values)
         app.Out() << " " << selector.toStdString() << "=" << value.toStdString();
-    app.Out() << " " << close << "\n";
+    app.Out() << " " << close;
+    if (!answer.shot.isEmpty())
+        app.Out() << ", a screenshot to " << answer.shot.toStdString();
+    app.Out() << "\n";
     HostQt::QueueDialogAnswer(std::move(answer));
     return true;
 }
@@ -121,9 +129,9 @@ void AddDialogCommands(CommandTable& table)
     table.Add({"dialog-get", "TITLE SELECTOR", "print a widget's value", 2, 2, WindowValue});
     table.Add({"dialog-shot", "TITLE FILE", "save a PNG screenshot of the window", 2, 2, WindowShot});
     table.Add(
-        {"dialog-answer", "[SELECTOR VALUE]... ok|cancel",
+        {"dialog-answer", "[SELECTOR VALUE]... ok|cancel [shot FILE]",
          "queue what the user does in the next modal dialog of a plug-in: widgets given values, then OK "
-         "or Escape",
+         "or Escape; with shot, a PNG screenshot of the dialog is saved before it closes",
          1, Command::kAny, DialogAnswer});
 }
 } // namespace HostApp

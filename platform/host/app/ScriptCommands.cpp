@@ -69,6 +69,20 @@ bool TouchFile(HostApplication& app, const Arguments& a)
     return true;
 }
 
+// A file a script writes again starts from none (an existing one would make the writer ask first).
+bool RemoveFile(HostApplication& app, const Arguments& a)
+{
+    const std::filesystem::path path = LinuxPath(a[0]);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return app.Fail("not a file: " + a[0]);
+    std::filesystem::remove(path, error);
+    if (error)
+        return app.Fail("cannot remove " + a[0] + ": " + error.message());
+    app.Out() << "removed " << a[0] << "\n";
+    return true;
+}
+
 // Every regular file under the folder, by path, with its size in bytes.
 bool ListFiles(HostApplication& app, const Arguments& a)
 {
@@ -104,6 +118,7 @@ void AddScriptCommands(CommandTable& table)
         {"mkdir", "FOLDER", "make a folder and the folders above it that are missing", 1, 1, MakeFolder});
     table.Add({"copy", "FROM TO", "copy a file, over the file there is", 2, 2, CopyFile});
     table.Add({"touch", "FILE", "change a file's modification time to an hour after it", 1, 1, TouchFile});
+    table.Add({"remove", "FILE", "delete a file (one that is not there is fine)", 1, 1, RemoveFile});
     table.Add(
         {"files", "FOLDER", "list the files under a folder with their sizes in bytes", 1, 1, ListFiles});
 }

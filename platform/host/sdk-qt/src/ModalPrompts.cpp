@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -130,6 +131,11 @@ void AnswerPluginDialog(QDialog& dialog)
                 break;
             }
         }
+    }
+    if (record.answered && !record.answer.shot.isEmpty() &&
+        !dialog.grab().toImage().save(record.answer.shot, "PNG")) {
+        record.answered = false;
+        record.problem = "cannot write " + record.answer.shot;
     }
     const bool accept = record.answered && record.answer.accept;
     state.answered.push_back(std::move(record));

@@ -84,6 +84,13 @@ TEST_F(DialogCommands, AModalDialogTakesTheQueuedAnswerAndTheCommandReportsIt)
     ASSERT_TRUE(Run("dialogs"));
     EXPECT_EQ(Output(), "dialog \"Format\": check=1 ok\n");
 
+    const std::string shot = mFolder.File("format.png");
+    ASSERT_TRUE(Run("dialog-answer cancel shot " + shot));
+    EXPECT_EQ(Output(), "queued for the next dialog: cancel, a screenshot to " + shot + "\n");
+    EXPECT_EQ(exec(), std::make_pair(int(QDialog::Rejected), false));
+    EXPECT_FALSE(QImage(QString::fromStdString(shot)).isNull()) << "saved while the dialog was up";
+    ASSERT_TRUE(Run("dialogs"));
+
     EXPECT_EQ(exec(), std::make_pair(int(QDialog::Rejected), false));
     EXPECT_FALSE(Run("dialogs"));
     EXPECT_EQ(Output(), "dialog \"Format\": cancel\nerror: the dialog had no answer (none queued); queue one "

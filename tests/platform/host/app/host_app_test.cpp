@@ -363,7 +363,7 @@ TEST_F(HostAppTest, ScriptVariablesAndForeachBlocksRepeatLinesPerTextOfATable)
     EXPECT_EQ(Output(), "m.ITestEcho.echoText = \"${not a variable} $HOME\"\n");
 }
 
-TEST_F(HostAppTest, FoldersAreMadeAndTheFilesUnderThemListedWithTheirSizes)
+TEST_F(HostAppTest, FoldersAreMadeFilesRemovedAndTheFilesUnderThemListedWithTheirSizes)
 {
     TempFolder folder;
     WriteFile(folder.File("b.png"), "12345");
@@ -374,6 +374,12 @@ TEST_F(HostAppTest, FoldersAreMadeAndTheFilesUnderThemListedWithTheirSizes)
     ASSERT_TRUE(Run("files " + folder.Path()));
     EXPECT_EQ(Output(), "file b.png 5 bytes\nfile sub/a.vrlprs 0 bytes\n2 files in " + folder.Path() + "\n");
     EXPECT_FALSE(Run("files " + folder.File("b.png")));
+
+    ASSERT_TRUE(Run("remove " + folder.File("b.png")));
+    ASSERT_TRUE(Run("remove " + folder.File("b.png"))) << "a file that is gone is fine";
+    EXPECT_FALSE(Run("remove " + folder.File("sub"))) << "a folder stays";
+    ASSERT_TRUE(Run("files " + folder.Path()));
+    EXPECT_EQ(Output(), "file sub/a.vrlprs 0 bytes\n1 files in " + folder.Path() + "\n");
 }
 
 TEST_F(HostAppTest, WaitsRunTasksThatWorkerThreadsPostLater)

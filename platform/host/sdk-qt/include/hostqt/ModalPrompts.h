@@ -13,11 +13,13 @@
 
 namespace HostQt {
 // What a user does in a plug-in's modal dialog: widgets given values as <hostqt/WidgetDriver.h> gives them
-// (selector, value), then OK (accept) or Escape (reject).
+// (selector, value), then OK (accept) or Escape (reject). With a shot file, a PNG screenshot of the dialog is
+// saved once the values are given.
 struct DialogAnswer
 {
     std::vector<std::pair<QString, QString>> values;
     bool accept = true;
+    QString shot;
 };
 
 void QueueDialogAnswer(DialogAnswer answer);
