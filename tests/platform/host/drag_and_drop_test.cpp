@@ -7,6 +7,7 @@
 #include <hostcore/Scripts.h>
 #include <hostsdk/CoreInterface.h>
 #include <win32/Paths.h>
+#include <win32/WindowModel.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -129,6 +130,15 @@ TEST_F(DragAndDrop, AFileOfAKnownTypeIsDroppedAndOthersAreLeft)
     ASSERT_TRUE(Manager()->EnableDandD(kWindow, FALSE));
     EXPECT_EQ(HostCore::DropHandlerOf(kWindow), nullptr);
     EXPECT_FALSE(Manager()->EnableDandD(nullptr, TRUE, &mHandler));
+}
+
+TEST_F(DragAndDrop, AWindowsHandlerGoesWithTheWindow)
+{
+    HWND window = Win32::CreateTopLevelWindow(L"Drop Here");
+    ASSERT_TRUE(Manager()->EnableDandD(window, TRUE, &mHandler));
+    ASSERT_EQ(HostCore::DropHandlerOf(window), &mHandler);
+    DestroyWindow(window);
+    EXPECT_EQ(HostCore::DropHandlerOf(window), nullptr);
 }
 
 TEST_F(DragAndDrop, ADropScriptIsTheHostsOwnFileType)

@@ -4,6 +4,7 @@
 #include <hostcore/DragAndDrop.h>
 #include <hostsdk/CoreInterface.h>
 #include <win32/DataObjects.h>
+#include <win32/WindowModel.h>
 
 #include <algorithm>
 #include <map>
@@ -14,10 +15,17 @@ Tab<DropClipFormat*> DropClipFormat::clipFmts;
 namespace {
 constexpr DWORD kCopyAndLink = DROPEFFECT_COPY | DROPEFFECT_LINK;
 
-class DragAndDropManager final : public IDragAndDropMgr
+// A window's handler goes with the window, so that a later window given the same handle takes no drops
+// meant for the old one and no handler outlives its window.
+class DragAndDropManager final : public IDragAndDropMgr, private Win32::WindowObserver
 {
 public:
-    DragAndDropManager() { LoadDescriptor(DND_MGR_INTERFACE, L"DragAndDropMgr", 0, nullptr, FP_CORE); }
+    DragAndDropManager()
+    {
+        LoadDescriptor(DND_MGR_INTERFACE, L"DragAndDropMgr", 0, nullptr, FP_CORE);
+        Win32::AddWindowObserver(this);
+    }
+    ~DragAndDropManager() { Win32::RemoveWindowObserver(this); }
 
     BOOL EnableDandD(HWND window, BOOL enable, DragAndDropHandler* handler) override
     {
@@ -52,6 +60,9 @@ public:
     }
 
 private:
+    void WindowChanged(HWND, Win32::WindowChange) override {}
+    void WindowDestroyed(HWND window) override { mHandlers.erase(window); }
+
     std::map<HWND, DragAndDropHandler*> mHandlers;
 };
 
