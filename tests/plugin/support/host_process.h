@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <vector>
 
@@ -34,11 +35,19 @@ inline HostRun RunHost(const std::string& executable, const std::vector<std::str
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    // Qt warns on stderr when the session has no runtime folder (as on build machines); the host gets a
-    // private one, so that its stderr holds only what the host itself reports.
+    // The host's stderr is to hold only what the host itself reports: Qt warns there when the session has
+    // no runtime folder (as on build machines), so the host gets a private one; under the leak checker the
+    // summary of the documented suppressions is not printed.
     std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable)
-        variables.emplace_back(*variable);
+    std::string leakOptions = "print_suppressions=0";
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view entry(*variable);
+        if (entry.rfind("LSAN_OPTIONS=", 0) == 0)
+            leakOptions = std::string(entry.substr(13)) + ":" + leakOptions;
+        else
+            variables.emplace_back(entry);
+    }
+    variables.push_back("LSAN_OPTIONS=" + leakOptions);
     if (!std::getenv("XDG_RUNTIME_DIR"))
         variables.push_back("XDG_RUNTIME_DIR=" + output.Path());
     std::vector<char*> envp;
