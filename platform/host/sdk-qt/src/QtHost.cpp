@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QStyleFactory>
 #include <QWidget>
 
 #include <atomic>
@@ -30,6 +31,13 @@ bool DisplayAvailable()
     return (x11 && *x11) || (wayland && *wayland);
 }
 } // namespace
+
+QFont UiFont()
+{
+    QFont font("DejaVu Sans", 9);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
 
 class QtHost::ShortcutFilter final : public QObject
 {
@@ -102,6 +110,9 @@ QtHost::QtHost() : mShortcuts(std::make_unique<ShortcutFilter>())
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         mOwnApplication = std::make_unique<QApplication>(gArgc, gArgv);
     }
+    // Before any module makes a widget: a widget takes the application's style and font when it is made.
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setFont(UiFont());
     QApplication::instance()->installEventFilter(mShortcuts.get());
     InstallModalPrompts(HasDisplay());
     mPump = std::make_unique<Pump>();

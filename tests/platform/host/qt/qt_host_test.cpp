@@ -3,9 +3,12 @@
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/MainThreadTask.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QFontInfo>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -15,6 +18,16 @@
 extern HostQt::QtHost* gQtHost;
 
 namespace {
+TEST(QtHost, WidgetsTakeTheHostsStyleAndAUiFontThePlatformHas)
+{
+    QWidget widget;
+    EXPECT_EQ(widget.style()->objectName(), "fusion");
+    EXPECT_EQ(widget.font(), HostQt::UiFont());
+    EXPECT_EQ(HostQt::UiFont().pointSize(), 9);
+    // Drawn in that family, not in a fallback that measures texts otherwise.
+    EXPECT_EQ(QFontInfo(widget.font()).family(), HostQt::UiFont().family());
+}
+
 TEST(QtHost, ClosingWindowsDeletesEveryTopLevelWidgetAndThePendingDeletions)
 {
     auto* window = new QWidget;
