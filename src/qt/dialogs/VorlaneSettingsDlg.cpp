@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kCpuEngine = 0;
@@ -99,6 +100,10 @@ VorlaneSettingsDlg::VorlaneSettingsDlg(QWidget* /*parent*/)
     form.cpuCoreSlider->setStyleSheet(BuildSettingsSliderStyleSheet());
     mMemoryValueLabel.setStyleSheet(BuildLabelStyleSheet());
     mCpuValueLabel.setStyleSheet(BuildLabelStyleSheet());
+    // Each slider as tall as its value label, which sits on the handle.
+    for (auto [slider, label] :
+         {std::pair{form.memBudgetSlider, &mMemoryValueLabel}, {form.cpuCoreSlider, &mCpuValueLabel}})
+        slider->setMinimumHeight(std::max(slider->minimumHeight(), label->sizeHint().height()));
     mMemoryValueLabel.show();
     mCpuValueLabel.show();
     UpdateFeedbackVisibility();
@@ -179,7 +184,9 @@ void VorlaneSettingsDlg::LockRatioToggled(bool on)
 
 void VorlaneSettingsDlg::PlaceValueLabel(QLabel& label, const QSlider& slider, int value)
 {
+    // As wide as its new text and centred on the handle both ways, so that the slider holds the text whole.
+    label.adjustSize();
     const int handle = QStyle::sliderPositionFromValue(slider.minimum(), slider.maximum(), value,
                                                        slider.width() - 60, false);
-    label.move(handle + 30 - label.width() / 2, label.y());
+    label.move(handle + 30 - label.width() / 2, (slider.height() - label.height()) / 2);
 }

@@ -46,7 +46,7 @@ protected slots:
     void LockRatioToggled(bool on);
 
 private:
-    // Puts the value label over the slider's handle at value.
+    // Puts the value label, sized to its text, on the slider's handle at value.
     static void PlaceValueLabel(QLabel& label, const QSlider& slider, int value);
 
     QLabel mCpuValueLabel;

@@ -1,5 +1,7 @@
 #include "qt/forms/BakeFormatForm.h"
 
+#include "qt/forms/TextRoom.h"
+
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QDialog>
@@ -75,6 +77,9 @@ void bakeFormatDlg::setupUi(QDialog* dialog)
     gridLayout->addWidget(buttonBox, 2, 0, 1, 1);
 
     retranslateUi(dialog);
+    for (QRadioButton* button : {radioButton_2, radioButton, radioButton_3})
+        KeepTextWhole(*button);
+    FitWindowToLayout(*dialog);
 }
 
 void bakeFormatDlg::retranslateUi(QDialog* dialog)

@@ -1,5 +1,7 @@
 #include "qt/forms/PresetsForm.h"
 
+#include "qt/forms/TextRoom.h"
+
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QListWidget>
@@ -52,6 +54,9 @@ void Presets::setupUi(QWidget* widget)
     gridLayout_2->addLayout(gridLayout, 0, 1, 1, 1);
 
     retranslateUi(widget);
+    for (QPushButton* button :
+         {pushButton_3, ImportPresetsButton, pushButton_2, ExportPresetsButton, pushButton_4, pushButton_5})
+        KeepTextWhole(*button);
 }
 
 void Presets::retranslateUi(QWidget* widget)
