@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -42,6 +43,15 @@ QSize TextSize(const QWidget& widget, const QString& text)
     return widget.fontMetrics().size(Qt::TextShowMnemonic, text);
 }
 
+// A button's content: its icon, when it has one, before the text.
+QSize WithIcon(QSize content, const QStyleOptionButton& option)
+{
+    if (option.icon.isNull())
+        return content;
+    return QSize(content.width() + option.iconSize.width() + 4,
+                 std::max(content.height(), option.iconSize.height()));
+}
+
 std::optional<Measure> MeasureLabel(const QLabel& label)
 {
     // A wrapped label, a picture or rich text is not one line of text.
@@ -61,10 +71,7 @@ std::optional<Measure> MeasurePushButton(const QPushButton& button)
     if (button.text().isEmpty())
         return std::nullopt;
     auto option = StyleOption<QPushButton, QStyleOptionButton>(button);
-    QSize content = TextSize(button, button.text());
-    if (!button.icon().isNull())
-        content = QSize(content.width() + option.iconSize.width() + 4,
-                        std::max(content.height(), option.iconSize.height()));
+    QSize content = WithIcon(TextSize(button, button.text()), option);
     if (button.menu())
         content.rwidth() += button.style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &button);
     // Without its text the style adds its frame and margins but not the least width it gives text buttons.
@@ -77,10 +84,8 @@ template <class W> std::optional<Measure> MeasureIndicatorButton(const W& button
 {
     const auto option = StyleOption<W, QStyleOptionButton>(button);
     // Without a text, the indicator alone.
-    QSize content = button.text().isEmpty() ? QSize(0, 0) : TextSize(button, button.text());
-    if (!button.icon().isNull())
-        content = QSize(content.width() + option.iconSize.width() + 4,
-                        std::max(content.height(), option.iconSize.height()));
+    const QSize content =
+        WithIcon(button.text().isEmpty() ? QSize(0, 0) : TextSize(button, button.text()), option);
     const QSize need = button.style()->sizeFromContents(type, &option, content, &button);
     return Measure{button.text(), need, button.size(), button.rect()};
 }
