@@ -38,11 +38,16 @@ run_suite() {
 echo "== format"
 if bash "$root/scripts/check_format.sh" "$root"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
-run_suite "$root/build/release" "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables are all the tests' reports need (file and line in every stack); full debug information of
+# optimised code would cost a quarter of the build.
+release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+run_suite "$root/build/release" "" "${release[@]}"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build/asan" "" -DCMAKE_BUILD_TYPE=Debug -DVORLANE_SANITIZE=address
+  run_suite "$root/build/asan" "" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DVORLANE_SANITIZE=address
 BUILD_TARGET=concurrency_tests TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  run_suite "$root/build/tsan" "-L concurrency" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITIZE=thread
+  run_suite "$root/build/tsan" "-L concurrency" "${release[@]}" -DVORLANE_SANITIZE=thread
 
 echo "all suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
