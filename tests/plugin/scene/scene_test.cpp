@@ -324,12 +324,12 @@ TEST_F(SceneTest, PresetNamesBeyondAsciiSurviveASceneSaveAndLoad)
     VorlaneTexMap* loaded = Loaded(L"planks");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(names(loaded), names(map));
-    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset, MSTR(L"Caf\u00E9(1)"));
+    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset.ToStdWString(), L"Caf\u00E9(1)");
     EXPECT_EQ(exported(loaded, "after.vrlprs"), before);
     loaded->GetVorlaneInput().CreateNewPreset(L"Caf\u00E9");
-    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset, MSTR(L"Caf\u00E9(2)"));
+    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset.ToStdWString(), L"Caf\u00E9(2)");
     loaded->GetVorlaneInput().CreateNewPreset(L"\u03A9 \u7816");
-    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset, MSTR(L"\u03A9 \u7816(1)"));
+    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset.ToStdWString(), L"\u03A9 \u7816(1)");
     Settle();
 }
 
