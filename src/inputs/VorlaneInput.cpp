@@ -209,7 +209,7 @@ ParamID VorlaneInput::AddDynamicParam(ParamBlockDesc2* desc, InputInstanceBase* 
     ParamNames& record = *(mParamNamesById[id] = std::move(names));
 
     desc->AddParam(id, nullptr, type, flags, 0, p_accessor, &VorlaneTexMap::GetDynamicParamAccessor(), p_end);
-    if (systemName && identifier == L"$outputsize")
+    if (identifier == L"$outputsize")
         SetOutputSizeDefault(*desc, id, *input);
     else
         SetDefaultAndRange(*desc, id, type, *input);

@@ -466,8 +466,9 @@ Texmap* VorlaneTexMap::GetSubTexmap(int i)
     auto kept = mImageInputMaps.find(mInput.GetInputForParamId(id));
     auto* map = kept != mImageInputMaps.end() && kept->second ? dynamic_cast<Texmap*>(kept->second->GetRef())
                                                               : nullptr;
-    if (map)
-        mDynamicBlock->SetValue(id, 0, map);
+    if (!map || FeedsInto(map))
+        return nullptr;
+    mDynamicBlock->SetValue(id, 0, map);
     return map;
 }
 
