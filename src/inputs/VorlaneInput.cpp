@@ -16,6 +16,7 @@
 #include <hostsdk/Point.h>
 
 #include <algorithm>
+#include <cmath>
 
 using Quendra::InputInstanceBase;
 
@@ -85,6 +86,16 @@ void SetColorDefaultAndRange(ParamBlockDesc2& desc, ParamID id, const InputInsta
         const auto& description = value->getTypedDesc();
         desc.ParamOption(id, p_default, color(value->mValue), p_end);
         desc.ParamOption(id, p_range, color(description.mMinValue), color(description.mMaxValue), p_end);
+    }
+}
+
+// The output size is set in pixels (its input holds base-2 logarithms), and so defaults to its size in
+// pixels; the sizes it takes are the output size's to check.
+void SetOutputSizeDefault(ParamBlockDesc2& desc, ParamID id, const InputInstanceBase& input)
+{
+    if (const auto* value = Numerical<Quendra::Math::Vector2<int>>(input)) {
+        const Point2 pixels(std::ldexp(1.0f, value->mValue[0]), std::ldexp(1.0f, value->mValue[1]));
+        desc.ParamOption(id, p_default, pixels, p_end);
     }
 }
 
@@ -198,7 +209,10 @@ ParamID VorlaneInput::AddDynamicParam(ParamBlockDesc2* desc, InputInstanceBase* 
     ParamNames& record = *(mParamNamesById[id] = std::move(names));
 
     desc->AddParam(id, nullptr, type, flags, 0, p_accessor, &VorlaneTexMap::GetDynamicParamAccessor(), p_end);
-    SetDefaultAndRange(*desc, id, type, *input);
+    if (identifier == L"$outputsize")
+        SetOutputSizeDefault(*desc, id, *input);
+    else
+        SetDefaultAndRange(*desc, id, type, *input);
 
     DbgAssert(desc->IDtoIndex(id) >= 0);
     if (desc->IDtoIndex(id) >= 0)

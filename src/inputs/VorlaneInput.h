@@ -58,11 +58,12 @@ public:
         MSTR label;             // the item text, decoded from UTF-8
     };
 
-    // The texts a dynamic parameter's definition points at.
+    // The texts a dynamic parameter's definition points at, and the text a string parameter reads.
     struct ParamNames
     {
         MSTR label;
         MSTR internalName;
+        MSTR text;
     };
 
     VorlaneInput() = default;
@@ -121,6 +122,10 @@ public:
     // as unchanged) and marks the outputs it alters dirty; a value of another kind changes nothing. Plain,
     // by-reference and by-value type codes are read alike. True when the value changed.
     static bool SetInputFromFPValue(Quendra::InputInstanceBase* input, const FPValue* value);
+    // The value of the parameter id (of type type) as its input holds it now, into value; nothing without
+    // an input. "outputsize" reads in pixels, as it is set; a string reads the input's text widened; a colour
+    // over three components keeps the alpha given.
+    void ReadParamFromInput(ParamID id, ParamType2 type, PB2Value& value);
     // Sets "$outputsize" from a size in pixels (through the output-size rollup while one is shown); a width
     // or height that is not a positive power of two throws MAXException and changes nothing.
     void SetOutputSize(int width, int height);

@@ -224,3 +224,88 @@ void VorlaneInput::SetOutputSize(int width, int height)
     size->setValue(log2);
     mParentVorlane->RenderSelectedGraph();
 }
+
+namespace {
+// The components of a numerical input as floats; false for another input.
+template <class T, std::size_t N> bool ReadComponentsOf(const InputInstanceBase& input, float (&out)[4])
+{
+    const auto* numerical = dynamic_cast<const Quendra::InputInstanceNumerical<Math::Vector<T, N>>*>(&input);
+    if (!numerical)
+        return false;
+    for (std::size_t i = 0; i < N; ++i)
+        out[i] = static_cast<float>(numerical->mValue[i]);
+    return true;
+}
+
+// The input's value as up to four floats, with their count; 0 for an input that holds no numbers.
+int NumbersOf(const InputInstanceBase& input, float (&out)[4])
+{
+    if (const auto* value = dynamic_cast<const Quendra::InputInstanceNumerical<float>*>(&input)) {
+        out[0] = value->mValue;
+        return 1;
+    }
+    if (const auto* value = dynamic_cast<const Quendra::InputInstanceNumerical<int>*>(&input)) {
+        out[0] = static_cast<float>(value->mValue);
+        return 1;
+    }
+    if (ReadComponentsOf<float, 2>(input, out) || ReadComponentsOf<int, 2>(input, out))
+        return 2;
+    if (ReadComponentsOf<float, 3>(input, out) || ReadComponentsOf<int, 3>(input, out))
+        return 3;
+    if (ReadComponentsOf<float, 4>(input, out) || ReadComponentsOf<int, 4>(input, out))
+        return 4;
+    return 0;
+}
+} // namespace
+
+void VorlaneInput::ReadParamFromInput(ParamID id, ParamType2 type, PB2Value& value)
+{
+    const InputInstanceBase* input = GetInputForParamId(id);
+    const auto names = mParamNamesById.find(id);
+    if (!input || names == mParamNamesById.end())
+        return;
+    if (type == TYPE_STRING) {
+        if (const auto* text = dynamic_cast<const Quendra::InputInstanceString*>(input)) {
+            names->second->text = MSTR(HostText::Widen(text->getString()));
+            value.s = names->second->text.data();
+        }
+        return;
+    }
+    float n[4] = {};
+    const int count = NumbersOf(*input, n);
+    if (count == 0)
+        return;
+    // The output size is set in pixels and held as base-2 logarithms.
+    if (names->second->internalName == MSTR(L"outputsize") && count == 2) {
+        n[0] = std::ldexp(1.0f, static_cast<int>(n[0]));
+        n[1] = std::ldexp(1.0f, static_cast<int>(n[1]));
+    }
+    switch (type) {
+    case TYPE_FLOAT:
+        if (count == 1)
+            value.f = n[0];
+        break;
+    case TYPE_INT:
+    case TYPE_BOOL:
+        if (count == 1)
+            value.i = Vorlane::TruncateToInt(n[0]).value_or(0);
+        break;
+    case TYPE_POINT2:
+        if (count == 2 && value.p2)
+            *value.p2 = Point2(n[0], n[1]);
+        break;
+    case TYPE_POINT3:
+        if (count == 3 && value.p)
+            *value.p = Point3(n[0], n[1], n[2]);
+        break;
+    case TYPE_POINT4:
+        if (count == 4 && value.p4)
+            *value.p4 = Point4(n[0], n[1], n[2], n[3]);
+        break;
+    case TYPE_FRGBA:
+        if (count >= 3 && value.aclr)
+            *value.aclr = AColor(n[0], n[1], n[2], count == 4 ? n[3] : value.aclr->a);
+        break;
+    default: break;
+    }
+}

@@ -9,6 +9,7 @@
 #include "module/VorlaneReport.h"
 #include "outputs/VorlaneOutput.h"
 #include "outputs/VorlaneSampler.h"
+#include "presets/PresetNames.h"
 #include "render/RenderCallbacks.h"
 #include "render/VorlaneRenderer.h"
 
@@ -100,7 +101,7 @@ void VorlaneTexMap::CreateVorlaneOutputs(bool addPackagePresets)
             const Quendra::GraphDesc& desc = graphInstance->getDesc();
             auto& presets = presetsByGraph[MSTR(HostText::Widen(desc.mPackageUrl))];
             for (const Quendra::Preset& preset : desc.mPresets)
-                presets.emplace(MSTR(HostText::Widen(preset.mLabel)), preset);
+                presets.emplace(Vorlane::PresetNameFromLabel(preset.mLabel), preset);
         }
         RefreshPresetPanel();
     }
@@ -465,18 +466,18 @@ Texmap* VorlaneTexMap::GetSubTexmap(int i)
     auto kept = mImageInputMaps.find(mInput.GetInputForParamId(id));
     auto* map = kept != mImageInputMaps.end() && kept->second ? dynamic_cast<Texmap*>(kept->second->GetRef())
                                                               : nullptr;
-    if (map)
-        mDynamicBlock->SetValue(id, 0, map);
+    if (!map || FeedsInto(map))
+        return nullptr;
+    mDynamicBlock->SetValue(id, 0, map);
     return map;
 }
 
 void VorlaneTexMap::SetSubTexmap(int i, Texmap* map)
 {
     const ParamID id = SlotParam(i);
-    if (id < 0)
+    // A map that shows this map's pixels is refused, as the host refuses a loop of references.
+    if (id < 0 || FeedsInto(map))
         return;
-    if (Quendra::InputInstanceBase* input = mInput.GetInputForParamId(id))
-        SetImageInputMap(input, map);
     mDynamicBlock->SetValue(id, 0, map);
 }
 

@@ -11,8 +11,15 @@
 namespace Vorlane {
 // The name of a preset whose label is given (UTF-8; a byte sequence that is not UTF-8 gives U+FFFD).
 MSTR PresetNameFromLabel(std::string_view label);
+inline MSTR PresetNameFromLabel(const Quendra::string& label)
+{
+    return PresetNameFromLabel(std::string_view(label.data(), label.size()));
+}
 // The label of a preset of that name: the name in UTF-8.
 Quendra::string PresetLabelFromName(const MSTR& name);
 // A name as the presets are kept under it: the host's 16-bit form, whatever form the caller's text had.
 MSTR NormalizedPresetName(const MCHAR* name);
+// A name a scene stores as bytes: its UTF-8, which is ASCII for ASCII names. Bytes that are not UTF-8 come
+// from scenes that kept one byte per character; each is that character (U+0000 to U+00FF).
+MSTR PresetNameFromSceneBytes(std::string_view bytes);
 } // namespace Vorlane

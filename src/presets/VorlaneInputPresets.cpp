@@ -176,9 +176,8 @@ bool VorlaneInput::ImportVorlanePresets(const MCHAR* path, std::string* error)
     const PresetMap none;
     for (Quendra::Preset& preset : imported) {
         // The package URL is not compared with the selected graph's (presets move between packages).
-        const MSTR unique = MakeUniquePresetName(
-            Vorlane::PresetNameFromLabel(std::string_view(preset.mLabel.data(), preset.mLabel.size())),
-            presets ? *presets : none);
+        const MSTR unique =
+            MakeUniquePresetName(Vorlane::PresetNameFromLabel(preset.mLabel), presets ? *presets : none);
         preset.mLabel = Vorlane::PresetLabelFromName(unique);
         if (presets)
             presets->emplace(unique, std::move(preset));

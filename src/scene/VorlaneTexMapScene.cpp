@@ -3,6 +3,7 @@
 #include "texmap/VorlaneTexMap.h"
 
 #include "module/VorlaneReport.h"
+#include "presets/PresetNames.h"
 #include "render/VorlaneRenderer.h"
 #include "scene/SceneChunks.h"
 
@@ -73,18 +74,21 @@ bool ReadPackage(ChunkReader& chunk, LoadedChunks& loaded)
     return true;
 }
 
+// The selected preset's name is kept in the presets' one name form: its bytes are the name's UTF-8 (the
+// layout of a wide string of that many characters, and the same bytes for an ASCII name).
 bool ReadSelection(ChunkReader& chunk, LoadedChunks& loaded)
 {
     std::uint8_t lockRatio = 0;
-    MSTR output, graph, preset;
+    MSTR output, graph;
+    std::string preset;
     if (!chunk.ReadUInt8(lockRatio) || !chunk.ReadWideString(output) || !chunk.ReadWideString(graph) ||
-        !chunk.ReadWideString(preset))
+        !chunk.ReadString(preset))
         return false;
     loaded.hasSelection = true;
     loaded.lockRatio = lockRatio;
     loaded.selectedOutput = std::move(output);
     loaded.selectedGraph = std::move(graph);
-    loaded.selectedPreset = std::move(preset);
+    loaded.selectedPreset = Vorlane::PresetNameFromSceneBytes(preset);
     return true;
 }
 
@@ -124,8 +128,8 @@ bool ReadPresets(ChunkReader& chunk, LoadedChunks& loaded)
                 return false;
             Quendra::Preset preset;
             Quendra::readPreset(preset, text.c_str());
-            // The first preset of a name wins.
-            ofGraph.emplace(MSTR(HostText::Widen(preset.mLabel)), std::move(preset));
+            // Named as every preset is named from its label; the first preset of a name wins.
+            ofGraph.emplace(Vorlane::PresetNameFromLabel(preset.mLabel), std::move(preset));
         }
     }
     loaded.graphState = std::move(graphState);
@@ -187,7 +191,7 @@ bool ReadChunk(USHORT id, ChunkReader& chunk, LoadedChunks& loaded)
 // Hands the loaded texture maps to the image inputs once every object of the scene is loaded: the loader
 // patches each saved map into a slot here first. The map is found again by its handle and an input is
 // taken only while it is still one of the map's selected graph, and only a texture map (an id in the chunk
-// may name any object of the scene). Each goes into the input's parameter too, which renders it into the
+// may name any object of the scene). Each goes into the input's parameter, which renders it into the
 // input's image as plugging it in did, so the map renders what it rendered when it was saved.
 class ImageInputPatch final : public PostLoadCallback
 {
@@ -214,9 +218,8 @@ public:
             for (const auto& input : graphInstance->getInputs()) {
                 if (input.get() != slot.input)
                     continue;
-                map->SetImageInputMap(slot.input, texmap);
                 const ParamID id = map->GetVorlaneInput().GetParamIdForInput(slot.input);
-                if (block && id >= 0)
+                if (block && id >= 0 && !map->FeedsInto(texmap)) // a loop made by hand is not plugged
                     block->SetValue(id, 0, texmap);
             }
         }
@@ -274,7 +277,8 @@ IOResult VorlaneTexMap::Save(ISave* isave)
     WriteUInt8(*isave, mLockResolutionRatio ? 1 : 0);
     WriteWideString(*isave, selection.mSelectedOutput);
     WriteWideString(*isave, selection.mSelectedGraph);
-    WriteWideString(*isave, selection.mSelectedPreset);
+    const Quendra::string presetName = Vorlane::PresetLabelFromName(selection.mSelectedPreset);
+    WriteString(*isave, std::string_view(presetName.data(), presetName.size()));
     isave->EndChunk();
 
     isave->BeginChunk(kPackagePathChunk);

@@ -223,6 +223,10 @@ RefResult VorlaneTexMap::NotifyRefChanged(const Interval&, RefTargetHandle hTarg
                 mValidity.SetEmpty();
                 DiscardViewportTexture();
             }
+            // A texture-map parameter changes when it is set and when the map it holds changes.
+            if (mDynamicBlockDesc && mDynamicBlockDesc->IDtoIndex(changed) >= 0 &&
+                mDynamicBlockDesc->GetParamDef(changed).type == TYPE_TEXMAP)
+                ImageParamChanged(changed);
         }
         break;
     case kClearDynamicParamsMessage: mInput.ClearDynamicParams(mDynamicBlockDesc.get()); break;

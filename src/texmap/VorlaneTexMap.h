@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -178,6 +179,22 @@ public:
     // entries go with the package's graph instances.
     void SetImageInputMap(Quendra::InputInstanceBase* input, ReferenceTarget* map);
     ReferenceTarget* GetImageInputMap(Quendra::InputInstanceBase* input) const;
+
+    // --- Image inputs follow the maps plugged into them (VorlaneTexMapImageInputs.cpp).
+
+    // Whether this map's pixels reach target: target holds this map, directly or through other maps and
+    // blocks, or is one of its output sub-maps or its clone (or holds one). Plugging target into an image
+    // input of this map would make a loop.
+    bool FeedsInto(ReferenceTarget* target);
+    // The dynamic block's texture-map parameter id changed. Another map (or none) is rendered into the
+    // input's image (or clears it) at once; the same map, whose pixels changed, once the main thread is free
+    // again, since such changes come in bursts (one per output of a render).
+    void ImageParamChanged(ParamID id);
+    // Renders the map that parameter id holds into the image of the input behind it, or clears the image
+    // when it holds none, and queues a render.
+    void MakeImageInput(ParamID id);
+    // After the dynamic block was made again: each image input's plugged map goes back into its parameter.
+    void RestoreImagePlugs();
     // The map's clone (weakly held), which takes the results this map receives from the shared cache.
     VorlaneTexMap* GetClone() const;
     void SetClone(VorlaneTexMap* clone);
@@ -362,6 +379,11 @@ private:
     }
     // The id of the dynamic block's slot-th texture-map parameter, or -1.
     ParamID SlotParam(int slot) const;
+    // Image inputs whose plugged map changed are made again by one main-thread task.
+    void ScheduleImageRefresh(const Quendra::InputInstanceBase* input);
+    void RefreshStaleImageInputs();
+    // The plugged maps are rendered at the graph's output size: once it changed, they are made again.
+    void FollowImageInputSize();
     // "$outputsize" of the graph instance to the settings' default size, when that differs.
     static void ApplyDefaultOutputSize(Quendra::GraphInstance& graphInstance);
 
@@ -403,6 +425,9 @@ private:
     std::wstring mPreviewOutputName;
     std::map<std::wstring, int> mChannelIndexTable; // output label to channel index at the last rebuild
     std::map<Quendra::InputInstanceBase*, std::unique_ptr<MaxSDK::SingleWeakRefMaker>> mImageInputMaps;
+    std::set<const Quendra::InputInstanceBase*> mStaleImageInputs; // compared by address only
+    bool mImageRefreshPosted = false;
+    std::pair<int, int> mImageInputSize{0, 0}; // the size the plugged maps were last rendered at
     MaxSDK::SingleWeakRefMaker mClone;
     TexHandle* mTexHandle = nullptr;
     Interval mViewportInterval;

@@ -6,9 +6,9 @@
 #include "texmap/VorlaneTexMap.h"
 
 #include <hostsdk/Assert.h>
-#include <hostsdk/Bitmap.h>
 #include <hostsdk/FPValue.h>
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/MaxException.h>
 
 // The accessors are named outside an anonymous namespace: the host's reports name their functions.
 
@@ -54,62 +54,42 @@ public:
     }
 };
 
-// Every parameter of the dynamic block: a value set on the block goes into the graph input behind it.
+// Every parameter of the dynamic block stands for the graph input behind it: a value set on the block goes
+// into the input, and the block holds and reads what the input then holds, however the input was set
+// (widgets, scripts, presets, the output-size rollup). So the two never part ways.
 class VorlaneParamBDefAccessor : public PBAccessor
 {
-    // The texture map plugged into an image parameter, rendered at the graph's output size, becomes the
-    // image of the input behind it. Anything but a texture map changes nothing.
-    static void SetImageFromTexmap(VorlaneTexMap& map, ParamID id, Texmap* texmap)
+    // The map whose dynamic parameter id is asked for, with the parameter's type; null when it has none.
+    static VorlaneTexMap* MapOf(ReferenceMaker* owner, ParamID id, ParamType2& type)
     {
-        if (!texmap)
-            return;
-        int width = 0, height = 0;
-        map.GetImageInputSize(width, height);
-        BitmapInfo info;
-        info.SetType(BMM_TRUE_32);
-        info.SetWidth(static_cast<WORD>(width));
-        info.SetHeight(static_cast<WORD>(height));
-        info.SetFlags(2);
-        info.SetGamma(2.2f);
-        info.SetCustomGamma(2.2f);
-        info.SetCustomFlag(BMM_CUSTOM_GAMMA);
-        Bitmap* bitmap = TheManager->Create(&info);
-        if (!bitmap)
-            return;
-        texmap->RenderBitmap(0, bitmap, 1.0f, FALSE);
-        map.GetVorlaneInput().SetImageInputFromBitmap(bitmap, id);
-        bitmap->DeleteThis(); // the image holds a copy of the pixels
-        map.RenderSelectedGraph();
+        auto* map = dynamic_cast<VorlaneTexMap*>(owner);
+        ParamBlockDesc2* desc = map ? map->GetDynamicBlockDesc() : nullptr;
+        if (!desc || desc->IDtoIndex(id) < 0 || !map->GetVorlaneInput().GetParamNames().count(id))
+            return nullptr;
+        type = desc->GetParamDef(id).type;
+        return map;
     }
 
 public:
     void Set(PB2Value& v, ReferenceMaker* owner, ParamID id, int, TimeValue) override
     {
-        auto* map = dynamic_cast<VorlaneTexMap*>(owner);
-        ParamBlockDesc2* desc = map ? map->GetDynamicBlockDesc() : nullptr;
-        if (!desc || desc->IDtoIndex(id) < 0)
+        ParamType2 type = TYPE_VOID;
+        VorlaneTexMap* map = MapOf(owner, id, type);
+        if (!map)
             return;
         VorlaneInput& input = map->GetVorlaneInput();
-        const auto& names = input.GetParamNames();
-        const auto found = names.find(id);
-        if (found == names.end())
-            return;
-        const MSTR& name = found->second->internalName;
-        const ParamType2 type = desc->GetParamDef(id).type;
-        if (name == MSTR(L"outputsize")) {
-            if (type == TYPE_POINT2 && v.p2)
-                // Pixels; a NaN gives 0, which the output size refuses.
-                input.SetOutputSize(Vorlane::TruncateToInt(v.p2->x).value_or(0),
-                                    Vorlane::TruncateToInt(v.p2->y).value_or(0));
-            return;
-        }
+        const MSTR& name = input.GetParamNames().at(id)->internalName;
         FPValue value;
         switch (type) {
         case TYPE_FLOAT: value.Load(type, v.f); break;
         case TYPE_INT:
         case TYPE_BOOL: value.Load(type, v.i); break;
         case TYPE_POINT2:
-            if (v.p2)
+            if (v.p2 && name == MSTR(L"outputsize"))
+                // Pixels; a NaN gives 0, which the output size refuses.
+                input.SetOutputSize(Vorlane::TruncateToInt(v.p2->x).value_or(0),
+                                    Vorlane::TruncateToInt(v.p2->y).value_or(0));
+            else if (v.p2)
                 value.Load(type, *v.p2);
             break;
         case TYPE_POINT3:
@@ -124,16 +104,27 @@ public:
             if (v.aclr)
                 value.Load(type, *v.aclr);
             break;
+        case TYPE_STRING: value.Load(type, v.s); break;
         case TYPE_TEXMAP:
-            // Kept with the map's image-input maps, which the scene saves, as a sub-texture slot keeps it.
-            if (Quendra::InputInstanceBase* imageInput = input.GetInputForParamId(id))
-                map->SetImageInputMap(imageInput, v.r);
-            SetImageFromTexmap(*map, id, dynamic_cast<Texmap*>(v.r));
+            // The change message that follows the store renders the map into the input's image.
+            if (map->FeedsInto(v.r))
+                throw MAXException(L"The texture map shows this map's own pixels: plugging it into an image "
+                                   L"input would make a loop.",
+                                   0);
             return;
-        default: return; // strings are not set through the block
+        default: return;
         }
         if (value.type != TYPE_VOID)
             input.SetInputByIdentifier(name.data(), &value);
+        // What the input took (truncated, squared by the lock, a NaN left out) is what the block stores.
+        input.ReadParamFromInput(id, type, v);
+    }
+
+    void Get(PB2Value& v, ReferenceMaker* owner, ParamID id, int, TimeValue, Interval&) override
+    {
+        ParamType2 type = TYPE_VOID;
+        if (VorlaneTexMap* map = MapOf(owner, id, type))
+            map->GetVorlaneInput().ReadParamFromInput(id, type, v);
     }
 
     MSTR GetLocalName(ReferenceMaker* owner, ParamID id, int) override

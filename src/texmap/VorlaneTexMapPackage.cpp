@@ -110,6 +110,9 @@ void VorlaneTexMap::ResetInputs()
     for (const auto& input : graphInstance->getInputs()) {
         if (input->getDesc().mIdentifier != "$outputsize")
             input->restoreDefault();
+        // An image input's default is no image: its map is unplugged, as the rebuilt block shows.
+        if (input->getDesc().isImage())
+            SetImageInputMap(input.get(), nullptr);
     }
     ApplyDefaultOutputSize(*graphInstance);
     RebuildRollouts();
@@ -140,6 +143,7 @@ void VorlaneTexMap::ReleaseGraphInstances()
     if (!mVorlaneOutputs.empty())
         ClearVorlaneOutputs();
     mImageInputMaps.clear();
+    mStaleImageInputs.clear();
     if (mGraphInstances.empty())
         return;
     if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance())

@@ -15,6 +15,7 @@ void VorlaneTexMap::RenderSelectedGraph()
     const std::shared_ptr<Quendra::GraphInstance> graphInstance = SelectedGraphShared();
     if (!graphInstance)
         return;
+    FollowImageInputSize();
     if (auto* renderer = Vorlane::VorlaneRenderer::GetInstance())
         renderer->QueueRender(graphInstance);
 }
@@ -40,6 +41,7 @@ void VorlaneTexMap::RebuildRollouts()
     IParamBlock2* block = CreateParameterBlock2(mDynamicBlockDesc.get(), this);
     if (block && ReplaceReference(kDynamicBlockRef, block) != REF_SUCCEED)
         block->MaybeAutoDelete();
+    RestoreImagePlugs();
     mInput.UpdateRollouts();
 }
 

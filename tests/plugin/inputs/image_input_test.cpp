@@ -5,8 +5,11 @@
 #include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Bitmap.h>
+#include <hostsdk/IParamBlock2.h>
+#include <hostsdk/MaxException.h>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 class ImageInputTest : public MapTest
@@ -102,6 +105,136 @@ TEST_F(ImageInputTest, ATextureMapPluggedIntoTheParameterIsRenderedIntoTheImage)
         const auto* pixels = static_cast<const unsigned char*>(access.getTexture().buffer);
         EXPECT_GT(pixels[0] + pixels[1] + pixels[2], 0);
     }
+    Settle();
+}
+} // namespace
+
+namespace {
+// Maps on the samples whose first graph has the image input grime_mask: a map is plugged into another
+// through that parameter, as `set a 2.grime_mask b` does.
+class PluggedMapTest : public ImageInputTest
+{
+protected:
+    VorlaneTexMap* Plates(const std::wstring& name)
+    {
+        VorlaneTexMap* map = NewMap(name);
+        SetPackagePath(map, SamplePath("metal_plates"));
+        return map;
+    }
+    static ParamID GrimeMask(VorlaneTexMap* map)
+    {
+        return map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("grime_mask"));
+    }
+    static IParamBlock2* Block(VorlaneTexMap* map)
+    {
+        return map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    }
+    static void Plug(VorlaneTexMap* into, Texmap* map)
+    {
+        EXPECT_TRUE(Block(into)->SetValue(GrimeMask(into), 0, map));
+    }
+    static const std::shared_ptr<Quendra::InputImage>& Image(VorlaneTexMap* map)
+    {
+        return dynamic_cast<Quendra::InputInstanceImage*>(map->GetInputByIdentifier("grime_mask"))
+            ->getImage();
+    }
+};
+
+// Set back to none, the input renders as one that never had a map.
+TEST_F(PluggedMapTest, AnInputSetBackToNoneRendersAsOneNeverPlugged)
+{
+    VorlaneTexMap* never = Plates(L"never");
+    VorlaneTexMap* map = Plates(L"map");
+    VorlaneTexMap* source = NewMap(L"source");
+    SetPackagePath(source, SamplePath("brick_wall"));
+    Settle();
+    Plug(map, source);
+    Settle();
+    ASSERT_NE(Image(map), nullptr);
+    ASSERT_TRUE(OutputPixels(map) != OutputPixels(never)) << "the plugged map shows in the pixels";
+
+    Plug(map, nullptr);
+    EXPECT_EQ(Image(map), nullptr);
+    EXPECT_TRUE(map->GetImageInputMaps().empty());
+    Settle();
+    EXPECT_TRUE(OutputPixels(map) == OutputPixels(never));
+}
+
+// Whatever changes the plugged map's pixels makes the input's image again: the map then shows what a map
+// plugged with the changed one shows, as a reopened scene does.
+TEST_F(PluggedMapTest, AnInputFollowsThePixelsOfThePluggedMap)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(VorlaneTexMap* source, VorlaneTexMap* feedingSource)> change;
+    };
+    const Row rows[] = {
+        {"an edit", [](VorlaneTexMap* source, VorlaneTexMap*) { SetSeed(source, 5); }},
+        {"an edit of the map plugged into it",
+         [](VorlaneTexMap*, VorlaneTexMap* feeding) { SetSeed(feeding, 7); }},
+        {"a reload", [](VorlaneTexMap* source, VorlaneTexMap*) { EXPECT_TRUE(source->ReloadPackage()); }},
+        {"its output size",
+         [](VorlaneTexMap* source, VorlaneTexMap*) { source->GetVorlaneInput().SetOutputSize(64, 64); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VorlaneTexMap* feeding = NewMap(L"feeding");
+        SetPackagePath(feeding, SamplePath("brick_wall"));
+        VorlaneTexMap* source = Plates(L"source");
+        SetSeed(source, 3);
+        VorlaneTexMap* map = Plates(L"map");
+        Settle();
+        Plug(source, feeding);
+        Plug(map, source);
+        Settle();
+        const auto before = OutputPixels(map);
+
+        row.change(source, feeding);
+        Settle();
+        VorlaneTexMap* fresh = Plates(L"fresh");
+        Plug(fresh, source);
+        Settle();
+        EXPECT_TRUE(OutputPixels(map) != before);
+        EXPECT_TRUE(OutputPixels(map) == OutputPixels(fresh));
+        for (const wchar_t* name : {L"fresh", L"map", L"source", L"feeding"})
+            DeleteMap(name);
+    }
+    Settle();
+}
+
+// A map whose pixels reach this one is refused, through the block (the script's error) and through a
+// sub-texture slot (nothing happens): the parameter and the image keep what they had.
+TEST_F(PluggedMapTest, APlugThatWouldMakeALoopIsRefused)
+{
+    VorlaneTexMap* map = Plates(L"map");
+    VorlaneTexMap* fed = Plates(L"fed");
+    VorlaneTexMap* other = NewMap(L"other");
+    SetPackagePath(other, SamplePath("wood_planks"));
+    Settle();
+    Plug(fed, map);
+    Plug(map, other);
+    Settle();
+    ASSERT_FALSE(map->GetVorlaneOutputs().empty());
+    ASSERT_FALSE(fed->GetVorlaneOutputs().empty());
+    const std::shared_ptr<Quendra::InputImage> image = Image(map);
+    ASSERT_NE(image, nullptr);
+    const std::pair<const char*, Texmap*> loops[] = {
+        {"itself", map},
+        {"its own output", map->GetVorlaneOutputs()[0]},
+        {"a map it feeds", fed},
+        {"an output of a map it feeds", fed->GetVorlaneOutputs()[0]},
+    };
+    for (const auto& [name, loop] : loops) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(Block(map)->SetValue(GrimeMask(map), 0, loop), MAXException);
+        map->SetSubTexmap(0, loop);
+        EXPECT_EQ(Block(map)->GetTexmap(GrimeMask(map)), other);
+        EXPECT_EQ(map->GetSubTexmap(0), other);
+        EXPECT_EQ(Image(map), image);
+    }
+    // The map it feeds may take another map.
+    Plug(fed, other);
     Settle();
 }
 } // namespace

@@ -10,6 +10,7 @@
 
 #include <hostsdk/MaxException.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -41,6 +42,42 @@ protected:
             return std::string(number->formatValue());
         return "(none)";
     }
+    // What the block reads for the input's parameter, written as Value writes the input's value ("%g"
+    // components; a colour with its alpha; a text as it stands).
+    static std::string Param(VorlaneTexMap* map, const char* identifier)
+    {
+        IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+        const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(identifier));
+        auto numbers = [](std::initializer_list<float> values) {
+            std::string text;
+            for (float value : values) {
+                char number[32];
+                std::snprintf(number, sizeof number, "%g", value);
+                text += (text.empty() ? "" : ",") + std::string(number);
+            }
+            return text;
+        };
+        switch (block->GetParameterType(id)) {
+        case TYPE_FLOAT: return numbers({block->GetFloat(id)});
+        case TYPE_INT:
+        case TYPE_BOOL: return std::to_string(block->GetInt(id));
+        case TYPE_POINT2: return numbers({block->GetPoint2(id).x, block->GetPoint2(id).y});
+        case TYPE_POINT3: {
+            const Point3 p = block->GetPoint3(id);
+            return numbers({p.x, p.y, p.z});
+        }
+        case TYPE_POINT4: {
+            const Point4 p = block->GetPoint4(id);
+            return numbers({p.x, p.y, p.z, p.w});
+        }
+        case TYPE_FRGBA: {
+            const AColor c = block->GetAColor(id);
+            return numbers({c.r, c.g, c.b, c.a});
+        }
+        case TYPE_STRING: return EncodeUtf8(block->GetStr(id) ? block->GetStr(id) : L"");
+        default: return "(none)";
+        }
+    }
 };
 
 // The parameters of some inputs of the samples, one of each kind the samples hold.
@@ -57,7 +94,7 @@ TEST_F(VorlaneInputTest, EachInputGetsAParameterOfItsKind)
         Point4 defaultValue; // points and colours in x, y, z, w order; numbers in x
     };
     const Case cases[] = {
-        {"brick_wall", "$outputsize", L"outputsize", L"Output Size", TYPE_POINT2, 9, {9, 9, 0, 0}},
+        {"brick_wall", "$outputsize", L"outputsize", L"Output Size", TYPE_POINT2, 9, {512, 512, 0, 0}},
         {"brick_wall", "$randomseed", L"randomseed", L"Random Seed", TYPE_INT, 9, {0, 0, 0, 0}},
         {"brick_wall", "tiles", L"tiles", L"Bricks", TYPE_POINT2, 9, {4, 10, 0, 0}},
         {"brick_wall", "bond", L"bond", L"Bond", TYPE_INT, 9, {0, 0, 0, 0}},
@@ -285,6 +322,8 @@ TEST_F(VorlaneInputTest, TheOutputSizeMustBePowersOfTwo)
     Settle();
 }
 
+// Each value set on the block reaches the input (strings too), and the block then reads what the input
+// took: a value the input takes otherwise (truncated, without alpha, a NaN left out) shows as taken.
 TEST_F(VorlaneInputTest, ValuesSetThroughTheBlockReachTheInputs)
 {
     struct Case
@@ -293,35 +332,112 @@ TEST_F(VorlaneInputTest, ValuesSetThroughTheBlockReachTheInputs)
         const char* identifier;
         std::function<BOOL(IParamBlock2*, ParamID)> set;
         const char* stored;
+        const char* shown; // what the block then reads
     };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"brick_wall", "grime", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 0.75f); },
+        {"brick_wall", "grime", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 0.75f); }, "0.75",
          "0.75"},
-        {"brick_wall", "bond", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 2); }, "2"},
-        {"brick_wall", "weathering", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 0); }, "0"},
+        {"brick_wall", "grime", [nan](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, nan); },
+         "0.35", "0.35"},
+        {"brick_wall", "bond", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 2); }, "2", "2"},
+        {"brick_wall", "weathering", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, 0); }, "0",
+         "0"},
         {"brick_wall", "tiles", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point2(6, 12)); },
-         "6,12"},
+         "6,12", "6,12"},
+        {"brick_wall", "tiles",
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point2(6.7f, 12.9f)); }, "6,12", "6,12"},
+        {"brick_wall", "outputsize",
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point2(256.9f, 64)); }, "8,6", "256,64"},
         {"brick_wall", "brick_color",
          [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, AColor(0.5f, 0.25f, 0.125f, 1)); },
-         "0.5,0.25,0.125"},
+         "0.5,0.25,0.125", "0.5,0.25,0.125,1"},
         {"metal_plates", "paint_color",
-         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point3(1, 2, 3)); }, "1,2,3"},
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point3(1, 2, 3)); }, "1,2,3", "1,2,3"},
         {"metal_plates", "rivets",
-         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point4(0, 1, 0, 1)); }, "0,1,0,1"},
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point4(0, 1, 0, 1)); }, "0,1,0,1",
+         "0,1,0,1"},
+        {"metal_plates", "serial", [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, L"ABC-9"); },
+         "ABC-9", "ABC-9"},
         {"wood_planks", "stain",
          [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, AColor(0.5f, 0.5f, 0.5f, 0.5f)); },
-         "0.5,0.5,0.5,1"},
+         "0.5,0.5,0.5,1", "0.5,0.5,0.5,1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.identifier);
         VorlaneTexMap* map = Loaded(c.sample);
         IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
-        const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(c.identifier));
+        const std::string identifier =
+            std::string(c.identifier) == "outputsize" ? "$outputsize" : std::string(c.identifier);
+        const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(identifier));
+        const std::string before = Value(map, identifier.c_str());
         EXPECT_TRUE(c.set(block, id));
-        EXPECT_EQ(Value(map, c.identifier), c.stored);
+        EXPECT_EQ(Value(map, identifier.c_str()), c.stored);
+        EXPECT_EQ(Param(map, identifier.c_str()), c.shown);
+        // A value the input took is rendered.
         EXPECT_TRUE(
-            Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId() != 0 ||
+            before == c.stored || Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId() != 0 ||
             Vorlane::VorlaneRenderer::FindInstance()->IsRenderPending(*map->GetSelectedGraphInstance()));
+        DeleteMap();
+    }
+    Settle();
+}
+
+// A text set through the block is the input's: rendered, and held by a preset made afterwards.
+TEST_F(VorlaneInputTest, ATextSetThroughTheBlockIsRenderedAndKeptByPresets)
+{
+    VorlaneTexMap* map = Loaded("metal_plates");
+    Settle();
+    const auto before = OutputPixels(map);
+    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    EXPECT_TRUE(block->SetValue(
+        map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("serial")), 0, L"ABC-9"));
+    Settle();
+    EXPECT_TRUE(OutputPixels(map) != before);
+    map->GetVorlaneInput().CreateNewPreset(L"After");
+    const Quendra::Preset& preset = map->GetVorlaneInput().GetSelectedPreset();
+    const auto serial = std::find_if(preset.mInputValues.begin(), preset.mInputValues.end(),
+                                     [](const auto& value) { return value.mIdentifier == "serial"; });
+    ASSERT_NE(serial, preset.mInputValues.end());
+    EXPECT_EQ(std::string(serial->mValue.data(), serial->mValue.size()), "ABC-9");
+}
+
+// An input set by any other way than its parameter: the parameter reads what the input holds.
+TEST_F(VorlaneInputTest, TheBlockReadsWhatTheInputsHoldHoweverTheyWereSet)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(VorlaneTexMap*)> step;
+        const char* identifier;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a script value by identifier",
+         [](VorlaneTexMap* map) {
+             const FPValue value(TYPE_FLOAT_BR, 0.5f);
+             map->GetVorlaneInput().SetInputByIdentifier(L"grime", &value);
+         },
+         "grime", "0.5"},
+        {"the script interface", [](VorlaneTexMap* map) { map->setInputVec2(Point2(3, 7), MSTR(L"tiles")); },
+         "tiles", "3,7"},
+        {"a widget's value",
+         [](VorlaneTexMap* map) {
+             const FPValue value(TYPE_INT, 2);
+             VorlaneInput::SetInputFromFPValue(map->GetInputByIdentifier("bond"), &value);
+         },
+         "bond", "2"},
+        {"the output size", [](VorlaneTexMap* map) { map->GetVorlaneInput().SetOutputSize(64, 1024); },
+         "$outputsize", "64,1024"},
+        {"the script's output size",
+         [](VorlaneTexMap* map) { map->setInputVec2(Point2(7, 5), MSTR(L"$outputsize")); }, "$outputsize",
+         "128,32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VorlaneTexMap* map = Loaded("brick_wall");
+        c.step(map);
+        EXPECT_EQ(Param(map, c.identifier), c.shown);
         DeleteMap();
     }
     Settle();

@@ -101,10 +101,8 @@ TEST(SceneHost, ASceneSavedByOneHostOpensInAnotherWithEveryValue)
     EXPECT_EQ(opened.out.find("idle; ran 0 tasks"), std::string::npos) << opened.out;
     std::vector<std::string> before = ParameterValues(saved.out);
     ASSERT_GT(before.size(), 40u);
-    // The output size set in pixels is held by the input as base-2 logarithms, which the rebuilt block shows.
-    const auto size = std::find(before.begin(), before.end(), "  1 outputsize value=256,128");
-    ASSERT_NE(size, before.end());
-    *size = "  1 outputsize value=8,7";
+    // The output size reads in pixels, as it was set, before and after.
+    EXPECT_NE(std::find(before.begin(), before.end(), "  1 outputsize value=256,128"), before.end());
     EXPECT_EQ(ParameterValues(opened.out), before);
     EXPECT_NE(before.end(), std::find(before.begin(), before.end(), "  10 grime_mask value=brushed"));
     EXPECT_NE(opened.out.find("brushed.IVorlaneTexMap.getCurrentGraphName = \"Brushed Metal\""),

@@ -3,6 +3,7 @@
 #include "map_fixture.h"
 
 #include "module/VorlaneTexMapClassDesc.h"
+#include "module/VorlaneText.h"
 #include "outputs/VorlaneOutput.h"
 
 #include <vorlane/framework/graphdesc.h>
@@ -92,25 +93,6 @@ Quendra::InputInstanceBase* InputByUid(GraphInstance* graphInstance, std::uint32
         if (input->getDesc().mUid == uid)
             return input.get();
     return nullptr;
-}
-
-// Each output's uid and the pixels of its bitmap, as 16-bit channels.
-std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> OutputPixels(VorlaneTexMap* map)
-{
-    std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> outputs;
-    for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
-        std::vector<std::uint16_t> channels;
-        if (Bitmap* bitmap = output->GetBitmap(0)) {
-            std::vector<BMM_Color_64> row(std::size_t(bitmap->Width()));
-            for (int y = 0; y < bitmap->Height(); ++y) {
-                bitmap->GetPixels(0, y, bitmap->Width(), row.data());
-                for (const BMM_Color_64& pixel : row)
-                    channels.insert(channels.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
-            }
-        }
-        outputs.emplace_back(output->GetOutputUid(), std::move(channels));
-    }
-    return outputs;
 }
 
 std::string GuidBytes(const GUID& guid)
@@ -308,6 +290,79 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
             EXPECT_EQ(again[i].bytes, first[i].bytes) << again[i].id;
         }
     }
+}
+
+// Preset names beyond ASCII come back as the presets component names them everywhere: the store, the
+// selection, the exported file and the next unique name are those of the map that was saved.
+TEST_F(SceneTest, PresetNamesBeyondAsciiSurviveASceneSaveAndLoad)
+{
+    VorlaneTexMap* map = MapOn("wood_planks", L"planks");
+    VorlaneInput& input = map->GetVorlaneInput();
+    SetSeed(map, 4);
+    input.CreateNewPreset(L"Caf\u00E9");
+    input.CreateNewPreset(L"\u03A9 \u7816"); // beyond U+00FF
+    SetSeed(map, 6);
+    input.CreateNewPreset(L"Caf\u00E9"); // "Café(1)", selected
+    ASSERT_EQ(input.GetSelection().mSelectedPreset, MSTR(L"Caf\u00E9(1)"));
+    auto exported = [&](VorlaneTexMap* of, const std::string& name) {
+        EXPECT_TRUE(of->GetVorlaneInput().ExportSelectedVorlanePreset(HostPath(mFiles.File(name)).c_str()));
+        return ReadFile(mFiles.File(name));
+    };
+    const std::string before = exported(map, "before.vrlprs");
+    auto names = [](VorlaneTexMap* of) {
+        std::vector<std::wstring> listed;
+        for (const auto& named : *of->GetVorlaneInput().GetSelectedGraphPresets())
+            listed.push_back(named.first.ToStdWString());
+        return listed;
+    };
+    // The selected name is kept as its UTF-8, in the layout of a wide string of that many characters.
+    const std::string selection = SavedChunks(map)[2].bytes, name = Str("Caf\xC3\xA9(1)");
+    ASSERT_GT(selection.size(), name.size());
+    EXPECT_EQ(selection.substr(selection.size() - name.size()), name);
+
+    EXPECT_EQ(SaveAndOpen(), std::vector<std::string>());
+    VorlaneTexMap* loaded = Loaded(L"planks");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(names(loaded), names(map));
+    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset.ToStdWString(), L"Caf\u00E9(1)");
+    EXPECT_EQ(exported(loaded, "after.vrlprs"), before);
+    loaded->GetVorlaneInput().CreateNewPreset(L"Caf\u00E9");
+    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset.ToStdWString(), L"Caf\u00E9(2)");
+    loaded->GetVorlaneInput().CreateNewPreset(L"\u03A9 \u7816");
+    EXPECT_EQ(loaded->GetVorlaneInput().GetSelection().mSelectedPreset.ToStdWString(), L"\u03A9 \u7816(1)");
+    Settle();
+}
+
+// The selected preset's name as chunk 2502 holds it: UTF-8, which is the bytes of an ASCII name as ever;
+// a scene that kept one byte per character (names up to U+00FF) still names its preset.
+TEST_F(SceneTest, TheSelectedPresetNameIsReadInThePresetsNameForm)
+{
+    VorlaneTexMap* source = MapOn("wood_planks", L"source");
+    source->GetVorlaneInput().CreateNewPreset(L"Caf\u00E9");
+    const MapChunks good = SavedChunks(source);
+    ASSERT_EQ(good[2].id, 2502);
+    const std::string head = good[2].bytes.substr(0, good[2].bytes.size() - Str("Caf\xC3\xA9").size());
+    const std::pair<std::string, std::wstring> rows[] = {
+        {"Mine", L"Mine"},
+        {"Caf\xC3\xA9", L"Caf\u00E9"},
+        {"\xCE\xA9 \xE7\xA0\x96", L"\u03A9 \u7816"},
+        {"Caf\xE9", L"Caf\u00E9"},
+        {"", L""},
+    };
+    for (const auto& [bytes, name] : rows) {
+        SCOPED_TRACE(bytes);
+        MapChunks chunks = good;
+        chunks[2].bytes = head + Str(bytes);
+        EXPECT_EQ(Open(WriteMapScene({chunks})), std::vector<std::string>());
+        VorlaneTexMap* map = Loaded(L"m0");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->GetVorlaneInput().GetSelection().mSelectedPreset.ToStdWString(), name);
+        // Saved again as UTF-8.
+        EXPECT_EQ(SavedChunks(map)[2].bytes, head + Str(EncodeUtf8(name)));
+        Settle();
+        mLoaded.Clear();
+    }
+    Settle();
 }
 
 TEST_F(SceneTest, APackageFileGoneSinceTheSaveIsNotNeeded)

@@ -4,6 +4,7 @@
 // them. Every test ends with no host assertion report it did not take.
 #include "test_support.h"
 
+#include "outputs/VorlaneOutput.h"
 #include "render/VorlaneRenderer.h"
 #include "settings/VorlaneSettingsManager.h"
 #include "texmap/VorlaneTexMap.h"
@@ -17,6 +18,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <utility>
@@ -39,6 +41,25 @@ inline std::vector<std::string> TakeReports()
     for (const auto& report : HostCore::TakeAssertionReports())
         taken.push_back(report.expression);
     return taken;
+}
+
+// Each output's uid and the pixels of its bitmap, as 16-bit channels.
+inline std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> OutputPixels(VorlaneTexMap* map)
+{
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> outputs;
+    for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
+        std::vector<std::uint16_t> channels;
+        if (Bitmap* bitmap = output->GetBitmap(0)) {
+            std::vector<BMM_Color_64> row(std::size_t(bitmap->Width()));
+            for (int y = 0; y < bitmap->Height(); ++y) {
+                bitmap->GetPixels(0, y, bitmap->Width(), row.data());
+                for (const BMM_Color_64& pixel : row)
+                    channels.insert(channels.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
+            }
+        }
+        outputs.emplace_back(output->GetOutputUid(), std::move(channels));
+    }
+    return outputs;
 }
 
 // A weak dependent of a map that counts the messages telling that one output got new pixels (and that

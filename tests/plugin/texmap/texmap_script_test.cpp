@@ -35,7 +35,7 @@ TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
     for (const char* parameter :
          {"  9 serial string default=\"AX-1042\" value=\"AX-1042\"", "  10 grime_mask texturemap value=none",
           "  7 paint_color point3 default=46,84,61 range=0,0,0 .. 255,255,255",
-          "  1 outputsize point2 default=9,9", "  2 randomseed int default=0 range=0 .. 100",
+          "  1 outputsize point2 default=512,512", "  2 randomseed int default=0 range=0 .. 100",
           "  3 tiles point2 default=4,10 range=1,2 .. 16,40",
           "  5 brick_color frgba default=0.55,0.22,0.14,1", "  12 weathering bool default=true"})
         EXPECT_NE(run.out.find(parameter), std::string::npos) << parameter;
@@ -61,5 +61,33 @@ TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
     // wood_planks after the bad files: the synchronous renders that made the outputs of the reloaded brick
     // wall (5) and of wood planks (4) post their outputs too, and the edit's run 4 more.
     EXPECT_EQ(waits[3], "idle; ran 13 tasks");
+}
+} // namespace
+
+namespace {
+// The lock of the output size ratio squares the size when the panel opens (32 x 256 becomes 256 x 256):
+// the parameter reads the size the map renders at, with the panel open and after a scene reload.
+TEST(TexMapScript, TheOutputSizeParameterReadsTheSizeTheMapRendersAt)
+{
+    TempFolder host;
+    const std::string scene = host.File("s.scene");
+    std::vector<std::string> arguments = {"--host-dir", host.File("host"), "--plugin", PLUGIN_2019_PATH};
+    for (const std::string& command : std::vector<std::string>{
+             "create Vorlane2 m", "set m params.VorlaneFilePath " VORLANE_SAMPLES_DIR "/brick_wall.vrlar",
+             "set m 2.outputsize 32,256", "get m 2.outputsize", "panel m", "get m 2.outputsize",
+             "call m.IVorlaneTexMap.getInputVec2 $outputsize", "wait", "channels m", "save " + scene,
+             "load " + scene, "get m 2.outputsize"}) {
+        arguments.push_back("-e");
+        arguments.push_back(command);
+    }
+    const HostRun run = RunHost(VORLANE_HOST_PATH, arguments);
+    SCOPED_TRACE(run.out + run.err);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Lines(run.out, "m 2.outputsize = "),
+              (std::vector<std::string>{"m 2.outputsize = 32,256", "m 2.outputsize = 32,256",
+                                        "m 2.outputsize = 256,256", "m 2.outputsize = 256,256"}));
+    EXPECT_EQ(Lines(run.out, "getInputVec2 = "),
+              std::vector<std::string>{"m.IVorlaneTexMap.getInputVec2 = 8,8"});
+    EXPECT_EQ(Lines(run.out, "bitmap=256x256").size(), 5u);
 }
 } // namespace

@@ -1,0 +1,179 @@
+// Image inputs follow the texture maps plugged into them. A texture-map parameter of the dynamic block
+// holds the plugged map; its image input holds that map's pixels, rendered at the graph's output size.
+// Whatever changes the parameter (a script, a sub-texture slot, a scene load) or the plugged map's pixels
+// (its edits, reloads and its own image inputs reach this map as change messages through the block) makes
+// the image again, so that the map renders what a reopened scene renders. A plug that would feed the map its
+// own pixels is refused. Main thread only.
+#include "texmap/VorlaneTexMap.h"
+
+#include "outputs/VorlaneOutput.h"
+#include "render/MainThreadTask.h"
+
+#include <vorlane/framework/inputinstance.h>
+
+#include <hostsdk/Bitmap.h>
+#include <hostsdk/IParamBlock2.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+// Walks the objects a map's pixels reach: its real dependents (the blocks that hold it, their maps, and so
+// on), and, for every map met, its output sub-maps and its clone, which hold it weakly and so are not its
+// dependents but show its pixels all the same.
+class PixelReach final : public DependentEnumProc
+{
+public:
+    PixelReach(ReferenceTarget* target, std::vector<ReferenceTarget*>& roots) : mTarget(target), mRoots(roots)
+    {
+    }
+    bool Found() const { return mFound; }
+    bool Seen(ReferenceMaker* maker) const { return mSeen.count(maker) > 0; }
+
+    int proc(ReferenceMaker* maker) override
+    {
+        if (maker == mTarget) {
+            mFound = true;
+            return DEP_ENUM_HALT;
+        }
+        if (!mSeen.insert(maker).second)
+            return DEP_ENUM_SKIP;
+        if (auto* map = dynamic_cast<VorlaneTexMap*>(maker)) {
+            for (VorlaneOutput* output : map->GetVorlaneOutputs())
+                mRoots.push_back(output);
+            if (VorlaneTexMap* clone = map->GetClone())
+                mRoots.push_back(clone);
+        }
+        return DEP_ENUM_CONTINUE;
+    }
+
+private:
+    ReferenceTarget* mTarget;
+    std::vector<ReferenceTarget*>& mRoots;
+    std::set<ReferenceMaker*> mSeen;
+    bool mFound = false;
+};
+} // namespace
+
+bool VorlaneTexMap::FeedsInto(ReferenceTarget* target)
+{
+    if (!target)
+        return false;
+    std::vector<ReferenceTarget*> roots{this};
+    PixelReach reach(target, roots);
+    while (!roots.empty() && !reach.Found()) {
+        ReferenceTarget* root = roots.back();
+        roots.pop_back();
+        if (root && !reach.Seen(root))
+            root->DoEnumDependents(&reach);
+    }
+    return reach.Found();
+}
+
+void VorlaneTexMap::ImageParamChanged(ParamID id)
+{
+    Quendra::InputInstanceBase* input = mInput.GetInputForParamId(id);
+    if (!input || !mDynamicBlock)
+        return;
+    Texmap* plugged = mDynamicBlock->GetTexmap(id, 0);
+    if (!plugged || plugged != GetImageInputMap(input)) {
+        SetImageInputMap(input, plugged);
+        MakeImageInput(id);
+        return;
+    }
+    // The block names one parameter of the map that changed; every parameter holding it follows.
+    for (int i = 0; mDynamicBlockDesc && i < mDynamicBlockDesc->Count(); ++i) {
+        const ParamID other = mDynamicBlockDesc->IndextoID(i);
+        if (mDynamicBlockDesc->GetParamDef(other).type == TYPE_TEXMAP &&
+            mDynamicBlock->GetTexmap(other, 0) == plugged)
+            ScheduleImageRefresh(mInput.GetInputForParamId(other));
+    }
+}
+
+void VorlaneTexMap::MakeImageInput(ParamID id)
+{
+    auto* input = dynamic_cast<Quendra::InputInstanceImage*>(mInput.GetInputForParamId(id));
+    if (!input || !mDynamicBlock)
+        return;
+    Texmap* plugged = mDynamicBlock->GetTexmap(id, 0);
+    if (!plugged) {
+        // As if nothing had ever been plugged in.
+        if (!input->getImage())
+            return;
+        mInput.SetImageInputFromBitmap(nullptr, id);
+        RenderSelectedGraph();
+        return;
+    }
+    int width = 0, height = 0;
+    GetImageInputSize(width, height);
+    BitmapInfo info;
+    info.SetType(BMM_TRUE_32);
+    info.SetWidth(static_cast<WORD>(width));
+    info.SetHeight(static_cast<WORD>(height));
+    info.SetFlags(2);
+    info.SetGamma(2.2f);
+    info.SetCustomGamma(2.2f);
+    info.SetCustomFlag(BMM_CUSTOM_GAMMA);
+    Bitmap* bitmap = TheManager->Create(&info);
+    if (!bitmap)
+        return;
+    plugged->RenderBitmap(0, bitmap, 1.0f, FALSE);
+    mInput.SetImageInputFromBitmap(bitmap, id);
+    mImageInputSize = {width, height};
+    bitmap->DeleteThis(); // the image holds a copy of the pixels
+    RenderSelectedGraph();
+}
+
+void VorlaneTexMap::RestoreImagePlugs()
+{
+    if (!mDynamicBlock || !mDynamicBlockDesc)
+        return;
+    for (int i = 0; i < mDynamicBlockDesc->Count(); ++i) {
+        const ParamID id = mDynamicBlockDesc->IndextoID(i);
+        if (mDynamicBlockDesc->GetParamDef(id).type != TYPE_TEXMAP)
+            continue;
+        auto* plugged = dynamic_cast<Texmap*>(GetImageInputMap(mInput.GetInputForParamId(id)));
+        if (plugged && !FeedsInto(plugged))
+            mDynamicBlock->SetValue(id, 0, plugged);
+    }
+}
+
+void VorlaneTexMap::ScheduleImageRefresh(const Quendra::InputInstanceBase* input)
+{
+    if (!input)
+        return;
+    mStaleImageInputs.insert(input);
+    if (mImageRefreshPosted)
+        return;
+    mImageRefreshPosted = true;
+    const AnimHandle handle = Animatable::GetHandleByAnim(this);
+    Vorlane::PostToMainThread([handle] {
+        if (VorlaneTexMap* map = FromHandle(handle))
+            map->RefreshStaleImageInputs();
+    });
+}
+
+void VorlaneTexMap::RefreshStaleImageInputs()
+{
+    mImageRefreshPosted = false;
+    const std::set<const Quendra::InputInstanceBase*> stale = std::move(mStaleImageInputs);
+    mStaleImageInputs.clear();
+    for (const Quendra::InputInstanceBase* input : stale) {
+        const ParamID id = mInput.GetParamIdForInput(input);
+        if (id >= 0)
+            MakeImageInput(id);
+    }
+}
+
+void VorlaneTexMap::FollowImageInputSize()
+{
+    if (mImageInputMaps.empty())
+        return;
+    std::pair<int, int> size;
+    GetImageInputSize(size.first, size.second);
+    if (size == mImageInputSize)
+        return;
+    for (const auto& [input, kept] : mImageInputMaps)
+        if (kept && kept->GetRef() && mInput.GetParamIdForInput(input) >= 0)
+            ScheduleImageRefresh(input);
+}
