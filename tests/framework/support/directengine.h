@@ -20,7 +20,8 @@ namespace Quendra {
 class DirectEngine
 {
 public:
-    DirectEngine(const PackageDesc& package, const GraphInstance& graph, int size,
+    // log2Size: the output size as "$outputsize" takes it, 4 for 16 x 16.
+    DirectEngine(const PackageDesc& package, const GraphInstance& graph, int log2Size,
                  const ResourceLimits& limits)
     {
         const string& assembly = *package.getAssemblyData();
@@ -61,7 +62,7 @@ public:
         }
         for (unsigned i = 0; i < desc.outputCount; ++i)
             mOutputs.push_back(i);
-        const int sizes[4] = {size, size, 0, 0};
+        const int sizes[4] = {log2Size, log2Size, 0, 0};
         vorlaneHandlePushSetInput(mHandle, 0, mSizeIndex, InputType_Integer2, sizes, nullptr);
     }
     ~DirectEngine()

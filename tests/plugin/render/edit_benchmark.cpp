@@ -29,6 +29,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 constexpr std::chrono::minutes kTimeout(1);
@@ -119,50 +120,55 @@ void EditToPixelsInHost(benchmark::State& state)
     for (auto _ : state) {
         const int target = host.Delivered() + host.Outputs();
         host.Edit(++gSeed);
-        if (!host.RunTasksUntil([&] { return host.Delivered() >= target; }))
+        if (!host.RunTasksUntil([&] { return host.Delivered() >= target; })) {
             state.SkipWithError("the outputs did not arrive");
+            break;
+        }
     }
-    state.PauseTiming();
-    host.Settle();
-    state.ResumeTiming();
 }
 
-// A burst of edits as a script or a dragged slider makes them; done once the outputs of a run started after
-// the last edit (the graph no longer waiting in the wrapper) have all arrived.
+// A burst of edits as a script or a dragged slider makes them. Tasks of two runs may be queued together,
+// the first taking the newest result of its output and the second finding none, so the outputs' messages
+// do not count runs: the last value's pixels are in once the graph no longer waits in the wrapper, the
+// wrapper's last run (which holds the last value) is over, and no task is left to run.
 void EditBurstToLastPixelsInHost(benchmark::State& state)
 {
     HostWithMap host(Side(state));
     const int edits = static_cast<int>(state.range(1));
+    const int delivered = host.Delivered();
     for (auto _ : state) {
         for (int edit = 0; edit < edits; ++edit)
             host.Edit(++gSeed);
-        int target = -1;
         const bool arrived = host.RunTasksUntil([&] {
-            if (target < 0 && !Vorlane::VorlaneRenderer::FindInstance()->IsRenderPending(host.Graph()))
-                target = host.Delivered() + host.Outputs(); // the last value's run is started
-            return target >= 0 && host.Delivered() >= target;
+            const Vorlane::VorlaneRenderer* wrapper = Vorlane::VorlaneRenderer::FindInstance();
+            return !wrapper->IsRenderPending(host.Graph()) &&
+                   !Vorlane::VorlaneRenderer::GetRendererInstance()->isPending(wrapper->GetLastRunId()) &&
+                   HostCore::PendingMainThreadTasks() == 0;
         });
-        if (!arrived)
+        if (!arrived) {
             state.SkipWithError("the last value's outputs did not arrive");
+            break;
+        }
         state.PauseTiming();
         host.Settle(); // nothing of this burst left for the next
         state.ResumeTiming();
     }
     state.counters["edits"] = edits;
+    // Outputs delivered per burst: 5 for each run the burst made.
+    state.counters["outputs"] = double(host.Delivered() - delivered) / double(state.iterations());
 }
 
 // The same outputs through the engine's C functions, with the limits the plug-in's renderer takes from the
-// settings (the host and its map idle beside it, as in the other arms).
+// default settings (512 MB, every core).
 void EngineAlone(benchmark::State& state)
 {
-    HostWithMap host(Side(state));
     std::ifstream file(BrickWall(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     auto package = Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size());
     Quendra::GraphInstances instances;
     Quendra::instantiateGraphs(instances, *package);
-    const Quendra::ResourceLimits limits{Settings().mMemoryBudget << 20, Settings().mCoreCount};
-    Quendra::DirectEngine engine(*package, *instances[0], Side(state), limits);
+    const Quendra::ResourceLimits limits{std::uint64_t(512) << 20, std::thread::hardware_concurrency()};
+    Quendra::DirectEngine engine(*package, *instances[0], static_cast<int>(state.range(0)), limits);
     engine.render(++gSeed);
     for (auto _ : state)
         engine.render(++gSeed);
