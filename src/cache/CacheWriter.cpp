@@ -110,6 +110,8 @@ int CacheWriter::Waiters() const
 
 void CacheWriter::Run()
 {
+    // Writing the cache is background work: the render's threads and the main thread go first.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
         mWork.wait(lock, [&] { return mStop || !mOrder.empty(); });

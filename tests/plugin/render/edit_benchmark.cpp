@@ -130,7 +130,7 @@ void EditToPixelsInHost(benchmark::State& state)
 // A burst of edits as a script or a dragged slider makes them. Tasks of two runs may be queued together,
 // the first taking the newest result of its output and the second finding none, so the outputs' messages
 // do not count runs: the last value's pixels are in once the graph no longer waits in the wrapper, the
-// wrapper's last run (which holds the last value) is over, and no task is left to run.
+// wrapper's last run (which holds the last value) delivered every output, and no task is left to run.
 void EditBurstToLastPixelsInHost(benchmark::State& state)
 {
     HostWithMap host(Side(state));
@@ -141,8 +141,7 @@ void EditBurstToLastPixelsInHost(benchmark::State& state)
             host.Edit(++gSeed);
         const bool arrived = host.RunTasksUntil([&] {
             const Vorlane::VorlaneRenderer* wrapper = Vorlane::VorlaneRenderer::FindInstance();
-            return !wrapper->IsRenderPending(host.Graph()) &&
-                   !Vorlane::VorlaneRenderer::GetRendererInstance()->isPending(wrapper->GetLastRunId()) &&
+            return !wrapper->IsRenderPending(host.Graph()) && !wrapper->IsLastRunInFlight() &&
                    HostCore::PendingMainThreadTasks() == 0;
         });
         if (!arrived) {
