@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
 
 namespace Vorlane {

@@ -113,7 +113,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWrit
 BOOL CloseHandle(HANDLE handle);
 
 // Threads: only the calling thread's pseudo handle is offered. Lowering a thread's priority is offered
-// (below normal and lowest, as the scheduler's niceness 5 and 10); raising it fails with
+// (below normal and lowest, as the process's niceness plus 5 and 10); raising it fails with
 // ERROR_ACCESS_DENIED, as an unprivileged process's would.
 constexpr int THREAD_PRIORITY_LOWEST = -2;
 constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
