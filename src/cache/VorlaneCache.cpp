@@ -1,6 +1,7 @@
 #include "cache/VorlaneCache.h"
 
 #include "cache/CacheFile.h"
+#include "cache/CacheWriter.h"
 #include "outputs/PixelCopy.h"
 #include "outputs/VorlaneOutput.h"
 #include "texmap/VorlaneTexMap.h"
@@ -15,6 +16,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace Vorlane {
 namespace {
@@ -41,18 +43,27 @@ VorlaneCache& VorlaneCache::GetInstance()
     return instance;
 }
 
-std::wstring VorlaneCache::GetCacheFilePath(VorlaneOutput* output)
+std::wstring VorlaneCache::GetCacheFolder(const VorlaneTexMap* map)
 {
     std::wstring path = GetCOREInterface()->GetDir(APP_CACHE_DIR);
     path += L"\\VorlaneCache\\";
-    CreateDirectoryW(path.c_str(), nullptr); // an existing folder is not an error
-    VorlaneTexMap* parent = output->GetParentVorlane();
-    path += GuidText(parent ? parent->GetGuid() : GUID{});
+    path += GuidText(map ? map->GetGuid() : GUID{});
     path += L"\\";
-    CreateDirectoryW(path.c_str(), nullptr);
-    path += std::to_wstring(output->GetOutputUid());
-    path += L".vorlanecache";
     return path;
+}
+
+std::wstring VorlaneCache::GetCacheFilePath(VorlaneOutput* output)
+{
+    const std::wstring folder = GetCacheFolder(output->GetParentVorlane());
+    const std::wstring root = folder.substr(0, folder.find_last_of(L'\\', folder.size() - 2) + 1);
+    CreateDirectoryW(root.c_str(), nullptr); // an existing folder is not an error
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder + CacheFileName(output);
+}
+
+std::wstring VorlaneCache::CacheFileName(VorlaneOutput* output)
+{
+    return std::to_wstring(output->GetOutputUid()) + L".vorlanecache";
 }
 
 bool VorlaneCache::IsOutputCached(const Quendra::OutputInstance* outputInstance, std::wstring* path)
@@ -63,13 +74,29 @@ bool VorlaneCache::IsOutputCached(const Quendra::OutputInstance* outputInstance,
     const std::wstring file = GetCacheFilePath(output);
     if (path && path->empty())
         *path = file;
+    if (CacheWriter* writer = CacheWriter::GetInstance())
+        writer->WaitFor(file); // the file as its last result left it
     return BMMIsFile(file.c_str());
 }
 
 void VorlaneCache::WriteOutputToDisk(VorlaneOutput* output, const VorlaneTexture& texture)
 {
-    // A file that cannot be written leaves the output rendered but uncached: a later load renders again.
-    CacheFile::Write(GetCacheFilePath(output), texture);
+    // The writer thread makes the folders and the file; the main thread only hands the pixels over. A file
+    // that cannot be written leaves the output rendered but uncached: a later load renders again.
+    const std::uint64_t size = GetPixelDataSize(texture.width, texture.height, texture.format);
+    if (!texture.buffer || size == 0 || size > std::numeric_limits<std::uint32_t>::max())
+        return;
+    const std::wstring path = GetCacheFolder(output->GetParentVorlane()) + CacheFileName(output);
+    if (CacheWriter* writer = CacheWriter::GetInstance())
+        writer->Queue(path, texture, static_cast<std::size_t>(size));
+    else
+        CacheWriter::WriteFile(path, texture); // after shut-down
+}
+
+void VorlaneCache::WaitForMapWrites(const VorlaneTexMap* map)
+{
+    if (CacheWriter* writer = CacheWriter::GetInstance())
+        writer->WaitForFolder(GetCacheFolder(map));
 }
 
 bool VorlaneCache::LoadOutputFromDisk(VorlaneOutput* output)
@@ -109,6 +136,7 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
     std::vector<std::wstring> failed;
     if (!map)
         return failed;
+    WaitForMapWrites(map); // the bake leaves the cache as complete as the images
     for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
         std::wstring path;
         if (!SaveOutputToDisk(output, 1, directory, extension, &path))

@@ -3,8 +3,10 @@
 // disk, one folder per map (named by the map's GUID) under the host's cache folder, one file per output
 // (named by the output's uid), so that a map, or its clone, can show its outputs again without rendering.
 // Baking writes each output's bitmap to an image file in a folder the user chooses. The class holds no
-// state: one instance serves everybody. Main thread only. Argument errors of baking are thrown to the
-// caller as MAXException; a file that cannot be written is reported as an assertion and baking goes on.
+// state: one instance serves everybody; the cache writer's thread writes the files (CacheWriter.h), and
+// every read of the cache, a bake and a scene save wait for the writes they depend on. Main thread only.
+// Argument errors of baking are thrown to the caller as MAXException; a file that cannot be written is
+// reported as an assertion and baking goes on.
 #include <vorlane/framework/renderresult.h>
 
 #include <hostsdk/Bitmap.h>
@@ -28,10 +30,16 @@ public:
 
     // <cache folder>\VorlaneCache\<map GUID without braces>\<output uid>.vorlanecache, creating both folders.
     std::wstring GetCacheFilePath(VorlaneOutput* output);
-    // Whether the cache file of the sub-map shown for the output instance exists; an empty path given is
-    // set to that file's path.
+    // <cache folder>\VorlaneCache\<map GUID without braces>\, the map's (and its clones') folder.
+    std::wstring GetCacheFolder(const VorlaneTexMap* map);
+    // Whether the cache file of the sub-map shown for the output instance exists, once its queued writes
+    // are done; an empty path given is set to that file's path.
     bool IsOutputCached(const Quendra::OutputInstance* outputInstance, std::wstring* path = nullptr);
+    // Hands a copy of the texture's pixels to the cache writer, which writes the file on its own thread
+    // (CacheWriter.h); after shut-down the file is written at once.
     void WriteOutputToDisk(VorlaneOutput* output, const VorlaneTexture& texture);
+    // Returns once every queued write of the map's folder is done (a scene save, a bake).
+    void WaitForMapWrites(const VorlaneTexMap* map);
     // Fills the sub-map from its cache file (without writing the cache); false, with the sub-map untouched,
     // when there is no usable file: missing, unreadable, refused (see CacheFile.h) or of a format the
     // outputs do not show.
@@ -61,5 +69,6 @@ public:
 
 private:
     VorlaneCache() = default;
+    static std::wstring CacheFileName(VorlaneOutput* output);
 };
 } // namespace Vorlane

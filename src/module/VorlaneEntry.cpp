@@ -1,4 +1,5 @@
 // The module's entry: DllMain and the six exports the host calls. Main thread only.
+#include "cache/CacheWriter.h"
 #include "dragdrop/VorlanePackageDrop.h"
 #include "menu/VorlaneMenu.h"
 #include "module/VorlaneDlgMonitor.h"
@@ -129,6 +130,7 @@ int LibShutdown()
 {
     Vorlane::MarkShutDown();
     Vorlane::VorlaneRenderer::Destroy(); // stops rendering
+    Vorlane::CacheWriter::Destroy();     // waits for the cache files still being written
     Vorlane::VorlaneIconManager::Destroy();
     Vorlane::VorlaneSettingsManager::Destroy(); // writes the ini file
     UnregisterDialogMonitor();

@@ -1,5 +1,7 @@
 #include "outputs/PixelCopy.h"
 
+#include "outputs/PixelLoops.h"
+
 #include <hostsdk/Bitmap.h>
 
 #include <cstring>
@@ -21,60 +23,6 @@ enum SourceFormat : int {
 int Plain(int pixelFormat)
 {
     return pixelFormat & ~0x20;
-}
-
-float DecodeHalf(std::uint16_t half)
-{
-    const std::uint32_t sign = static_cast<std::uint32_t>(half & 0x8000) << 16;
-    std::uint32_t exponent = (half >> 10) & 0x1F;
-    std::uint32_t mantissa = half & 0x3FF;
-    std::uint32_t bits;
-    if (exponent == 0x1F) { // infinity or NaN
-        bits = sign | 0x7F800000 | (mantissa << 13);
-    } else if (exponent != 0) {
-        bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
-    } else if (mantissa == 0) {
-        bits = sign;
-    } else { // subnormal: normalise
-        exponent = 113;
-        while (!(mantissa & 0x400)) {
-            mantissa <<= 1;
-            --exponent;
-        }
-        bits = sign | (exponent << 23) | ((mantissa & 0x3FF) << 13);
-    }
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-// Every half float decoded once: a table look-up per value.
-float HalfToFloat(std::uint16_t half)
-{
-    static const std::vector<float> table = [] {
-        std::vector<float> values(65536);
-        for (std::uint32_t h = 0; h < values.size(); ++h)
-            values[h] = DecodeHalf(static_cast<std::uint16_t>(h));
-        return values;
-    }();
-    return table[half];
-}
-
-WORD WordFromUnit(float f)
-{
-    return static_cast<WORD>((f > 0.0f ? (f < 1.0f ? f : 1.0f) : 0.0f) * 65535.0f + 0.5f); // NaN gives 0
-}
-
-// Every half float as a clamped 16-bit channel.
-WORD WordFromHalf(std::uint16_t half)
-{
-    static const std::vector<WORD> table = [] {
-        std::vector<WORD> values(65536);
-        for (std::uint32_t h = 0; h < values.size(); ++h)
-            values[h] = WordFromUnit(HalfToFloat(static_cast<std::uint16_t>(h)));
-        return values;
-    }();
-    return table[half];
 }
 
 template <class T> T Load(const unsigned char* p)
@@ -107,7 +55,7 @@ void PutRow(const VorlaneTexture& texture, const unsigned char* in, int y, Bitma
     switch (Plain(texture.format)) {
     case kL8:
         for (int x = 0; x < width; ++x) {
-            const WORD v = static_cast<WORD>(in[x] * 257);
+            const WORD v = static_cast<WORD>(in[x] << 8);
             words[static_cast<std::size_t>(x)] = {v, v, v, 0};
         }
         break;
@@ -119,9 +67,9 @@ void PutRow(const VorlaneTexture& texture, const unsigned char* in, int y, Bitma
         break;
     case kRGBA8:
         for (int x = 0; x < width; ++x, in += 4)
-            words[static_cast<std::size_t>(x)] = {static_cast<WORD>(in[order.r] * 257),
-                                                  static_cast<WORD>(in[order.g] * 257),
-                                                  static_cast<WORD>(in[order.b] * 257), 0};
+            words[static_cast<std::size_t>(x)] = {static_cast<WORD>(in[order.r] << 8),
+                                                  static_cast<WORD>(in[order.g] << 8),
+                                                  static_cast<WORD>(in[order.b] << 8), 0};
         break;
     case kRGBA16:
         for (int x = 0; x < width; ++x, in += 8)
@@ -136,7 +84,7 @@ void PutRow(const VorlaneTexture& texture, const unsigned char* in, int y, Bitma
         return;
     case kL16F:
         for (int x = 0; x < width; ++x) {
-            const float v = HalfToFloat(Load<std::uint16_t>(in + 2 * x));
+            const float v = PixelLoops::FloatFromHalf(Load<std::uint16_t>(in + 2 * x));
             floats[static_cast<std::size_t>(x)] = {v, v, v, 0};
         }
         bitmap.PutPixels(0, y, width, floats.data());
@@ -150,9 +98,10 @@ void PutRow(const VorlaneTexture& texture, const unsigned char* in, int y, Bitma
         return;
     case kRGBA16F:
         for (int x = 0; x < width; ++x, in += 8)
-            floats[static_cast<std::size_t>(x)] = {HalfToFloat(Load<std::uint16_t>(in + 2 * order.r)),
-                                                   HalfToFloat(Load<std::uint16_t>(in + 2 * order.g)),
-                                                   HalfToFloat(Load<std::uint16_t>(in + 2 * order.b)), 0};
+            floats[static_cast<std::size_t>(x)] = {
+                PixelLoops::FloatFromHalf(Load<std::uint16_t>(in + 2 * order.r)),
+                PixelLoops::FloatFromHalf(Load<std::uint16_t>(in + 2 * order.g)),
+                PixelLoops::FloatFromHalf(Load<std::uint16_t>(in + 2 * order.b)), 0};
         bitmap.PutPixels(0, y, width, floats.data());
         return;
     }
@@ -175,20 +124,15 @@ bool CopyDirect(const VorlaneTexture& texture, int memoryType, unsigned char* me
             memory[i] = static_cast<unsigned char>(Load<WORD>(in + 2 * i) >> 8);
     } else if (memoryType == BMM_GRAY_16 && format == kL8) {
         for (std::size_t i = 0; i < pixels; ++i) {
-            const WORD v = static_cast<WORD>(in[i] * 257);
+            const WORD v = static_cast<WORD>(in[i] << 8);
             std::memcpy(memory + 2 * i, &v, 2);
         }
     } else if (memoryType == BMM_GRAY_16 && format == kL16F) {
-        for (std::size_t i = 0; i < pixels; ++i) {
-            const WORD v = WordFromHalf(Load<std::uint16_t>(in + 2 * i));
-            std::memcpy(memory + 2 * i, &v, 2);
-        }
+        PixelLoops::WordsFromHalves(in, memory, pixels);
     } else if (memoryType == BMM_TRUE_24 && format == kRGBA8) {
-        for (std::size_t i = 0; i < pixels; ++i, in += 4, memory += 3) {
-            memory[0] = in[order.r];
-            memory[1] = in[order.g];
-            memory[2] = in[order.b];
-        }
+        PixelLoops::RgbFromRgba8(in, memory, pixels, order.r, order.g, order.b);
+    } else if (memoryType == BMM_TRUE_16 && format == kRGBA16F) {
+        PixelLoops::Rgb555FromHalves(in, memory, pixels, order.r, order.g, order.b);
     } else if (memoryType == BMM_TRUE_48 && format == kRGBA16) {
         for (std::size_t i = 0; i < pixels; ++i, in += 8, memory += 6)
             std::memcpy(memory, in, 6);

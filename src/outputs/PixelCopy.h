@@ -18,8 +18,9 @@ int GetCopyBytesPerPixel(int pixelFormat);
 
 // Copies the first level of texture, whose buffer holds sourceBytes bytes, into the bitmap, row 0 first.
 // Four-channel sources give red, green and blue (8-bit and float sources from the offsets their channel
-// order byte names, 16-bit sources in stored order); alpha is not copied. Half floats are decoded exactly
-// and then converted like floats: clamped to [0, 1] and rounded for integer storages. Where the storage
+// order byte names, 16-bit sources in stored order); alpha is not copied. 8-bit values become 16-bit ones
+// shifted left by 8, the host's convention (0xFF gives 0xFF00). Half floats are decoded exactly and then
+// converted like floats: clamped to [0, 1] and rounded for integer storages. Where the storage
 // exposes memory of the layout the source matches, rows are copied straight into it; otherwise every row
 // goes through Bitmap::PutPixels, which converts to whatever the storage keeps. False, with nothing
 // written, for a format the copy does not read, a texture of another size than the bitmap, or a buffer

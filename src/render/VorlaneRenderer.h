@@ -64,6 +64,8 @@ public:
     // Whether the graph instance is waiting to be pushed.
     bool IsRenderPending(const Quendra::GraphInstance& graphInstance) const;
     std::uint32_t GetLastRunId() const { return mLastRunId; }
+    // Whether the last run is queued or rendering with outputs still to deliver to the main thread.
+    bool IsLastRunInFlight() const { return LastRunInFlight(); }
 
 private:
     using GraphSet = std::unordered_map<std::uint32_t, std::weak_ptr<Quendra::GraphInstance>>;

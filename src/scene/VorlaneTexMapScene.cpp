@@ -2,6 +2,7 @@
 // travels in the scene (assembly and description), so a scene never needs the package file again.
 #include "texmap/VorlaneTexMap.h"
 
+#include "cache/VorlaneCache.h"
 #include "module/VorlaneReport.h"
 #include "presets/PresetNames.h"
 #include "render/VorlaneRenderer.h"
@@ -251,6 +252,8 @@ IOResult VorlaneTexMap::Save(ISave* isave)
     if (!mVorlanePackage)
         return IO_OK;
     using namespace Vorlane;
+    // The scene names the map's cache folder: the files there are complete before it is saved.
+    VorlaneCache::GetInstance().WaitForMapWrites(this);
 
     isave->BeginChunk(kPackageChunk);
     const auto* assembly = mVorlanePackage->getAssemblyData();

@@ -34,17 +34,21 @@ void ResultCache::evict(Entry& entry, const DataHook& hook)
 
 void ResultCache::trim(const DataHook& hook)
 {
-    for (auto it = mEntries.rbegin(); mUsed > mCapacity && it != mEntries.rend(); ++it)
+    // From the least recently used end while over capacity; an entry neither here nor with the host is gone
+    // for good. Nothing is visited once the cache fits, so a store or a hit costs the same however many
+    // entries the cache holds.
+    for (auto it = mEntries.end(); mUsed > mCapacity && it != mEntries.begin();) {
+        --it;
         evict(*it, hook);
-    // Entries neither here nor with the host are gone for good.
-    for (auto it = mEntries.begin(); it != mEntries.end();) {
-        if (!it->bytes && it->storedId == 0) {
-            mIndex.erase(it->key);
-            it = mEntries.erase(it);
-        } else {
-            ++it;
-        }
+        if (!it->bytes && it->storedId == 0)
+            it = erase(it);
     }
+}
+
+ResultCache::Entries::iterator ResultCache::erase(Entries::iterator entry)
+{
+    mIndex.erase(entry->key);
+    return mEntries.erase(entry);
 }
 
 bool ResultCache::find(std::uint64_t key, void* target, std::size_t size, const DataHook& hook)
@@ -119,11 +123,13 @@ std::vector<std::uint32_t> ResultCache::releaseStoredIds()
 {
     std::lock_guard<std::mutex> lock(mMutex);
     std::vector<std::uint32_t> ids;
-    for (Entry& entry : mEntries)
-        if (entry.storedId) {
-            ids.push_back(entry.storedId);
-            entry.storedId = 0;
+    for (auto it = mEntries.begin(); it != mEntries.end();) {
+        if (it->storedId) {
+            ids.push_back(it->storedId);
+            it->storedId = 0;
         }
+        it = it->bytes ? std::next(it) : erase(it); // neither here nor with the host any more
+    }
     trim(nullptr);
     return ids;
 }

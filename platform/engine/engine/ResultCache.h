@@ -57,6 +57,8 @@ private:
 
     void trim(const DataHook& hook); // mutex held
     void evict(Entry& entry, const DataHook& hook);
+    // Drops the entry and its index; the next entry.
+    Entries::iterator erase(Entries::iterator entry);
 
     std::shared_ptr<ContextCore> mMemory;
     std::mutex mMutex;

@@ -112,6 +112,15 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD access, DWORD shareMode, void* securi
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, DWORD* bytesWritten, void* overlapped);
 BOOL CloseHandle(HANDLE handle);
 
+// Threads: only the calling thread's pseudo handle is offered. Lowering a thread's priority is offered
+// (below normal and lowest, as the process's niceness plus 5 and 10); raising it fails with
+// ERROR_ACCESS_DENIED, as an unprivileged process's would.
+constexpr int THREAD_PRIORITY_LOWEST = -2;
+constexpr int THREAD_PRIORITY_BELOW_NORMAL = -1;
+constexpr int THREAD_PRIORITY_NORMAL = 0;
+HANDLE GetCurrentThread();
+BOOL SetThreadPriority(HANDLE thread, int priority);
+
 // Only CP_UTF8 is offered, with flags 0: a lone surrogate becomes U+FFFD. A length of -1 converts through
 // the terminator. With size 0 answers the bytes needed; 0 with ERROR_INSUFFICIENT_BUFFER when they do not
 // fit.

@@ -1,6 +1,7 @@
 // A map's output sub-maps with the engine's real renders: their pixels against the engine's own, the
 // newest result after a synchronous render, outputs that go while results wait, the preview and its
 // bitmap, channels and selectors.
+#include "held_writes.h"
 #include "map_fixture.h"
 
 #include "cache/CacheFile.h"
@@ -13,6 +14,7 @@
 #include <vorlane/framework/outputinstance.h>
 
 #include <hostcore/Bitmaps.h>
+#include <hostcore/SceneFile.h>
 #include <hostcore/Viewport.h>
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/MaxException.h>
@@ -22,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 namespace {
@@ -104,6 +107,7 @@ protected:
         map->SetName(MSTR(name));
         SetPackagePath(map, SamplePath(sample));
         Settle();
+        Vorlane::CacheWriter::WaitForAllWrites(); // the tests read cache files
         return map;
     }
     static VorlaneOutput* Output(VorlaneTexMap* map, const std::wstring& label)
@@ -369,7 +373,60 @@ TEST_F(OutputsTest, DamagedCacheFilesAreRefusedAndTheOutputRenderedAgain)
         normal = Output(map, L"Normal");
         ASSERT_NE(normal, nullptr);
         EXPECT_EQ(Digest(normal->GetOutputBitmap()), shown) << "rendered again";
+        Vorlane::CacheWriter::WaitForAllWrites();
         EXPECT_TRUE(ReadFile(path) == good) << "and cached again";
+    }
+}
+
+// Whatever reads the cache after an edit finds every output's newest file, whole: a bake, a scene save, a
+// copy of the map filling its outputs and the host's exit each wait for the map's writes, which are held
+// here until a reader waits.
+TEST_F(OutputsTest, ABakeASceneSaveACloneAndTheExitFindTheNewestCacheFiles)
+{
+    TempFolder folder;
+    struct Case
+    {
+        const char* name;
+        std::function<void(VorlaneTexMap* map, VorlaneTexMap* clone)> read;
+    };
+    const Case cases[] = {
+        {"bake",
+         [&](VorlaneTexMap* map, VorlaneTexMap*) {
+             Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(map, HostPath(folder.Path()),
+                                                                        L".PNG");
+         }},
+        {"scene save",
+         [&](VorlaneTexMap*, VorlaneTexMap*) {
+             std::string error;
+             EXPECT_TRUE(HostCore::SaveSceneFile(folder.File("saved.scene"), mScene, error)) << error;
+         }},
+        {"clone filling its outputs",
+         [](VorlaneTexMap*, VorlaneTexMap* clone) {
+             clone->ClearVorlaneOutputs();
+             clone->RecreateOutputsFromCache();
+         }},
+        {"exit", [](VorlaneTexMap*, VorlaneTexMap*) { Vorlane::CacheWriter::Destroy(); }},
+    };
+    int seed = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VorlaneTexMap* map = Loaded("brick_wall");
+        VorlaneTexMap* clone = Loaded("brick_wall", L"clone"); // shows the first seed's pixels
+        clone->SetGuid(map->GetGuid());
+        const std::size_t outputs = map->GetVorlaneOutputs().size();
+        {
+            HeldProcessWrites held;
+            SetSeed(map, ++seed);
+            Settle(); // every output delivered, its file queued
+            c.read(map, clone);
+            EXPECT_EQ(held.Log().size(), outputs) << "every output's file written first";
+        }
+        if (std::string(c.name) == "clone filling its outputs") {
+            for (VorlaneOutput* output : map->GetVorlaneOutputs())
+                EXPECT_EQ(Digest(Output(clone, output->GetOutputLabel())->GetOutputBitmap()),
+                          Digest(output->GetOutputBitmap()));
+        }
+        mScene.Clear();
     }
 }
 

@@ -2,8 +2,10 @@
 // In-process tests of the texture map: the plug-in's library linked in, the host folder in a temporary
 // folder, the CPU engine loaded as LibInitialize loads it, maps held by the host's scene as the host holds
 // them. Every test ends with no host assertion report it did not take.
+#include "output_messages.h"
 #include "test_support.h"
 
+#include "cache/CacheWriter.h"
 #include "outputs/VorlaneOutput.h"
 #include "render/VorlaneRenderer.h"
 #include "settings/VorlaneSettingsManager.h"
@@ -62,37 +64,6 @@ inline std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>> OutputP
     return outputs;
 }
 
-// A weak dependent of a map that counts the messages telling that one output got new pixels (and that
-// outputs were cleared or a package loaded: tests reset the count after loading).
-class OutputMessages final : public ReferenceMaker
-{
-public:
-    explicit OutputMessages(ReferenceTarget* map) { ReplaceReference(0, map); }
-    ~OutputMessages() override { DeleteAllRefsFromMe(); }
-
-    int count = 0;
-
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int i) override { return i == 0 ? mMap : nullptr; }
-    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
-    SClass_ID SuperClassID() override { return 0; }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage message, BOOL) override
-    {
-        count += message == VorlaneTexMap::kOutputsChangedMessage;
-        return REF_SUCCEED;
-    }
-
-protected:
-    void SetReference(int i, RefTargetHandle target) override
-    {
-        if (i == 0)
-            mMap = target;
-    }
-
-private:
-    ReferenceTarget* mMap = nullptr;
-};
-
 class MapTest : public testing::Test
 {
 protected:
@@ -109,6 +80,7 @@ protected:
     {
         mScene.Clear();
         Vorlane::VorlaneRenderer::Destroy();
+        Vorlane::CacheWriter::Destroy(); // its files are written before the host folder goes
         Vorlane::VorlaneSettingsManager::Destroy();
         HostCore::DiscardMainThreadTasks();
         EXPECT_EQ(TakeReports(), std::vector<std::string>());

@@ -43,7 +43,8 @@ bool Grey(int storageType)
 }
 
 // The storage's pixels as an image: grey or RGB without alpha, 16 bits per channel when asked and the
-// storage is deeper than 8 bits.
+// storage is deeper than 8 bits. The image may share the storage's memory: it lives no longer than the
+// write.
 QImage ImageFromStorage(BitmapStorage& storage, bool sixteenBits)
 {
     const int width = storage.Width(), height = storage.Height();
@@ -51,6 +52,15 @@ QImage ImageFromStorage(BitmapStorage& storage, bool sixteenBits)
     const bool deep = sixteenBits && Deep(storage.Type());
     const QImage::Format format = grey ? (deep ? QImage::Format_Grayscale16 : QImage::Format_Grayscale8)
                                        : (deep ? QImage::Format_RGBX64 : QImage::Format_RGB888);
+    // A storage whose memory is already laid out as the image's rows is encoded from that memory.
+    int memoryType = BMM_NO_TYPE;
+    if (auto* memory = static_cast<uchar*>(storage.GetStoragePtr(&memoryType))) {
+        const int bytes = memoryType == BMM_TRUE_24 ? 3 : memoryType == BMM_GRAY_8 ? 1 : 2;
+        if ((memoryType == BMM_TRUE_24 && format == QImage::Format_RGB888) ||
+            (memoryType == BMM_GRAY_8 && format == QImage::Format_Grayscale8) ||
+            (memoryType == BMM_GRAY_16 && format == QImage::Format_Grayscale16))
+            return QImage(memory, width, height, width * bytes, format);
+    }
     QImage image(width, height, format);
     if (image.isNull())
         return image;

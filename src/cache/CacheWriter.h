@@ -1,0 +1,82 @@
+#pragma once
+// Writes cache files off the main thread. The main thread hands over a copy of an output's pixels with the
+// file's path and goes on; one writer thread writes the files in the order they were handed over. While a
+// file's earlier pixels still wait, newer pixels for the same file take their place, so every file ends
+// with the newest result of its output and a burst of results costs one write per file. Whatever reads the
+// cache first waits for the writes it depends on (one file, a map's folder, or every file), and so sees
+// complete files only. Each file is written beside its target and renamed over it (CacheFile::Write): a
+// crash during a write leaves the old file or none.
+//
+// Threads: the calls are made on the host's main thread (any thread would do: one mutex guards the queue);
+// the writer thread touches only the job it took. The destructor waits for every queued write, then joins
+// the writer. Lock order: mMutex alone, never held while a file is written.
+#include <vorlane/framework/renderresult.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace Vorlane {
+class CacheWriter
+{
+public:
+    // Writes one file; false when it could not be written (the writer goes on with the next).
+    using WriteFunction = std::function<bool(const std::wstring& path, const VorlaneTexture& texture)>;
+
+    // The writer writes with write, by default the folders of the path (its last two) and the cache file.
+    explicit CacheWriter(WriteFunction write = WriteFile);
+    ~CacheWriter();
+    CacheWriter(const CacheWriter&) = delete;
+    CacheWriter& operator=(const CacheWriter&) = delete;
+
+    // The process's writer, started on first use; null once Destroy ran at shut-down.
+    static CacheWriter* GetInstance();
+    // Waits for every queued write and stops the process's writer (LibShutdown; after it, no writer starts).
+    static void Destroy();
+    // Puts writer in the process's writer's place, once that one finished its writes: tests hold writes so.
+    static void Install(std::unique_ptr<CacheWriter> writer);
+    // Waits for every queued write of the process's writer, if it runs.
+    static void WaitForAllWrites();
+
+    // Copies the texture's first level (size bytes) and queues it for path, in place of the pixels still
+    // waiting for that path.
+    void Queue(const std::wstring& path, const VorlaneTexture& texture, std::size_t size);
+    // Return once no write of path (of any path that begins with folder; of any path) waits or runs.
+    void WaitFor(const std::wstring& path);
+    void WaitForFolder(const std::wstring& folder);
+    void WaitForAll();
+
+    // The threads inside a wait; lets a test release a held write once a reader waits for it.
+    int Waiters() const;
+
+    static bool WriteFile(const std::wstring& path, const VorlaneTexture& texture);
+
+private:
+    struct Job
+    {
+        VorlaneTexture texture{}; // its buffer points into pixels
+        std::vector<unsigned char> pixels;
+    };
+
+    void Run();
+    template <class Matches> void WaitWhile(Matches matches);
+
+    WriteFunction mWrite;
+    mutable std::mutex mMutex;
+    std::condition_variable mWork;                 // a job was queued, or the writer must stop
+    std::condition_variable mDone;                 // a job was written
+    std::deque<std::wstring> mOrder;               // paths in the order their first waiting job came
+    std::unordered_map<std::wstring, Job> mQueued; // the newest waiting job of each path
+    std::wstring mWriting;                         // the path being written, empty when none
+    bool mStop = false;
+    int mWaiters = 0;
+    std::thread mThread;
+};
+} // namespace Vorlane
