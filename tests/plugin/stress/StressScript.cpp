@@ -297,6 +297,17 @@ void StressScript::ReloadOrReset()
     if (Chance(50)) {
         Emit("touch " + Quote(mMaps[map].package));
         Emit("click " + map + " 1002");
+        // A reload selects the package's first graph, with the values that graph had.
+        MapState& state = mMaps[map];
+        for (const Graph& graph : mGraphs)
+            if (graph.package == state.package) {
+                if (graph.label != state.graph) {
+                    Unplug(map);
+                    state.graph = graph.label;
+                    state.values.clear();
+                }
+                break;
+            }
     } else {
         Emit("click " + map + " 1028");
         // The values go back to their defaults; the maps plugged into image inputs stay.
@@ -311,7 +322,7 @@ void StressScript::ReloadOrReset()
 void StressScript::Clone()
 {
     const std::string map = MapWithPackage();
-    if (map.empty() || mMaps.size() >= kMaxMaps)
+    if (map.empty() || mMaps.size() >= kMaxMaps || !mMaps[map].clone.empty())
         return;
     const Graph* graph = FindGraph(mMaps[map].package, mMaps[map].graph);
     for (const ParamLine& p : graph->params)
@@ -324,7 +335,10 @@ void StressScript::Clone()
     Emit("clone " + map + " " + copy);
     MapState state = mMaps[map];
     state.panelOpen = false;
+    state.clone.clear();
+    state.linked = true;
     mMaps[copy] = state;
+    mMaps[map].clone = copy;
 }
 
 void StressScript::Delete()
@@ -335,6 +349,9 @@ void StressScript::Delete()
     Unplug(map);
     Emit("delete " + map);
     mMaps.erase(map);
+    for (auto& [name, state] : mMaps)
+        if (state.clone == map)
+            state.clone.clear();
 }
 
 void StressScript::Create()
@@ -441,8 +458,11 @@ void StressScript::SaveOrLoad()
     }
     Emit("load " + Quote(scene));
     mMaps = mSaved;
-    for (auto& [name, state] : mMaps)
+    for (auto& [name, state] : mMaps) {
         state.panelOpen = false;
+        state.linked = false; // a scene keeps no clone links: each map renders its own values
+        state.clone.clear();
+    }
 }
 
 void StressScript::Bake()

@@ -41,6 +41,10 @@ struct MapState
     std::map<std::string, PresetState> presets; // by name
     std::string selectedPreset;
     bool panelOpen = false;
+    // A map is cloned once: while its clone lives, cloning it gives that clone again, and the clone's
+    // outputs show the results the map receives.
+    std::string clone;
+    bool linked = false; // a clone whose outputs follow another map's
 };
 
 using Model = std::map<std::string, MapState>;

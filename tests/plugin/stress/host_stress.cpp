@@ -359,7 +359,8 @@ private:
                                   (i < tb.size() ? tb[i] : "-"));
             }
             const std::vector<std::string> la = ParseChannels(first, ca), lb = ParseChannels(second, cb);
-            if (la != lb)
+            // A clone's outputs showed the results of the map it was cloned from.
+            if (la != lb && !state.linked)
                 for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
                     if (i >= la.size() || i >= lb.size() || la[i] != lb[i])
                         Fault(what + ": " + name + (i < la.size() ? la[i] : " -") + " became" +
