@@ -297,8 +297,11 @@ void StressScript::ReloadOrReset()
     if (Chance(50)) {
         Emit("touch " + Quote(mMaps[map].package));
         Emit("click " + map + " 1002");
-        // A reload selects the package's first graph, with the values that graph had.
+        // A reload selects the package's first graph, with the values that graph had; the presets made
+        // since the load go with the package unloaded.
         MapState& state = mMaps[map];
+        state.presets.clear();
+        state.selectedPreset.clear();
         for (const Graph& graph : mGraphs)
             if (graph.package == state.package) {
                 if (graph.label != state.graph) {
