@@ -33,6 +33,7 @@ public:
     int Run()
     {
         std::filesystem::create_directories(mFolder + "/packages");
+        WriteFile(mFolder + "/packages/none.vrlar", "no package");
         for (const char* package : kPackages)
             std::filesystem::copy_file(std::string(VORLANE_SAMPLES_DIR) + "/" + package + ".vrlar",
                                        Package(package), std::filesystem::copy_options::overwrite_existing);
@@ -106,10 +107,19 @@ private:
             if (line.rfind("error: ", 0) == 0 || line.find("runtime error") != std::string::npos ||
                 line.find("assertion") != std::string::npos || line.rfind("warning", 0) == 0)
                 Fault(what + ": " + line);
-        // Qt's offscreen platform says this when a window is shown; it is no fault of the host's.
+        // Qt's offscreen platform says this when a window is shown, and a map given a file that holds no
+        // package reports it as documented (also when a scene holds such a map): no faults.
+        static const char* const kExpected[] = {
+            "This plugin does not support propagateSizeHints()",
+            "assertion: \"mVorlanePackage->isValid()\" in VorlaneTexMap::LoadVorlanePackage ",
+            "assertion: \"VorlaneLoaded\" in VorlaneFilePathPBAccessor::Set ",
+            "assertion: \"AssemData.size()\" in VorlaneTexMap::Load ",
+            "assertion: \"mVorlanePackage->isValid()\" in VorlaneTexMap::Load ",
+        };
         std::string err;
         for (const std::string& line : Lines(run.err))
-            if (line != "This plugin does not support propagateSizeHints()")
+            if (std::none_of(std::begin(kExpected), std::end(kExpected),
+                             [&line](const char* expected) { return line.rfind(expected, 0) == 0; }))
                 err += line + "\n";
         if (!err.empty())
             Fault(what + ": stderr: " + err.substr(0, 2000));
