@@ -101,10 +101,11 @@ void checkWithTheGraph(const Preset& preset)
         }
     }
     // Applied to an instance and captured from it, a preset holds the instance's values
-    // as text; those settle: applied and captured again, they stay.
+    // as text; those settle after that one round: every later round gives them again.
     const Preset once = applyAndCapture(preset);
     const Preset twice = applyAndCapture(once);
-    FUZZ_CHECK(sameValues(applyAndCapture(twice), twice));
+    FUZZ_CHECK(sameValues(twice, once));
+    FUZZ_CHECK(sameValues(applyAndCapture(twice), once));
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "EngineStatus.h"
 #include "PixelCodec.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <unordered_map>
@@ -25,6 +29,16 @@ std::uint32_t bandRows(std::uint32_t height, unsigned threads)
 std::size_t cacheCapacity(const HardwareResources& hardware)
 {
     return std::size_t(std::min<std::uint64_t>(hardware.memoryBudget / 4, SIZE_MAX));
+}
+
+// While the file that VORLANE_ENGINE_HOLD names exists, a start computes nothing (a stop ends the wait): a
+// script can so make edits while a render is certainly in flight, however fast the machine.
+void waitWhileHeld(const std::atomic<bool>& stop)
+{
+    static const char* const hold = std::getenv("VORLANE_ENGINE_HOLD");
+    struct stat status;
+    while (hold && *hold && !stop && ::stat(hold, &status) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 } // namespace
@@ -215,6 +229,7 @@ int EngineHandle::start()
     if (!mPool)
         mPool = std::make_unique<WorkerPool>(mHardware.threads);
     dropOrphanedData();
+    waitWhileHeld(mStop);
 
     int status = kEngineOk;
     for (;;) {

@@ -21,7 +21,8 @@ struct HostRun
 
 // workingDir: the folder the host runs in (empty: the test's own).
 inline HostRun RunHost(const std::string& executable, const std::vector<std::string>& arguments,
-                       const std::string& workingDir = std::string())
+                       const std::string& workingDir = std::string(),
+                       const std::vector<std::string>& environment = {})
 {
     TempFolder output;
     const std::string outPath = output.File("out"), errPath = output.File("err");
@@ -48,6 +49,7 @@ inline HostRun RunHost(const std::string& executable, const std::vector<std::str
             variables.emplace_back(entry);
     }
     variables.push_back("LSAN_OPTIONS=" + leakOptions);
+    variables.insert(variables.end(), environment.begin(), environment.end());
     if (!std::getenv("XDG_RUNTIME_DIR"))
         variables.push_back("XDG_RUNTIME_DIR=" + output.Path());
     std::vector<char*> envp;

@@ -22,10 +22,11 @@ std::vector<std::string> Lines(const std::string& text, const std::string& holdi
 TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
 {
     TempFolder host;
+    const std::string hold = host.File("engine-hold");
     const HostRun run = RunHost(VORLANE_HOST_PATH,
-                                {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH, "-f",
-                                 VORLANE_SOURCE_DIR "/samples/texture-map.txt"},
-                                VORLANE_BUILD_DIR);
+                                {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH, "-D",
+                                 "HOLD=" + hold, "-f", VORLANE_SOURCE_DIR "/samples/texture-map.txt"},
+                                VORLANE_BUILD_DIR, {"VORLANE_ENGINE_HOLD=" + hold});
     SCOPED_TRACE(run.out + run.err);
     EXPECT_EQ(run.status, 1); // the one command that fails on purpose
     EXPECT_NE(run.out.find("created Vorlane2 \"map\""), std::string::npos);
@@ -52,12 +53,11 @@ TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
     EXPECT_EQ(Lines(run.err, "mVorlanePackage->isValid()").size(), 1u);
     EXPECT_EQ(Lines(run.err, "VorlaneLoaded").size(), 2u);
 
-    // Every wait ends idle; the three merged edits give two runs of the five outputs (three only if the
-    // first run ended before the next command).
+    // Every wait ends idle; the three edits made while the engine holds the first run give two runs of the
+    // five outputs: the last two merge into one.
     const std::vector<std::string> waits = Lines(run.out, "idle; ran ");
     ASSERT_EQ(waits.size(), 5u);
-    const int merged = std::stoi(waits[2].substr(std::string("idle; ran ").size()));
-    EXPECT_TRUE(merged == 10 || merged == 15) << merged;
+    EXPECT_EQ(waits[2], "idle; ran 10 tasks");
     // wood_planks after the bad files: the synchronous renders that made the outputs of the reloaded brick
     // wall (5) and of wood planks (4) post their outputs too, and the edit's run 4 more.
     EXPECT_EQ(waits[3], "idle; ran 13 tasks");
