@@ -171,7 +171,7 @@ void StressScript::Unplug(const std::string& map)
             if (p.type == "texturemap" && value != state.values.end() && value->second.text == map &&
                 name != map) {
                 Emit("set " + name + " 2." + p.name + " none");
-                value->second = Expected{"none"};
+                value->second = Expected{"none", std::string(), -1};
             }
         }
     }
@@ -246,7 +246,7 @@ void StressScript::ScriptSet()
                                  : param.type == "int" ? "setInputInt"
                                                        : "setInputBool";
     Emit("call " + map + ".IVorlaneTexMap." + function + " " + value + " " + param.name);
-    mMaps[map].values[param.name] = Expected{value};
+    mMaps[map].values[param.name] = Expected{value, std::string(), -1};
 }
 
 void StressScript::TogglePanel()
