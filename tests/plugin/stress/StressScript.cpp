@@ -350,6 +350,9 @@ void StressScript::Delete()
         return;
     const std::string map = AnyMap();
     Unplug(map);
+    // An open panel would keep the map (and its place as another map's clone) after the name goes.
+    if (mMaps[map].panelOpen)
+        Emit("panel-close " + map);
     Emit("delete " + map);
     mMaps.erase(map);
     for (auto& [name, state] : mMaps)
