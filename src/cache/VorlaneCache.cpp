@@ -30,10 +30,10 @@ std::wstring GuidText(const GUID& guid)
     return registryForm.size() > 2 ? registryForm.substr(1, registryForm.size() - 2) : std::wstring();
 }
 
+// A piece of a file name may be empty (the pieces are joined as they stand) but holds no control character.
 bool UsableName(const std::wstring& name)
 {
-    return !name.empty() &&
-           std::none_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
+    return std::none_of(name.begin(), name.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
 }
 } // namespace
 

@@ -28,6 +28,7 @@ class IAutoMParamDlg;
 class IMtlParams;
 class ParamDlg;
 class OutputSizeControl;
+class PresetListControl;
 class VorlaneTexMap;
 class iInputController;
 namespace Quendra {
@@ -176,6 +177,9 @@ public:
     bool ImportVorlanePresets(const MCHAR* path, std::string* error = nullptr);
 
 private:
+    // The map's presets panel list while one is shown; the preset operations append to it or empty it.
+    PresetListControl* ShownPresetPanel() const;
+
     VorlaneTexMap* mParentVorlane = nullptr;
     IAutoMParamDlg* mMasterParamDlg = nullptr;
     HWND mMtlEditorWindow = nullptr;

@@ -18,17 +18,18 @@ void iInputController::IntializeWithInput(Quendra::InputInstanceBase*)
     DbgAssert(false);
 }
 
-void iInputController::SetInput(Quendra::InputInstanceBase* input)
+bool iInputController::SetInput(Quendra::InputInstanceBase* input)
 {
     if (mInput) {
         DbgAssert(!mInput);
-        return;
+        return false;
     }
     mInput = input;
     mParentTexMap = VorlaneTexMap::GetTexMapFromGraph(input ? &input->getGraphInstance() : nullptr);
     mMapHandle = Animatable::GetHandleByAnim(mParentTexMap);
     DbgAssert(mParentTexMap);
     DbgAssert(mInput);
+    return true;
 }
 
 void iInputController::RequestRender()

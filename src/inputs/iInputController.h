@@ -31,8 +31,9 @@ public:
     virtual void SetInputValue(FPValue* value) = 0;
 
     // Binds the controller to the input and to the map that owns the input's graph instance; a controller
-    // bound already stays as it is. Each failure is reported.
-    void SetInput(Quendra::InputInstanceBase* input);
+    // bound already stays as it is and the answer is false (the widget then changes nothing either). Each
+    // failure is reported.
+    bool SetInput(Quendra::InputInstanceBase* input);
     Quendra::InputInstanceBase* GetInput() const { return mInput; }
     VorlaneTexMap* GetParentTexMap() const { return mParentTexMap; }
     // Asks the map to render its selected graph (queued); nothing without a map.

@@ -9,12 +9,16 @@ namespace Vorlane {
 namespace {
 const AColor kMagenta(1.0f, 0.0f, 1.0f, 1.0f);
 
-// trunc(scale x t) modulo (scale + 1), a negative remainder raised by the modulus; computed in double so
-// that no value out of the integer range is ever converted. t must be finite.
+// trunc(scale x t) modulo (scale + 1), a negative remainder raised by the modulus. The product is taken in
+// single precision (10 x 0.7f is 7); one too large for a float is taken in double. The rest is computed
+// in double so that no value out of the integer range is ever converted. t must be finite.
 int Wrap(float scale, float t)
 {
     const double modulus = static_cast<double>(scale) + 1.0;
-    double index = std::fmod(std::trunc(static_cast<double>(scale) * t), modulus);
+    double product = static_cast<float>(scale * t);
+    if (!std::isfinite(product))
+        product = static_cast<double>(scale) * t;
+    double index = std::fmod(std::trunc(product), modulus);
     if (index < 0)
         index += modulus;
     return static_cast<int>(index);

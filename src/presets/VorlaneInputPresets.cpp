@@ -1,6 +1,8 @@
 // The map's presets per graph: creating, selecting and applying, storing, removing, and preset files.
 #include "inputs/VorlaneInput.h"
 
+#include "inputs/PresetListControl.h"
+
 #include "module/VorlaneReport.h"
 #include "module/VorlaneText.h"
 #include "presets/PresetFile.h"
@@ -20,6 +22,11 @@ const Quendra::Preset& EmptyPreset()
     return empty;
 }
 } // namespace
+
+PresetListControl* VorlaneInput::ShownPresetPanel() const
+{
+    return mParentVorlane ? mParentVorlane->ShownPresetPanel() : nullptr;
+}
 
 VorlaneInput::PresetMap* VorlaneInput::GetSelectedGraphPresets()
 {
@@ -51,7 +58,8 @@ void VorlaneInput::CreateNewPreset(const MCHAR* name)
     preset.mLabel = Vorlane::PresetLabelFromName(unique);
     presets->emplace(unique, std::move(preset));
     mSelection.mSelectedPreset = unique;
-    mParentVorlane->RefreshPresetPanel();
+    if (PresetListControl* panel = ShownPresetPanel())
+        panel->AddPresetItem(unique);
 }
 
 void VorlaneInput::SelectedPresetChanged(const MCHAR* name)
@@ -96,21 +104,24 @@ void VorlaneInput::ClearPresets()
 {
     if (PresetMap* presets = GetSelectedGraphPresets())
         presets->clear();
-    if (mParentVorlane)
-        mParentVorlane->RefreshPresetPanel();
+    if (PresetListControl* panel = ShownPresetPanel())
+        panel->ClearPresetItems();
 }
 
 void VorlaneInput::ClearAllPresets()
 {
+    if (PresetListControl* panel = ShownPresetPanel())
+        panel->ClearPresetItems();
     ClearPresets();
 }
 
 void VorlaneInput::AddPreset(const MCHAR* name, const Quendra::Preset& preset)
 {
     if (PresetMap* presets = GetSelectedGraphPresets()) {
-        presets->emplace(Vorlane::NormalizedPresetName(name), preset);
-        if (mParentVorlane)
-            mParentVorlane->RefreshPresetPanel();
+        const MSTR normalized = Vorlane::NormalizedPresetName(name);
+        presets->emplace(normalized, preset);
+        if (PresetListControl* panel = ShownPresetPanel())
+            panel->AddPresetItem(normalized);
     }
 }
 
@@ -173,16 +184,17 @@ bool VorlaneInput::ImportVorlanePresets(const MCHAR* path, std::string* error)
         return false;
     }
     PresetMap* presets = GetSelectedGraphPresets();
+    PresetListControl* panel = ShownPresetPanel();
     const PresetMap none;
     for (Quendra::Preset& preset : imported) {
         // The package URL is not compared with the selected graph's (presets move between packages).
         const MSTR unique =
             MakeUniquePresetName(Vorlane::PresetNameFromLabel(preset.mLabel), presets ? *presets : none);
+        if (panel)
+            panel->AddPresetItem(unique);
         preset.mLabel = Vorlane::PresetLabelFromName(unique);
         if (presets)
             presets->emplace(unique, std::move(preset));
     }
-    if (mParentVorlane)
-        mParentVorlane->RefreshPresetPanel();
     return true;
 }

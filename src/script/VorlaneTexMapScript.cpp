@@ -107,8 +107,9 @@ Tab<MSTR*>* VorlaneTexMap::getGraphNames()
 
 bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR& graphName)
 {
-    // Nothing changes until the new package is known to load: a file that holds no package, a package
-    // without graphs and a graph the package does not have are refused with the map as it was.
+    // Nothing changes until the new package is known to load: a file that holds no package or a package
+    // without graphs is refused with the map as it was. The graph whose label matches the name is selected;
+    // a name no graph has selects the package's first graph.
     std::vector<char> bytes;
     std::string error;
     if (!Vorlane::ReadFileBytes(packageName.data(), true, bytes, error))
@@ -117,16 +118,15 @@ bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR&
     if (!package || !package->isValid())
         return false;
     Quendra::string graphLabel;
+    if (package->getGraphs().empty())
+        return false;
     if (!graphName.isNull()) {
         const std::string wanted = EncodeUtf8(graphName.ToStdWString());
-        bool found = false;
         for (const auto& graph : package->getGraphs())
-            if ((found = std::string_view(graph.mLabel.data(), graph.mLabel.size()) == wanted)) {
+            if (std::string_view(graph.mLabel.data(), graph.mLabel.size()) == wanted) {
                 graphLabel = graph.mLabel;
                 break;
             }
-        if (!found)
-            return false;
     }
 
     SetPackageName(packageName);

@@ -93,7 +93,8 @@ Quendra::GraphInstance* VorlaneTexMap::FindSelectedGraphInstance() const
         if (LabelOf(*graphInstance) == selected.ToStdWString())
             return graphInstance.get();
     }
-    DbgAssert(false);
+    // The twin reports as the function it stands in for.
+    assert1(__LINE__, __FILE__, "VorlaneTexMap::GetSelectedGraphInstance", "false");
     return nullptr;
 }
 

@@ -35,6 +35,7 @@
 
 class AutoQTParamDlg;
 class PBAccessor;
+class PresetListControl;
 class TexHandle;
 class VorlaneOutput;
 namespace Quendra {
@@ -201,7 +202,10 @@ public:
     // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
     // rollups of an open panel.
     void RebuildRollouts();
+    // Empties the shown presets panel's list and fills it with the selected graph's presets in name order.
     void RefreshPresetPanel();
+    // The list of the presets panel while one is shown, else null.
+    PresetListControl* ShownPresetPanel();
     void DiscardViewportTexture();
     // The image inputs that hold a texture map, with it, in the order of the entries.
     std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> GetImageInputMaps() const;

@@ -45,11 +45,16 @@ void VorlaneTexMap::RebuildRollouts()
     mInput.UpdateRollouts();
 }
 
-void VorlaneTexMap::RefreshPresetPanel()
+PresetListControl* VorlaneTexMap::ShownPresetPanel()
 {
     IParamBlock2* block = GetParamBlockByID(kPresetsBlockId);
     Vorlane::QtRollups* ui = Vorlane::GetQtRollups();
-    PresetListControl* panel = block && ui ? ui->FindPresetList(*block) : nullptr;
+    return block && ui ? ui->FindPresetList(*block) : nullptr;
+}
+
+void VorlaneTexMap::RefreshPresetPanel()
+{
+    PresetListControl* panel = ShownPresetPanel();
     const VorlaneInput::PresetMap* presets = panel ? mInput.GetSelectedGraphPresets() : nullptr;
     if (!presets)
         return;

@@ -91,8 +91,9 @@ TEST_F(PresetsPanelTest, CreatingMakesTheNameUniqueAndACancelledOrEmptyNameCreat
 {
     Create("Preset");
     Create("Preset");
-    EXPECT_EQ(Listed(), (Names{"Glazed Stack Bond", "London Stock", "Preset", "Preset(1)", "Red Brick"}));
-    EXPECT_EQ(Stored(), Listed());
+    // New names go to the end of the list; the store keeps name order.
+    EXPECT_EQ(Listed(), (Names{"Glazed Stack Bond", "London Stock", "Red Brick", "Preset", "Preset(1)"}));
+    EXPECT_EQ(Stored(), (Names{"Glazed Stack Bond", "London Stock", "Preset", "Preset(1)", "Red Brick"}));
 
     Create("");
     HostCore::QueueAnswer(HostCore::PromptKind::Text, {false, {}});
@@ -159,7 +160,7 @@ TEST_F(PresetsPanelTest, ExportWritesTheLastCreatedPresetAndImportAddsItsPresets
 
     HostCore::QueueAnswer(HostCore::PromptKind::File, {true, Win32::WindowsPathFromLinux(file)});
     Press("Import Presets Button");
-    EXPECT_EQ(Listed(), (Names{"Glazed Stack Bond", "London Stock", "Mine", "Mine(1)", "Red Brick"}));
+    EXPECT_EQ(Listed(), (Names{"Glazed Stack Bond", "London Stock", "Red Brick", "Mine", "Mine(1)"}));
 
     const auto asked = HostCore::TakeAskedPrompts();
     ASSERT_EQ(asked.size(), 3u);

@@ -1,8 +1,11 @@
 // The float and integer slider widgets on the sample packages' inputs, driven as a user drives them.
 #include "panel_fixture.h"
 
+#include "qt/widgets/VorlaneBoolInput.h"
 #include "qt/widgets/VorlaneFloatSlider.h"
+#include "qt/widgets/VorlaneInt2Input.h"
 #include "qt/widgets/VorlaneIntSlider.h"
+#include "qt/widgets/VorlaneVec3Input.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 class FloatSliderTest : public PanelTest
@@ -154,6 +158,55 @@ TEST_F(PanelTest, AWidgetWithoutAnInputDoesNothing)
     HostQt::SetWidgetValue(Control<QSlider>(&unbound, "floatSlider"), "30");
     QTest::mouseClick(Control<QToolButton>(&unbound, "toolButton"), Qt::LeftButton);
     EXPECT_EQ(TakeReports(), std::vector<std::string>());
+}
+
+// What a user sees of a widget: every child's object name and tool tip, and the labels' texts.
+std::vector<std::string> Appearance(QWidget* widget)
+{
+    std::vector<std::string> seen;
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        seen.push_back(child->objectName().toStdString() + " | " + child->toolTip().toStdString());
+        if (auto* label = qobject_cast<QLabel*>(child))
+            seen.push_back(label->text().toStdString());
+    }
+    return seen;
+}
+
+TEST_F(PanelTest, ASecondBindingIsRefusedAndChangesNothing)
+{
+    LoadSample("brick_wall");
+    OpenPanel();
+    const struct
+    {
+        const char* widget;
+        std::function<std::unique_ptr<QWidget>()> make;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"float slider", [] { return std::make_unique<VorlaneFloatSlider>(nullptr, nullptr); }, "bevel",
+         "roughness"},
+        {"integer slider", [] { return std::make_unique<VorlaneIntSlider>(nullptr, nullptr); }, "$randomseed",
+         "bond"},
+        {"integer pair", [] { return std::make_unique<VorlaneInt2Input>(nullptr, nullptr); }, "tiles",
+         "$outputsize"},
+        {"vector of three", [] { return std::make_unique<VorlaneVec3Input>(nullptr, nullptr); },
+         "brick_color", "mortar_color"},
+        {"check box", [] { return std::make_unique<VorlaneBoolInput>(nullptr, nullptr); }, "weathering",
+         "bond"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.widget);
+        const std::unique_ptr<QWidget> widget = c.make();
+        auto* controller = dynamic_cast<iInputController*>(widget.get());
+        ASSERT_NE(controller, nullptr);
+        controller->IntializeWithInput(Input(c.first));
+        ASSERT_EQ(TakeReports(), std::vector<std::string>());
+        const auto shown = Appearance(widget.get());
+        controller->IntializeWithInput(Input(c.second));
+        EXPECT_EQ(TakeReports(), std::vector<std::string>{"!mInput"});
+        EXPECT_EQ(controller->GetInput(), Input(c.first));
+        EXPECT_EQ(Appearance(widget.get()), shown);
+    }
 }
 
 TEST_F(PanelTest, AWidgetWhoseInputIsGoneDoesNothing)

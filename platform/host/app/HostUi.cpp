@@ -7,6 +7,9 @@ HostQt::MaterialEditor* HostUi::OpenPanel(const std::wstring& name, MtlBase* obj
 {
     if (HostQt::MaterialEditor* open = Panel(name); open && open->Object() == object)
         return open;
+    // The editor shows one object under a name: the panel there closes before the new one opens, so that
+    // its rollups go before the new object's are made.
+    mPanels.erase(name);
     auto panel = std::make_unique<HostQt::MaterialEditor>();
     if (!panel->Open(object))
         return nullptr;

@@ -19,14 +19,18 @@ MtlBase* MapOrMaterial(HostApplication& app, const std::string& name)
     return object;
 }
 
+// The panel of the object that has the name now: a panel left open on an object that lost the name (deleted,
+// or replaced by a scene load) makes way for it.
 HostQt::MaterialEditor* OpenPanel(HostApplication& app, const std::string& name)
 {
-    if (HostQt::MaterialEditor* panel = app.Ui().Panel(Win32::WideFromUtf8(name)); panel && panel->Object())
+    HostQt::MaterialEditor* panel = app.Ui().Panel(Win32::WideFromUtf8(name));
+    auto* named = dynamic_cast<MtlBase*>(app.Scene().Find(Win32::WideFromUtf8(name)));
+    if (panel && panel->Object() && panel->Object() == named)
         return panel;
     MtlBase* object = MapOrMaterial(app, name);
     if (!object)
         return nullptr;
-    HostQt::MaterialEditor* panel = app.Ui().OpenPanel(Win32::WideFromUtf8(name), object);
+    panel = app.Ui().OpenPanel(Win32::WideFromUtf8(name), object);
     if (!panel)
         app.Fail(name + " shows no panel");
     return panel;

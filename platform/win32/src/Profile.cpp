@@ -70,9 +70,10 @@ public:
             line.bytes = text.substr(0, end);
             if (end != std::string_view::npos)
                 line.end = "\n";
-            if (!line.end.empty() && !line.bytes.empty() && line.bytes.back() == '\r') {
+            if (!line.bytes.empty() && line.bytes.back() == '\r') {
+                // CRLF, or a bare CR ending the last line: the CR ends the line, it is no part of it.
                 line.bytes.pop_back();
-                line.end = "\r\n";
+                line.end = line.end.empty() ? "\r" : "\r\n";
             }
             line.text = WideFromUtf8(line.bytes);
             mLines.push_back(std::move(line));
@@ -197,19 +198,19 @@ private:
     struct Line
     {
         std::string bytes; // as read, without the line end
-        std::string end;   // "\r\n", "\n", or nothing on a last line without one
+        std::string end;   // "\r\n", "\n", "\r" or nothing on a last line
         std::wstring text; // the bytes decoded, for names and values
     };
 
     // A new line ends as the line before it does (CRLF in a file that has none); a last
-    // line without an end gets one first.
+    // line without an end, or ended by a bare CR, gets CRLF first.
     void Insert(std::size_t at, const std::wstring& text)
     {
         std::string end = "\r\n";
-        if (at > 0 && !mLines[at - 1].end.empty())
-            end = mLines[at - 1].end;
-        else if (at > 0)
+        if (at > 0 && (mLines[at - 1].end.empty() || mLines[at - 1].end == "\r"))
             mLines[at - 1].end = end;
+        else if (at > 0)
+            end = mLines[at - 1].end;
         mLines.insert(mLines.begin() + static_cast<std::ptrdiff_t>(at), Line{Utf8FromWide(text), end, text});
     }
 

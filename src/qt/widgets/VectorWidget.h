@@ -36,7 +36,8 @@ void BindRows(QWidget* widget, iInputController& controller, Form& form, Quendra
               std::vector<VorlaneSliderInput*>& Sliders, std::vector<QAbstractSpinBox*>& Spinners,
               VectorRows& rows)
 {
-    controller.SetInput(input);
+    if (!controller.SetInput(input))
+        return;
     widget->setObjectName("DynamicParamRollup");
     if (input)
         form.label->setText(Text(input->getDesc().mLabel));

@@ -62,7 +62,8 @@ VorlaneBoolInput::~VorlaneBoolInput() = default;
 
 void VorlaneBoolInput::IntializeWithInput(Quendra::InputInstanceBase* input)
 {
-    SetInput(input);
+    if (!SetInput(input))
+        return;
     setObjectName("DynamicParamRollup");
     if (!input) {
         VorlaneReport("Input");

@@ -58,7 +58,8 @@ VorlaneColorInput::~VorlaneColorInput()
 
 void VorlaneColorInput::IntializeWithInput(Quendra::InputInstanceBase* input)
 {
-    SetInput(input);
+    if (!SetInput(input))
+        return;
     setObjectName("DynamicParamRollup");
     if (!input) {
         VorlaneReport("Input");

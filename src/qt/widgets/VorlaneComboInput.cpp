@@ -35,7 +35,8 @@ void VorlaneComboInput::SetComboItems(const std::vector<VorlaneInput::ComboItem>
 
 void VorlaneComboInput::IntializeWithInput(Quendra::InputInstanceBase* input)
 {
-    SetInput(input);
+    if (!SetInput(input))
+        return;
     setObjectName("DynamicParamRollup");
     if (!input) {
         VorlaneReport("Input");

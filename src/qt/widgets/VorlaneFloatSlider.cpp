@@ -46,7 +46,8 @@ void VorlaneFloatSlider::IntializeWithInput(Quendra::InputInstanceBase* input)
         VorlaneReport("Input");
         return;
     }
-    SetInput(input);
+    if (!SetInput(input))
+        return;
     setObjectName("DynamicParamRollup");
     const Quendra::InputDescBase& desc = input->getDesc();
     const QString identifier = Vorlane::Text(desc.mIdentifier);

@@ -39,7 +39,8 @@ void VorlaneIntSlider::IntializeWithInput(Quendra::InputInstanceBase* input)
         VorlaneReport("Input");
         return;
     }
-    SetInput(input);
+    if (!SetInput(input))
+        return;
     setObjectName("DynamicParamRollup");
     const Quendra::InputDescBase& desc = input->getDesc();
     const QString identifier = Vorlane::Text(desc.mIdentifier);

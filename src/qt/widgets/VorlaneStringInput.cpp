@@ -26,7 +26,8 @@ VorlaneStringInput::~VorlaneStringInput() = default;
 
 void VorlaneStringInput::IntializeWithInput(Quendra::InputInstanceBase* input)
 {
-    SetInput(input);
+    if (!SetInput(input))
+        return;
     setObjectName("DynamicParamRollup");
     if (!input) {
         VorlaneReport("Input");

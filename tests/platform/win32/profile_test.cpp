@@ -39,6 +39,7 @@ const ReadCase kReadCases[] = {
     {"CutToBuffer", "[S]\nKey=CPUX\n", L"S", L"Key", 4, L"CPU"},
     {"ByteOrderMarkSkipped", "\xEF\xBB\xBF[S]\nKey=v\n", L"S", L"Key", 64, L"v"},
     {"Utf8Value", "[S]\nKey=\xC3\xA9t\xC3\xA9\n", L"S", L"Key", 64, L"\u00e9t\u00e9"},
+    {"LastLineEndedByABareCarriageReturn", "[S]\r\nA=1\r\nC=n\r", L"S", L"C", 64, L"n"},
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os)
@@ -123,6 +124,15 @@ TEST_F(ProfileTest, WritingKeepsEveryByteOfTheOtherLines)
     EXPECT_EQ(Contents(), "\xEF\xBB\xBF; caf\xE9\r\n[S]\nName=na\xEFve\r\nA=10\r\nB=2");
     ASSERT_TRUE(WritePrivateProfileStringW(L"S", L"C", L"\u00e9", IniPath().c_str()));
     EXPECT_EQ(Contents(), kept.substr(0, kept.size() - 5) + "A=10\r\nB=2\r\nC=\xC3\xA9\r\n");
+
+    // A last line ended by a bare CR keeps it when another line changes, and gets CRLF before a new line.
+    SetContents("[S]\r\nA=1\r\nB=2\r");
+    ASSERT_TRUE(WritePrivateProfileStringW(L"S", L"A", L"3", IniPath().c_str()));
+    EXPECT_EQ(Contents(), "[S]\r\nA=3\r\nB=2\r");
+    ASSERT_TRUE(WritePrivateProfileStringW(L"S", L"B", L"4", IniPath().c_str()));
+    EXPECT_EQ(Contents(), "[S]\r\nA=3\r\nB=4\r");
+    ASSERT_TRUE(WritePrivateProfileStringW(L"S", L"C", L"5", IniPath().c_str()));
+    EXPECT_EQ(Contents(), "[S]\r\nA=3\r\nB=4\r\nC=5\r\n");
 }
 
 TEST_F(ProfileTest, NullValueRemovesKeyAndNullKeyRemovesSection)

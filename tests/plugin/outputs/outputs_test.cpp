@@ -477,12 +477,19 @@ TEST_F(OutputsTest, BakingWritesOneFilePerOutputNamedFromTheMapAndTheLabel)
     EXPECT_EQ(message(directory, L".TIF"), badExtension);
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing")));
 
-    // Names no file can have are refused, one report per output, and nothing is written.
+    // An empty map name is joined as it stands.
+    map->SetName(MSTR(L""));
+    Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(map, directory, L".PNG");
+    EXPECT_TRUE(TakeReports().empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("_Roughness.PNG")));
+
+    // Names with control characters no file can have are refused, one report per output, and nothing
+    // is written.
     const std::size_t files = std::distance(std::filesystem::directory_iterator(folder.Path()), {});
-    for (const wchar_t* name : {L"", L"tab\there"}) {
+    for (const wchar_t* name : {L"tab\there", L"bell\x07", L"del\x7F"}) {
         map->SetName(MSTR(name));
         Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(map, directory, L".PNG");
-        EXPECT_EQ(TakeReports(), std::vector<std::string>(5, "false"));
+        EXPECT_EQ(TakeReports(), std::vector<std::string>(5, "false")) << name;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}),
               static_cast<long>(files));

@@ -8,21 +8,22 @@
 
 #include <limits>
 #include <thread>
+#include <vector>
 
 namespace {
-// A 4 x 2 float bitmap whose red is the column and green the row, alpha 0.5.
-Bitmap* Columns()
+// A width x 2 float bitmap whose red is the column and green the row, alpha 0.5.
+Bitmap* Columns(int width = 4)
 {
     BitmapInfo info;
     info.SetType(BMM_FLOAT_RGBA_32);
-    info.SetWidth(4);
+    info.SetWidth(width);
     info.SetHeight(2);
     Bitmap* bitmap = TheManager->Create(&info);
     for (int y = 0; y < 2; ++y) {
-        BMM_Color_fl row[4];
-        for (int x = 0; x < 4; ++x)
+        std::vector<BMM_Color_fl> row(width);
+        for (int x = 0; x < width; ++x)
             row[x] = {static_cast<float>(x), static_cast<float>(y), 0.0f, 0.5f};
-        bitmap->PutPixels(0, y, 4, row);
+        bitmap->PutPixels(0, y, width, row.data());
     }
     return bitmap;
 }
@@ -51,6 +52,29 @@ TEST(VorlaneSampler, CoordinatesWrapAndTruncateTowardsZero)
     EXPECT_EQ(sampler.Sample(sc, nan, 0.5f), kMagenta);
     EXPECT_EQ(sampler.Sample(sc, 0.5f, -inf), kMagenta);
     EXPECT_EQ(sampler.SampleFilter(sc, inf, 0.5f, 0.1f, 0.1f), kMagenta);
+    bitmap->DeleteThis();
+}
+
+// The column is the truncated single-precision product: 10 x 0.7f is 7 in float, 6.99... in double.
+TEST(VorlaneSampler, TheColumnIsTheSinglePrecisionProduct)
+{
+    Bitmap* bitmap = Columns(11);
+    Vorlane::VorlaneSampler sampler;
+    sampler.SetBitmap(bitmap, 0);
+    ShadeContext sc;
+    const struct
+    {
+        float u;
+        float column;
+    } columns[] = {{0.7f, 7},
+                   {0.9f, 9},
+                   {0.3f, 3},
+                   {-0.7f, 4},
+                   // Products too large for a float are taken in double, exactly.
+                   {3.4e38f, 10},
+                   {-3.4e38f, 1}};
+    for (const auto& c : columns)
+        EXPECT_EQ(sampler.Sample(sc, c.u, 0.5f).r, c.column) << "u " << c.u;
     bitmap->DeleteThis();
 }
 

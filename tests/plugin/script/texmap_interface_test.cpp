@@ -54,13 +54,11 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
          "BakeOutputsOfSelectedGraph: runtime error: Function: iBakeSelectedGraphOutputs - Vorlane is not "
          "currently loaded. Load a Vorlane to export outputs."},
         {"selectGraph", "selectGraph = OK"},
-        // A path that names no package, a folder, a file that is no package, a graph the package lacks:
-        // refused, and the map is as it was.
+        // A path that names no package, a folder, a file that is no package: refused, and the map is as
+        // it was.
         {"setPackageAndGraphNames samples/none.vrlar \"\"", "setPackageAndGraphNames = false"},
         {"setPackageAndGraphNames samples \"\"", "setPackageAndGraphNames = false"},
         {"setPackageAndGraphNames " VORLANE_SOURCE_DIR "/samples/brick_wall.xml \"\"",
-         "setPackageAndGraphNames = false"},
-        {"setPackageAndGraphNames samples/metal_plates.vrlar \"No Such Graph\"",
          "setPackageAndGraphNames = false"},
         {"getCurrentPackageName", "getCurrentPackageName = \"\""},
         {"setPackageAndGraphNames samples/metal_plates.vrlar", "setPackageAndGraphNames" + kTooFew},
@@ -73,6 +71,12 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         {"getInputVec2 scale", "getInputVec2 = 1,24"},
         {"setInputVec2 2,32 scale", "setInputVec2 = OK"},
         {"getInputVec2 scale", "getInputVec2 = 2,32"},
+        // A graph name the package lacks selects the first graph.
+        {"setPackageAndGraphNames samples/metal_plates.vrlar \"No Such Graph\"",
+         "setPackageAndGraphNames = true"},
+        {"getCurrentGraphName", "getCurrentGraphName = \"Metal Plate\""},
+        {"setPackageAndGraphNames samples/metal_plates.vrlar \"Brushed Metal\"",
+         "setPackageAndGraphNames = true"},
         {"setPackageAndGraphNames samples/metal_plates.vrlar \"\"", "setPackageAndGraphNames = true"},
         {"getCurrentGraphName", "getCurrentGraphName = \"Metal Plate\""},
         // Integer vectors read as floats; a colour takes the first three components.

@@ -267,7 +267,13 @@ TEST_F(TexMapTest, TheSelectedGraphIsNamedByItsLabel)
     EXPECT_EQ(map->GetSelectedGraphInstance(), map->GetGraphInstances()[1].get());
     selected = MSTR(L"Metal");
     EXPECT_EQ(map->GetSelectedGraphInstance(), nullptr);
-    EXPECT_EQ(TakeReports(), std::vector<std::string>{"false"});
+    EXPECT_EQ(map->FindSelectedGraphInstance(), nullptr);
+    const auto reports = HostCore::TakeAssertionReports();
+    ASSERT_EQ(reports.size(), 2u);
+    for (const auto& report : reports) {
+        EXPECT_EQ(report.expression, "false");
+        EXPECT_EQ(report.function, "VorlaneTexMap::GetSelectedGraphInstance");
+    }
 }
 
 TEST_F(TexMapTest, ReferencesBlocksAndSubAnimsFollowTheirNumbers)

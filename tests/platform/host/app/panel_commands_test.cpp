@@ -83,6 +83,21 @@ TEST_F(PanelCommands, ClosingTheHostDeletesTheModulesWidgetsWhileItsCodeIsThere)
     EXPECT_EQ(mWidgetsGone, 2);
 }
 
+// The panel of an object that went (deleted, or replaced by a scene load) closes before the panel of the
+// object that now has its name opens, as the editor shows one object at a time: the new panel's rollups
+// stay the new object's.
+TEST_F(PanelCommands, APanelOfAnObjectThatWentMakesWayForTheNewObjectOfItsName)
+{
+    ASSERT_TRUE(Run("panel m"));
+    ASSERT_TRUE(Run("delete m"));
+    ASSERT_TRUE(Run("create PanelTestMap m")) << Output();
+    ASSERT_TRUE(Run("panel m")) << Output();
+    EXPECT_EQ(mWidgetsGone, 1) << "the old panel's rollup went";
+    ASSERT_TRUE(Run("ui-set m amount 0.5")) << Output();
+    ASSERT_TRUE(Run("get m settings.amount"));
+    EXPECT_EQ(Output(), "m settings.amount = 0.5\n");
+}
+
 TEST_F(PanelCommands, AClosedPanelLetsTheObjectGo)
 {
     ASSERT_TRUE(Run("panel m"));
