@@ -380,6 +380,19 @@ private:
         }
     }
 
+    // Whether a new map of the graph holds the parameter's value already. Such values are not set: a
+    // colour set through the block takes alpha 1, so a colour input that kept its graph's alpha (say 0)
+    // could not be given it again, and the fresh render would not be of the same values.
+    static bool HoldsAlready(const Graph* graph, const ParamLine& p)
+    {
+        if (!graph || p.type == "texturemap")
+            return false;
+        for (const ParamLine& fresh : graph->params)
+            if (fresh.name == p.name)
+                return fresh.type == p.type && SameValue(fresh.value, p.value);
+        return false;
+    }
+
     // New maps given the values the busy run ended with, then the maps plugged into image inputs.
     std::vector<std::string> FreshRender(const StressScript& script, const std::vector<std::string>& lines)
     {
@@ -392,8 +405,9 @@ private:
                 commands.push_back("call " + name + ".IVorlaneTexMap.setPackageAndGraphNames " +
                                    Quoted(state.package) + " " + Quoted(state.graph));
             }
+            const Graph* graph = FindGraph(state);
             for (const ParamLine& p : ParamsOf(lines, from)) {
-                if (p.block != "2")
+                if (p.block != "2" || HoldsAlready(graph, p))
                     continue;
                 std::string value = p.value;
                 if (p.type == "texturemap") {
