@@ -44,6 +44,28 @@ std::string PresetText(const Quendra::Preset& preset)
     return text.str();
 }
 
+// The selected graph's values as the scene keeps them. A preset leaves out a string input emptied by the
+// user, which applying it would take back to its default: the scene keeps it as an empty value.
+Quendra::Preset GraphState(const Quendra::GraphInstance* instance)
+{
+    Quendra::Preset state;
+    if (!instance)
+        return state;
+    state.captureFrom(*instance);
+    for (const auto& value : instance->getInputs()) {
+        const Quendra::InputDescBase& desc = value->getDesc();
+        if (desc.isString() && value->differsFromDefault() &&
+            static_cast<const Quendra::InputInstanceString&>(*value).getString().empty()) {
+            Quendra::Preset::InputValue empty;
+            empty.mUid = desc.mUid;
+            empty.mIdentifier = desc.mIdentifier;
+            empty.mType = desc.mType;
+            state.mInputValues.push_back(empty);
+        }
+    }
+    return state;
+}
+
 // What the chunks hold, read whole before any of it touches the map.
 struct LoadedChunks
 {
@@ -263,10 +285,7 @@ IOResult VorlaneTexMap::Save(ISave* isave)
 
     const VorlaneInput::Selection& selection = mInput.GetSelection();
     isave->BeginChunk(kPresetsChunk);
-    Quendra::Preset graphState;
-    if (const Quendra::GraphInstance* graphInstance = GetSelectedGraphInstance())
-        graphState.captureFrom(*graphInstance);
-    WriteString(*isave, PresetText(graphState));
+    WriteString(*isave, PresetText(GraphState(GetSelectedGraphInstance())));
     WriteUInt32(*isave, static_cast<std::uint32_t>(selection.mPresetsByGraph.size()));
     for (const auto& [key, presets] : selection.mPresetsByGraph) {
         WriteWideString(*isave, key);

@@ -51,6 +51,7 @@ TEST(SceneHost, ASceneSavedByOneHostOpensInAnotherWithEveryValue)
         "set plates 2.randomseed 7",
         "set plates 2.seam 0.02",
         "set plates 2.paint_color 10,20,30",
+        "set plates 2.serial \"\"",
         "create Vorlane2 bricks",
         "set bricks params.VorlaneFilePath " + samples + "/brick_wall.vrlar",
         "set bricks 2.tiles 6,12",
@@ -103,6 +104,8 @@ TEST(SceneHost, ASceneSavedByOneHostOpensInAnotherWithEveryValue)
     ASSERT_GT(before.size(), 40u);
     // The output size reads in pixels, as it was set, before and after.
     EXPECT_NE(std::find(before.begin(), before.end(), "  1 outputsize value=256,128"), before.end());
+    // A string emptied by the user stays empty: its default would render other pixels.
+    EXPECT_NE(std::find(before.begin(), before.end(), "  9 serial value=\"\""), before.end());
     EXPECT_EQ(ParameterValues(opened.out), before);
     EXPECT_NE(before.end(), std::find(before.begin(), before.end(), "  10 grime_mask value=brushed"));
     EXPECT_NE(opened.out.find("brushed.IVorlaneTexMap.getCurrentGraphName = \"Brushed Metal\""),
