@@ -2,6 +2,7 @@
 #include "texmap/VorlaneTexMap.h"
 
 #include "module/VorlaneTexMapClassDesc.h"
+#include "scene/GraphValues.h"
 #include "texmap/PackageFile.h"
 
 #include <vorlane/framework/graphinstance.h>
@@ -78,10 +79,8 @@ RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
     clone->mValidity.SetEmpty();
 
     clone->mInput.GetSelection().mSelectedGraph = mInput.GetSelection().mSelectedGraph;
-    Quendra::Preset values;
     const Quendra::GraphInstance* selected = FindSelectedGraphInstance();
-    if (selected)
-        values.captureFrom(*selected);
+    const Quendra::Preset values = Vorlane::CaptureGraphValues(selected);
     const Quendra::Preset* preset = selected ? &values : nullptr;
 
     const MSTR path = GetMap().GetFileName();

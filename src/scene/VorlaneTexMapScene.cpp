@@ -6,6 +6,7 @@
 #include "module/VorlaneReport.h"
 #include "presets/PresetNames.h"
 #include "render/VorlaneRenderer.h"
+#include "scene/GraphValues.h"
 #include "scene/SceneChunks.h"
 
 #include <vorlane/framework/graphdesc.h>
@@ -42,28 +43,6 @@ std::string PresetText(const Quendra::Preset& preset)
     std::ostringstream text;
     Quendra::writePreset(text, preset);
     return text.str();
-}
-
-// The selected graph's values as the scene keeps them. A preset leaves out a string input emptied by the
-// user, which applying it would take back to its default: the scene keeps it as an empty value.
-Quendra::Preset GraphState(const Quendra::GraphInstance* instance)
-{
-    Quendra::Preset state;
-    if (!instance)
-        return state;
-    state.captureFrom(*instance);
-    for (const auto& value : instance->getInputs()) {
-        const Quendra::InputDescBase& desc = value->getDesc();
-        if (desc.isString() && value->differsFromDefault() &&
-            static_cast<const Quendra::InputInstanceString&>(*value).getString().empty()) {
-            Quendra::Preset::InputValue empty;
-            empty.mUid = desc.mUid;
-            empty.mIdentifier = desc.mIdentifier;
-            empty.mType = desc.mType;
-            state.mInputValues.push_back(empty);
-        }
-    }
-    return state;
 }
 
 // What the chunks hold, read whole before any of it touches the map.
@@ -269,6 +248,26 @@ bool IsKnownChunk(USHORT id)
 }
 } // namespace
 
+Quendra::Preset Vorlane::CaptureGraphValues(const Quendra::GraphInstance* instance)
+{
+    Quendra::Preset values;
+    if (!instance)
+        return values;
+    values.captureFrom(*instance);
+    for (const auto& value : instance->getInputs()) {
+        const Quendra::InputDescBase& desc = value->getDesc();
+        if (desc.isString() && value->differsFromDefault() &&
+            static_cast<const Quendra::InputInstanceString&>(*value).getString().empty()) {
+            Quendra::Preset::InputValue empty;
+            empty.mUid = desc.mUid;
+            empty.mIdentifier = desc.mIdentifier;
+            empty.mType = desc.mType;
+            values.mInputValues.push_back(empty);
+        }
+    }
+    return values;
+}
+
 IOResult VorlaneTexMap::Save(ISave* isave)
 {
     if (!mVorlanePackage)
@@ -285,7 +284,7 @@ IOResult VorlaneTexMap::Save(ISave* isave)
 
     const VorlaneInput::Selection& selection = mInput.GetSelection();
     isave->BeginChunk(kPresetsChunk);
-    WriteString(*isave, PresetText(GraphState(GetSelectedGraphInstance())));
+    WriteString(*isave, PresetText(Vorlane::CaptureGraphValues(GetSelectedGraphInstance())));
     WriteUInt32(*isave, static_cast<std::uint32_t>(selection.mPresetsByGraph.size()));
     for (const auto& [key, presets] : selection.mPresetsByGraph) {
         WriteWideString(*isave, key);

@@ -4,6 +4,7 @@
 #include "module/VorlaneReport.h"
 #include "module/VorlaneText.h"
 #include "render/VorlaneRenderer.h"
+#include "scene/GraphValues.h"
 #include "settings/OutputSize.h"
 #include "settings/VorlaneSettingsManager.h"
 #include "texmap/PackageFile.h"
@@ -75,10 +76,8 @@ bool VorlaneTexMap::ReloadPackage()
 {
     mLoading = true;
     mInput.GetSelection().mSelectedGraph = MSTR();
-    Quendra::Preset values;
     const Quendra::GraphInstance* first = GetSelectedGraphInstance();
-    if (first)
-        values.captureFrom(*first);
+    const Quendra::Preset values = Vorlane::CaptureGraphValues(first);
     UnloadPackage();
     ClearVorlaneOutputs();
     const bool loaded = LoadVorlanePackage(mPackagePath, true, false, first ? &values : nullptr);

@@ -120,3 +120,29 @@ TEST(SceneHost, ASceneSavedByOneHostOpensInAnotherWithEveryValue)
     EXPECT_EQ(ReadFile(host.File("opened.vrlprs")), preset);
 }
 } // namespace
+
+// A clone and a reload of the package carry the values as a scene does, a string emptied by the user too.
+TEST(SceneHost, ACloneAndAReloadKeepAStringEmptiedByTheUser)
+{
+    TempFolder host;
+    const std::string package = host.File("plates.vrlar");
+    WriteFile(package, ReadFile(std::string(VORLANE_SAMPLES_DIR) + "/metal_plates.vrlar"));
+    const HostRun run =
+        RunHost(VORLANE_HOST_PATH, {"--host-dir", host.File("host"),
+                                    "--plugin",   PLUGIN_2019_PATH,
+                                    "-e",         "create Vorlane2 plates",
+                                    "-e",         "set plates params.VorlaneFilePath \"" + package + "\"",
+                                    "-e",         "set plates 2.outputsize 32,32",
+                                    "-e",         "set plates 2.serial \"\"",
+                                    "-e",         "wait",
+                                    "-e",         "clone plates copy",
+                                    "-e",         "panel plates",
+                                    "-e",         "touch \"" + package + "\"",
+                                    "-e",         "click plates 1002",
+                                    "-e",         "wait",
+                                    "-e",         "params copy",
+                                    "-e",         "params plates"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::vector<std::string> values = ParameterValues(run.out);
+    EXPECT_EQ(std::count(values.begin(), values.end(), "  9 serial value=\"\""), 2) << run.out;
+}
