@@ -14,26 +14,14 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
-std::string Numbers(std::initializer_list<double> values)
-{
-    std::string text;
-    for (double value : values) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%g", value);
-        text += (text.empty() ? "" : ",") + std::string(number);
-    }
-    return text;
-}
-
 std::string Shown(QWidget* widget)
 {
     if (auto* swatch = widget->findChild<MaxSDK::QMaxColorSwatch*>()) {
         const AColor c = swatch->value();
-        return Numbers({c.r, c.g, c.b, c.a});
+        return NumbersText({c.r, c.g, c.b, c.a});
     }
     if (auto* box = widget->findChild<QCheckBox*>())
         return box->isChecked() ? "1" : "0";
@@ -41,7 +29,7 @@ std::string Shown(QWidget* widget)
         return text->toPlainText().toStdString();
     const auto spins = widget->findChildren<QDoubleSpinBox*>();
     if (spins.size() == 2)
-        return Numbers({spins[0]->value(), spins[1]->value()});
+        return NumbersText({spins[0]->value(), spins[1]->value()});
     return "(unknown widget)";
 }
 

@@ -11,6 +11,18 @@
 #include <initializer_list>
 #include <string>
 
+// Numbers as "%g" texts joined by ",".
+inline std::string NumbersText(std::initializer_list<double> values)
+{
+    std::string text;
+    for (double value : values) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", value);
+        text += (text.empty() ? "" : ",") + std::string(number);
+    }
+    return text;
+}
+
 // The input's value as its text ("%g" components joined by ","), or its string.
 inline std::string InputText(VorlaneTexMap* map, const char* identifier)
 {
@@ -28,31 +40,22 @@ inline std::string ParamText(VorlaneTexMap* map, const char* identifier)
 {
     IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
     const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(identifier));
-    auto numbers = [](std::initializer_list<float> values) {
-        std::string text;
-        for (float value : values) {
-            char number[32];
-            std::snprintf(number, sizeof number, "%g", value);
-            text += (text.empty() ? "" : ",") + std::string(number);
-        }
-        return text;
-    };
     switch (block->GetParameterType(id)) {
-    case TYPE_FLOAT: return numbers({block->GetFloat(id)});
+    case TYPE_FLOAT: return NumbersText({block->GetFloat(id)});
     case TYPE_INT:
     case TYPE_BOOL: return std::to_string(block->GetInt(id));
-    case TYPE_POINT2: return numbers({block->GetPoint2(id).x, block->GetPoint2(id).y});
+    case TYPE_POINT2: return NumbersText({block->GetPoint2(id).x, block->GetPoint2(id).y});
     case TYPE_POINT3: {
         const Point3 p = block->GetPoint3(id);
-        return numbers({p.x, p.y, p.z});
+        return NumbersText({p.x, p.y, p.z});
     }
     case TYPE_POINT4: {
         const Point4 p = block->GetPoint4(id);
-        return numbers({p.x, p.y, p.z, p.w});
+        return NumbersText({p.x, p.y, p.z, p.w});
     }
     case TYPE_FRGBA: {
         const AColor c = block->GetAColor(id);
-        return numbers({c.r, c.g, c.b, c.a});
+        return NumbersText({c.r, c.g, c.b, c.a});
     }
     case TYPE_STRING: return EncodeUtf8(block->GetStr(id) ? block->GetStr(id) : L"");
     default: return "(none)";
