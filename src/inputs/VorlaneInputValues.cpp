@@ -303,8 +303,9 @@ void VorlaneInput::ReadParamFromInput(ParamID id, ParamType2 type, PB2Value& val
             *value.p4 = Point4(n[0], n[1], n[2], n[3]);
         break;
     case TYPE_FRGBA:
+        // A three-component input has no alpha: its colour is opaque, whatever alpha was given.
         if (count >= 3 && value.aclr)
-            *value.aclr = AColor(n[0], n[1], n[2], count == 4 ? n[3] : value.aclr->a);
+            *value.aclr = AColor(n[0], n[1], n[2], count == 4 ? n[3] : 1.0f);
         break;
     default: break;
     }

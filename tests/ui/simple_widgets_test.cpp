@@ -83,7 +83,7 @@ TEST_F(PanelTest, AListWhoseValueMatchesNoItemShowsNoneAndStoresNothing)
     EXPECT_EQ(Value<int>("bond"), 7) << "binding writes nothing into the input";
 }
 
-TEST_F(PanelTest, ThePickedColourTakesTheScriptsRoadOnceAndTheSwatchShowsAlphaAsGiven)
+TEST_F(PanelTest, ThePickedColourTakesTheScriptsRoadOnceAndTheSwatchShowsWhatTheInputTook)
 {
     LoadSample("wood_planks");
     OpenPanel();
@@ -102,7 +102,8 @@ TEST_F(PanelTest, ThePickedColourTakesTheScriptsRoadOnceAndTheSwatchShowsAlphaAs
 
     const FPValue frgba(TYPE_FRGBA, AColor(0.5f, 0.5f, 0.5f, 0.25f));
     mMap->GetVorlaneInput().SetInputByIdentifier(L"stain", &frgba);
-    EXPECT_EQ(stain->findChild<MaxSDK::QMaxColorSwatch*>()->value(), AColor(0.5f, 0.5f, 0.5f, 0.25f));
+    EXPECT_EQ(stain->findChild<MaxSDK::QMaxColorSwatch*>()->value(), AColor(0.5f, 0.5f, 0.5f, 1.0f))
+        << "a colour is stored opaque";
     const FPValue color(TYPE_COLOR, Color(0.2f, 0.2f, 0.2f));
     mMap->GetVorlaneInput().SetInputByIdentifier(L"stain", &color);
     EXPECT_EQ(stain->findChild<MaxSDK::QMaxColorSwatch*>()->value(), AColor(0.2f, 0.2f, 0.2f, 1.0f));

@@ -75,12 +75,13 @@ TEST_F(PanelTest, Float2RowsClampEachComponentToItsRange)
     EXPECT_EQ(Value<Float2>("scale")[0], before[0]) << "x stays";
     EXPECT_EQ(Control<QSlider>(scale, "scale", 1)->value(), Vorlane::SliderPosition(desc.mMaxValue[1]));
 
-    const Point2 point(1, 2);
-    FPValue plain;
-    plain.LoadPtr(TYPE_POINT2, const_cast<Point2*>(&point));
-    scale->SetInputValue(&plain);
+    const Point3 point(1, 2, 3);
+    FPValue other;
+    other.LoadPtr(TYPE_POINT3, const_cast<Point3*>(&point));
+    scale->SetInputValue(&other);
     EXPECT_EQ(HostCore::TakeListenerText(), L"Mismatch Type - Expected ParamType2::TYPE_POINT2_BR");
     EXPECT_EQ(TakeReports(), std::vector<std::string>{"0"});
+    EXPECT_EQ(Value<Float2>("scale")[0], before[0]);
 
     // Resetting Y leaves x exactly as the script gave it, not as its two-decimal spin box shows it.
     const Point2 fine(desc.mMinValue[0] + 0.555f, desc.mMinValue[1]);

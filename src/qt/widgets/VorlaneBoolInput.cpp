@@ -80,7 +80,7 @@ void VorlaneBoolInput::IntializeWithInput(Quendra::InputInstanceBase* input)
 
 void VorlaneBoolInput::SetInputValue(FPValue* value)
 {
-    if (!value || value->type != TYPE_BOOL) {
+    if (!value || TypeKindOf(value->type) != TYPE_BOOL) {
         Vorlane::PrintMismatch(L"Mismatch Type - Expected ParamType::TYPE_BOOL");
         DbgAssert(0);
         return;

@@ -77,18 +77,17 @@ void VorlaneColorInput::IntializeWithInput(Quendra::InputInstanceBase* input)
 
 void VorlaneColorInput::SetInputValue(FPValue* value)
 {
-    if (!value || (value->type != TYPE_COLOR && value->type != TYPE_FRGBA)) {
+    const ParamType2 kind = value ? TypeKindOf(value->type) : TYPE_VOID;
+    if (kind != TYPE_COLOR && kind != TYPE_FRGBA) {
         Vorlane::PrintMismatch(L"Mismatch Type - Expected TYPE_COLOR or TYPE_FRGBA");
         DbgAssert(0);
         return;
     }
     VorlaneInput::SetInputFromFPValue(BoundInput(), value);
+    // The swatch shows what the input took: a colour is stored opaque, whatever alpha it came with.
     AColor shown;
-    if (value->type == TYPE_COLOR && value->clr)
-        shown = AColor(*value->clr, 1.0f);
-    else if (value->type == TYPE_FRGBA && value->aclr)
-        shown = *value->aclr;
-    Vorlane::SetQuietly(mSwatch, [&shown](MaxSDK::QMaxColorSwatch* s) { s->setValue(shown); });
+    if (ColorOf(BoundInput(), false, shown))
+        Vorlane::SetQuietly(mSwatch, [&shown](MaxSDK::QMaxColorSwatch* s) { s->setValue(shown); });
     RequestRender();
 }
 

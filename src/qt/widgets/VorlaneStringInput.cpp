@@ -43,14 +43,17 @@ void VorlaneStringInput::IntializeWithInput(Quendra::InputInstanceBase* input)
 
 void VorlaneStringInput::SetInputValue(FPValue* value)
 {
-    if (!value || value->type != TYPE_TSTR_BR) {
+    // A script gives a host string, the dynamic block a plain text.
+    const ParamType2 kind = value ? TypeKindOf(value->type) : TYPE_VOID;
+    if (kind != TYPE_TSTR && kind != TYPE_STRING) {
         Vorlane::PrintMismatch(L"Mismatch Type - Expected ParamType2::TYPE_TSTR_BR");
         DbgAssert(0);
         return;
     }
-    const std::string narrowed = value->tstr ? HostText::Narrow(value->tstr->ToStdWString()) : std::string();
     VorlaneInput::SetInputFromFPValue(BoundInput(), value);
-    Show(narrowed);
+    // The box shows what the input took: the text narrowed to the low bytes of its characters.
+    if (const auto* text = dynamic_cast<const Quendra::InputInstanceString*>(BoundInput()))
+        Show(std::string(text->getString().data(), text->getString().size()));
     RequestRender();
 }
 

@@ -32,7 +32,7 @@ void VorlaneVec2Input::IntializeWithInput(Quendra::InputInstanceBase* input)
 
 void VorlaneVec2Input::SetInputValue(FPValue* value)
 {
-    if (!value || (value->type != TYPE_POINT2_BR)) {
+    if (!value || TypeKindOf(value->type) != TYPE_POINT2) {
         Vorlane::PrintMismatch(L"Mismatch Type - Expected ParamType2::TYPE_POINT2_BR");
         DbgAssert(0);
         return;

@@ -1,6 +1,7 @@
 // The input manager: the dynamic block built from the selected graph's inputs, values set by identifier,
 // through the block and from host values of every kind, and the output size.
 #include "map_fixture.h"
+#include "value_texts.h"
 
 #include "inputs/iInputController.h"
 #include "module/VorlaneText.h"
@@ -31,52 +32,6 @@ protected:
     {
         const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(identifier));
         return map->GetDynamicBlockDesc()->GetParamDef(id);
-    }
-    // The input's value as its text ("%g" components joined by ","), or its string.
-    static std::string Value(VorlaneTexMap* map, const char* identifier)
-    {
-        const Quendra::InputInstanceBase* input = map->GetInputByIdentifier(identifier);
-        if (const auto* text = dynamic_cast<const Quendra::InputInstanceString*>(input))
-            return std::string(text->getString());
-        if (const auto* number = dynamic_cast<const Quendra::InputInstanceNumericalBase*>(input))
-            return std::string(number->formatValue());
-        return "(none)";
-    }
-    // What the block reads for the input's parameter, written as Value writes the input's value ("%g"
-    // components; a colour with its alpha; a text as it stands).
-    static std::string Param(VorlaneTexMap* map, const char* identifier)
-    {
-        IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
-        const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(identifier));
-        auto numbers = [](std::initializer_list<float> values) {
-            std::string text;
-            for (float value : values) {
-                char number[32];
-                std::snprintf(number, sizeof number, "%g", value);
-                text += (text.empty() ? "" : ",") + std::string(number);
-            }
-            return text;
-        };
-        switch (block->GetParameterType(id)) {
-        case TYPE_FLOAT: return numbers({block->GetFloat(id)});
-        case TYPE_INT:
-        case TYPE_BOOL: return std::to_string(block->GetInt(id));
-        case TYPE_POINT2: return numbers({block->GetPoint2(id).x, block->GetPoint2(id).y});
-        case TYPE_POINT3: {
-            const Point3 p = block->GetPoint3(id);
-            return numbers({p.x, p.y, p.z});
-        }
-        case TYPE_POINT4: {
-            const Point4 p = block->GetPoint4(id);
-            return numbers({p.x, p.y, p.z, p.w});
-        }
-        case TYPE_FRGBA: {
-            const AColor c = block->GetAColor(id);
-            return numbers({c.r, c.g, c.b, c.a});
-        }
-        case TYPE_STRING: return EncodeUtf8(block->GetStr(id) ? block->GetStr(id) : L"");
-        default: return "(none)";
-        }
     }
 };
 
@@ -226,10 +181,10 @@ TEST_F(VorlaneInputTest, HostValuesAreReadByTheInputsType)
         SCOPED_TRACE(std::string(c.identifier) + " " + std::to_string(c.value.type) + " " +
                      (c.stored ? c.stored : "(unchanged)"));
         VorlaneTexMap* map = Loaded(c.sample);
-        const std::string before = Value(map, c.identifier);
+        const std::string before = InputText(map, c.identifier);
         const bool changed =
             VorlaneInput::SetInputFromFPValue(map->GetInputByIdentifier(c.identifier), &c.value);
-        EXPECT_EQ(Value(map, c.identifier), c.stored ? c.stored : before);
+        EXPECT_EQ(InputText(map, c.identifier), c.stored ? c.stored : before);
         EXPECT_EQ(changed, c.stored && before != c.stored);
         DeleteMap();
     }
@@ -261,7 +216,7 @@ TEST_F(VorlaneInputTest, AValueByIdentifierGoesToTheWidgetShowingTheInputOrIntoT
     EXPECT_EQ(Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId(), loadedRun); // no render was asked for
 
     input.SetInputByIdentifier(L"randomseed", &value);
-    EXPECT_EQ(Value(map, "$randomseed"), "12");
+    EXPECT_EQ(InputText(map, "$randomseed"), "12");
     EXPECT_NE(Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId(), 0u);
 
     {
@@ -273,8 +228,8 @@ TEST_F(VorlaneInputTest, AValueByIdentifierGoesToTheWidgetShowingTheInputOrIntoT
         input.SetInputByIdentifier(L"randomseed", &next);
         EXPECT_EQ(controller.received, std::vector<int>{13});
         EXPECT_TRUE(other.received.empty());
-        EXPECT_EQ(Value(map, "$randomseed"), "12"); // the widget stores it
-        input.RemoveInputController(nullptr);       // not listed: nothing changes
+        EXPECT_EQ(InputText(map, "$randomseed"), "12"); // the widget stores it
+        input.RemoveInputController(nullptr);           // not listed: nothing changes
         EXPECT_EQ(input.GetInputControllers().size(), 2u);
     }
     EXPECT_TRUE(input.GetInputControllers().empty()); // each left the list when destroyed
@@ -300,7 +255,7 @@ TEST_F(VorlaneInputTest, TheOutputSizeMustBePowersOfTwo)
     VorlaneTexMap* map = Loaded("brick_wall");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        const std::string before = Value(map, "$outputsize");
+        const std::string before = InputText(map, "$outputsize");
         try {
             map->GetVorlaneInput().SetOutputSize(c.width, c.height);
             EXPECT_EQ(c.error, nullptr);
@@ -309,21 +264,21 @@ TEST_F(VorlaneInputTest, TheOutputSizeMustBePowersOfTwo)
             EXPECT_EQ(e.message, MSTR(c.error));
             EXPECT_EQ(e.error_code, 0);
         }
-        EXPECT_EQ(Value(map, "$outputsize"), c.stored ? c.stored : before);
+        EXPECT_EQ(InputText(map, "$outputsize"), c.stored ? c.stored : before);
     }
     // Through the block the size is in pixels too.
     IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
     const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("$outputsize"));
     EXPECT_TRUE(block->SetValue(id, 0, Point2(2048, 256)));
-    EXPECT_EQ(Value(map, "$outputsize"), "11,8");
+    EXPECT_EQ(InputText(map, "$outputsize"), "11,8");
     EXPECT_THROW(block->SetValue(id, 0, Point2(300, 256)), MAXException);
-    EXPECT_EQ(Value(map, "$outputsize"), "11,8");
+    EXPECT_EQ(InputText(map, "$outputsize"), "11,8");
     EXPECT_EQ(block->GetPoint2(id), Point2(2048, 256));
     Settle();
 }
 
 // Each value set on the block reaches the input (strings too), and the block then reads what the input
-// took: a value the input takes otherwise (truncated, without alpha, a NaN left out) shows as taken.
+// took: a value the input takes otherwise (truncated, opaque, a NaN left out) shows as taken.
 TEST_F(VorlaneInputTest, ValuesSetThroughTheBlockReachTheInputs)
 {
     struct Case
@@ -352,6 +307,9 @@ TEST_F(VorlaneInputTest, ValuesSetThroughTheBlockReachTheInputs)
         {"brick_wall", "brick_color",
          [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, AColor(0.5f, 0.25f, 0.125f, 1)); },
          "0.5,0.25,0.125", "0.5,0.25,0.125,1"},
+        {"brick_wall", "brick_color_variation",
+         [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, AColor(0.25f, 0, 1, 0.375f)); },
+         "0.25,0,1", "0.25,0,1,1"},
         {"metal_plates", "paint_color",
          [](IParamBlock2* b, ParamID id) { return b->SetValue(id, 0, Point3(1, 2, 3)); }, "1,2,3", "1,2,3"},
         {"metal_plates", "rivets",
@@ -370,10 +328,10 @@ TEST_F(VorlaneInputTest, ValuesSetThroughTheBlockReachTheInputs)
         const std::string identifier =
             std::string(c.identifier) == "outputsize" ? "$outputsize" : std::string(c.identifier);
         const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier(identifier));
-        const std::string before = Value(map, identifier.c_str());
+        const std::string before = InputText(map, identifier.c_str());
         EXPECT_TRUE(c.set(block, id));
-        EXPECT_EQ(Value(map, identifier.c_str()), c.stored);
-        EXPECT_EQ(Param(map, identifier.c_str()), c.shown);
+        EXPECT_EQ(InputText(map, identifier.c_str()), c.stored);
+        EXPECT_EQ(ParamText(map, identifier.c_str()), c.shown);
         // A value the input took is rendered.
         EXPECT_TRUE(
             before == c.stored || Vorlane::VorlaneRenderer::FindInstance()->GetLastRunId() != 0 ||
@@ -437,7 +395,7 @@ TEST_F(VorlaneInputTest, TheBlockReadsWhatTheInputsHoldHoweverTheyWereSet)
         SCOPED_TRACE(c.name);
         VorlaneTexMap* map = Loaded("brick_wall");
         c.step(map);
-        EXPECT_EQ(Param(map, c.identifier), c.shown);
+        EXPECT_EQ(ParamText(map, c.identifier), c.shown);
         DeleteMap();
     }
     Settle();
