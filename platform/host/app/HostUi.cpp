@@ -7,6 +7,15 @@ HostQt::MaterialEditor* HostUi::OpenPanel(const std::wstring& name, MtlBase* obj
 {
     if (HostQt::MaterialEditor* open = Panel(name); open && open->Object() == object)
         return open;
+    // One panel an object: a panel left open on it under a name it lost (deleted, then handed back by a
+    // clone) moves to the name it has now.
+    for (auto it = mPanels.begin(); it != mPanels.end(); ++it)
+        if (it->second->Object() == object) {
+            std::unique_ptr<HostQt::MaterialEditor> panel = std::move(it->second);
+            mPanels.erase(it);
+            mPanels.erase(name);
+            return (mPanels[name] = std::move(panel)).get();
+        }
     // The editor shows one object under a name: the panel there closes before the new one opens, so that
     // its rollups go before the new object's are made.
     mPanels.erase(name);

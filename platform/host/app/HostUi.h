@@ -20,7 +20,7 @@ public:
 
     HostQt::QtHost& Qt() { return mQt; }
     // The object's panel, opened now unless it is open already; null when the object shows no panel. The
-    // panel shows in a window when there is a display.
+    // panel shows in a window when there is a display. An object shows in one panel at a time.
     HostQt::MaterialEditor* OpenPanel(const std::wstring& name, MtlBase* object);
     // The panel opened for the object of that name, or null.
     HostQt::MaterialEditor* Panel(const std::wstring& name) const;

@@ -4,6 +4,7 @@
 #include "HostApplication.h"
 #include "test_support.h"
 
+#include <hostsdk/MtlBase.h>
 #include <win32/Paths.h>
 #include <windows.h>
 
@@ -96,6 +97,23 @@ TEST_F(PanelCommands, APanelOfAnObjectThatWentMakesWayForTheNewObjectOfItsName)
     ASSERT_TRUE(Run("ui-set m amount 0.5")) << Output();
     ASSERT_TRUE(Run("get m settings.amount"));
     EXPECT_EQ(Output(), "m settings.amount = 0.5\n");
+}
+
+// An object shows in one panel: opened under another name (one it took after losing the first), its panel
+// moves there, and its rollup goes once.
+TEST_F(PanelCommands, AnObjectOpenedUnderANewNameKeepsItsOnePanel)
+{
+    auto* object = dynamic_cast<MtlBase*>(mApp->Scene().Find(L"m"));
+    ASSERT_NE(object, nullptr);
+    HostQt::MaterialEditor* panel = mApp->Ui().OpenPanel(L"m", object);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(mApp->Ui().OpenPanel(L"n", object), panel);
+    EXPECT_EQ(mApp->Ui().Panel(L"n"), panel);
+    EXPECT_EQ(mApp->Ui().Panel(L"m"), nullptr);
+    EXPECT_EQ(mWidgetsGone, 0);
+    EXPECT_FALSE(mApp->Ui().ClosePanel(L"m"));
+    EXPECT_TRUE(mApp->Ui().ClosePanel(L"n"));
+    EXPECT_EQ(mWidgetsGone, 1);
 }
 
 TEST_F(PanelCommands, AClosedPanelLetsTheObjectGo)
