@@ -64,7 +64,9 @@ RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
     BaseClone(this, clone, remap);
     // The same GUID: the clone reads and writes the same cache files.
     clone->mGuid = mGuid;
-    for (int i : {kUVGenRef, kPresetsBlockRef, kDynamicBlockRef, kParamsBlockRef, kTexOutRef})
+    // The dynamic block is not copied: its description is this map's own, and the clone builds its block from
+    // the package (the maps plugged into it are cloned below).
+    for (int i : {kUVGenRef, kPresetsBlockRef, kParamsBlockRef, kTexOutRef})
         clone->ReplaceReference(i, remap.CloneRef(GetReference(i)));
 
     clone->mPlaybackRate = mPlaybackRate;
@@ -98,10 +100,7 @@ RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
         clone->LoadVorlanePackage(MaxSDK::Util::Path(), false, true, preset);
     }
 
-    // The copy of the dynamic block belongs to this map's own block description, which goes with this map;
-    // a clone that did not build its own block must not keep it.
-    if (clone->mDynamicBlock && clone->mDynamicBlock->GetDesc() != clone->mDynamicBlockDesc.get())
-        clone->ReplaceReference(kDynamicBlockRef, nullptr);
+    clone->PlugImageInputCopies(*this, remap);
     return clone;
 }
 

@@ -196,6 +196,9 @@ public:
     void MakeImageInput(ParamID id);
     // After the dynamic block was made again: each image input's plugged map goes back into its parameter.
     void RestoreImagePlugs();
+    // On a clone just made from original: each image input takes the remap directory's copy of the map
+    // plugged into the same input of original.
+    void PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap);
     // The map's clone (weakly held), which takes the results this map receives from the shared cache.
     VorlaneTexMap* GetClone() const;
     void SetClone(VorlaneTexMap* clone);

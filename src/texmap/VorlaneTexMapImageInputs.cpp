@@ -12,6 +12,7 @@
 #include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Bitmap.h>
+#include <hostsdk/Hold.h>
 #include <hostsdk/IParamBlock2.h>
 
 #include <set>
@@ -136,6 +137,27 @@ void VorlaneTexMap::RestoreImagePlugs()
         if (plugged && !FeedsInto(plugged))
             mDynamicBlock->SetValue(id, 0, plugged);
     }
+}
+
+void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap)
+{
+    if (!original.mDynamicBlock || !original.mDynamicBlockDesc || !mDynamicBlock)
+        return;
+    theHold.Suspend();
+    for (int i = 0; i < original.mDynamicBlockDesc->Count(); ++i) {
+        const ParamID id = original.mDynamicBlockDesc->IndextoID(i);
+        if (original.mDynamicBlockDesc->GetParamDef(id).type != TYPE_TEXMAP)
+            continue;
+        Texmap* plugged = original.mDynamicBlock->GetTexmap(id, 0);
+        const Quendra::InputInstanceBase* input = original.mInput.GetInputForParamId(id);
+        if (!plugged || !input)
+            continue;
+        const ParamID own = mInput.GetParamIdForInput(GetInputByIdentifier(input->getDesc().mIdentifier));
+        auto* copy = dynamic_cast<Texmap*>(remap.CloneRef(plugged));
+        if (own >= 0 && copy && !FeedsInto(copy))
+            mDynamicBlock->SetValue(own, 0, copy);
+    }
+    theHold.Resume();
 }
 
 void VorlaneTexMap::ScheduleImageRefresh(const Quendra::InputInstanceBase* input)

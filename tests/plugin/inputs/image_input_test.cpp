@@ -203,6 +203,29 @@ TEST_F(PluggedMapTest, AnInputFollowsThePixelsOfThePluggedMap)
     Settle();
 }
 
+// A clone plugs the copy of the plugged map that the cloning made, and renders with it as the map does.
+TEST_F(PluggedMapTest, AClonePlugsTheCopyOfThePluggedMap)
+{
+    VorlaneTexMap* source = NewMap(L"source");
+    SetPackagePath(source, SamplePath("brick_wall"));
+    VorlaneTexMap* map = Plates(L"map");
+    Settle();
+    Plug(map, source);
+    Settle();
+
+    auto* clone = static_cast<VorlaneTexMap*>(CloneRefHierarchy(map));
+    ASSERT_NE(clone, nullptr);
+    ASSERT_TRUE(mScene.Add(L"clone", clone));
+    ASSERT_NE(source->GetClone(), nullptr);
+    EXPECT_EQ(Block(clone)->GetTexmap(GrimeMask(clone)), source->GetClone());
+    EXPECT_NE(Image(clone), nullptr);
+    // Renders of the same values give the same pixels.
+    SetSeed(map, 9);
+    SetSeed(clone, 9);
+    Settle();
+    EXPECT_TRUE(OutputPixels(clone) == OutputPixels(map));
+}
+
 // A map whose pixels reach this one is refused, through the block (the script's error) and through a
 // sub-texture slot (nothing happens): the parameter and the image keep what they had.
 TEST_F(PluggedMapTest, APlugThatWouldMakeALoopIsRefused)
