@@ -7,12 +7,17 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QWidget>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <utility>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace HostQt {
 namespace {
@@ -67,18 +72,32 @@ private:
     std::vector<std::pair<QKeySequence, std::function<void()>>> mShortcuts;
 };
 
-// Qt's event loop as the host's event pump: a posted task posts one event (however many tasks come before
-// it is handled), and handling it runs the tasks.
+// Qt's event loop as the host's event pump. A post from any thread writes to an event descriptor that Qt's
+// loop watches (however many tasks come before it is read); reading it on the main thread runs the tasks.
+// Posting threads never call into Qt: a write is the whole hand-over, as a posted window message is.
 class QtHost::Pump final : public QObject, public HostCore::EventPump
 {
 public:
-    Pump() : mPrevious(HostCore::SetEventPump(this)) {}
-    ~Pump() override { HostCore::SetEventPump(mPrevious); }
+    Pump() : mWake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), mNotifier(mWake, QSocketNotifier::Read)
+    {
+        if (mWake < 0)
+            std::abort(); // no event loop could ever run a task
+        QObject::connect(&mNotifier, &QSocketNotifier::activated, this, [this] { RunTasks(); });
+        mPrevious = HostCore::SetEventPump(this);
+    }
+    ~Pump() override
+    {
+        HostCore::SetEventPump(mPrevious);
+        mNotifier.setEnabled(false);
+        ::close(mWake);
+    }
 
     void Wake() override
     {
+        const eventfd_t one = 1;
         if (!mWoken.exchange(true))
-            QCoreApplication::postEvent(this, new QEvent(kRunTasks));
+            while (::write(mWake, &one, sizeof one) < 0 && errno == EINTR) {
+            }
     }
 
     void ProcessEvents() override
@@ -87,19 +106,19 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-protected:
-    bool event(QEvent* event) override
+private:
+    void RunTasks()
     {
-        if (event->type() != kRunTasks)
-            return QObject::event(event);
+        eventfd_t count = 0;
+        while (::read(mWake, &count, sizeof count) < 0 && errno == EINTR) {
+        }
         mWoken = false;
         HostCore::RunMainThreadTasks();
-        return true;
     }
 
-private:
-    static inline const QEvent::Type kRunTasks = static_cast<QEvent::Type>(QEvent::registerEventType());
-    HostCore::EventPump* mPrevious;
+    const int mWake;
+    QSocketNotifier mNotifier;
+    HostCore::EventPump* mPrevious = nullptr;
     std::atomic<bool> mWoken{false};
 };
 
