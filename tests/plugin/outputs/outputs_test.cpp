@@ -248,42 +248,24 @@ TEST_F(OutputsTest, ThePreviewMatchesTheLabelBeforeTheUsage)
 } // namespace
 
 namespace {
-// A weak dependent that keeps the channel moves a map announces.
-class ChannelMoves final : public ReferenceMaker
+// Keeps the channel moves a map announces.
+class ChannelMoves final : public WeakListener
 {
 public:
-    explicit ChannelMoves(ReferenceTarget* map) { ReplaceReference(0, map); }
-    ~ChannelMoves() override { DeleteAllRefsFromMe(); }
-
+    using WeakListener::WeakListener;
     std::vector<std::vector<std::pair<int, int>>> moves;
 
-    int NumRefs() override { return 1; }
-    RefTargetHandle GetReference(int i) override { return i == 0 ? mMap : nullptr; }
-    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
-    SClass_ID SuperClassID() override { return 0; }
-    RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID& part, RefMessage message,
-                               BOOL) override
-    {
-        if (message == REFMSG_OUTPUT_CHANNELS_CHANGED) {
-            std::vector<std::pair<int, int>> table;
-            for (const auto& move :
-                 *reinterpret_cast<const Tab<IMultipleOutputChannels::MultiOutputChannelNumberChanged>*>(
-                     part))
-                table.emplace_back(move.previousIndex, move.newIndex);
-            moves.push_back(table);
-        }
-        return REF_SUCCEED;
-    }
-
-protected:
-    void SetReference(int i, RefTargetHandle target) override
-    {
-        if (i == 0)
-            mMap = target;
-    }
-
 private:
-    ReferenceTarget* mMap = nullptr;
+    void Heard(PartID part, RefMessage message) override
+    {
+        if (message != REFMSG_OUTPUT_CHANNELS_CHANGED)
+            return;
+        std::vector<std::pair<int, int>> table;
+        for (const auto& move :
+             *reinterpret_cast<const Tab<IMultipleOutputChannels::MultiOutputChannelNumberChanged>*>(part))
+            table.emplace_back(move.previousIndex, move.newIndex);
+        moves.push_back(table);
+    }
 };
 
 TEST_F(OutputsTest, ChannelsAreTheOutputsAndTheirMovesAreAnnounced)
