@@ -100,6 +100,10 @@ RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
         clone->LoadVorlanePackage(MaxSDK::Util::Path(), false, true, preset);
     }
 
+    // The presets the user made, and the one selected, go with the copy.
+    VorlaneInput::Selection& selection = clone->mInput.GetSelection();
+    selection.mPresetsByGraph = mInput.GetSelection().mPresetsByGraph;
+    selection.mSelectedPreset = mInput.GetSelection().mSelectedPreset;
     clone->PlugImageInputCopies(*this, remap);
     return clone;
 }

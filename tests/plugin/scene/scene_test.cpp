@@ -597,6 +597,7 @@ TEST_F(SceneTest, AMapIsClonedOnceWhileItsCloneLivesAndSharesItsGuid)
     map->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(L"Brushed Metal");
     map->SelectedGraphChanged();
     SetSeed(map, 21);
+    map->GetVorlaneInput().CreateNewPreset(L"Caf\u00E9");
     map->SetFilterType(2);
     Settle();
 
@@ -609,6 +610,17 @@ TEST_F(SceneTest, AMapIsClonedOnceWhileItsCloneLivesAndSharesItsGuid)
     EXPECT_EQ(ValuesText(clone->GetSelectedGraphInstance()), ValuesText(map->GetSelectedGraphInstance()));
     EXPECT_EQ(clone->GetPackagePath(), map->GetPackagePath());
     EXPECT_EQ(clone->GetFilterType(), 2);
+    // The presets the user made, and the one selected, are the clone's too.
+    EXPECT_EQ(clone->GetVorlaneInput().GetSelection().mSelectedPreset, MSTR(L"Caf\u00E9"));
+    const auto names = [](VorlaneTexMap* of) {
+        std::vector<MSTR> names;
+        if (const VorlaneInput::PresetMap* presets = of->GetVorlaneInput().GetSelectedGraphPresets())
+            for (const auto& named : *presets)
+                names.push_back(named.first);
+        return names;
+    };
+    EXPECT_EQ(names(clone), names(map));
+    EXPECT_FALSE(names(clone).empty());
     // The clone has blocks of its own.
     for (int ref : {VorlaneTexMap::kParamsBlockRef, VorlaneTexMap::kDynamicBlockRef,
                     VorlaneTexMap::kPresetsBlockRef, VorlaneTexMap::kUVGenRef})
