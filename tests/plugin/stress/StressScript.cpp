@@ -144,10 +144,14 @@ void StressScript::Load(const std::string& map, const std::string& package, cons
 
 bool StressScript::FeedsInto(const std::string& from, const std::string& into) const
 {
-    // Whether `into` is `from` or feeds it through image inputs: plugging `from` into `into` would then
-    // make a loop.
+    // Whether the pixels of `into` reach `from`: `from` is `into`, a map plugged into `from` is reached, or
+    // `from` is the clone of a reached map (a clone shows the results its map renders). Plugging `from`
+    // into `into` would then make a loop.
     if (from == into)
         return true;
+    for (const auto& [name, state] : mMaps)
+        if (state.clone == from && FeedsInto(name, into))
+            return true;
     const auto found = mMaps.find(from);
     if (found == mMaps.end())
         return false;
