@@ -211,7 +211,7 @@ void StressScript::Generate(int steps)
             pick -= weight;
         }
         if (!done)
-            Emit(Chance(50) ? "wait" : "pump");
+            Emit(Chance(50) ? kWait : "pump");
     }
 }
 

@@ -11,6 +11,9 @@
 #include <vector>
 
 namespace Stress {
+// Waits until the host is idle; the bound only ends a hang, never a slow run on a busy machine.
+inline const std::string kWait = "wait 600";
+
 struct Graph
 {
     std::string package; // the package file

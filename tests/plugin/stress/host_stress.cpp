@@ -43,7 +43,7 @@ public:
         script.Generate(mSteps);
         const std::vector<std::string> listing = Listing(script.Maps(), true);
         std::vector<std::string> commands = script.Commands();
-        commands.push_back("wait");
+        commands.push_back(kWait);
         commands.insert(commands.end(), listing.begin(), listing.end());
         commands.push_back("save " + Quoted(Scene()));
         const HostRun busy = Host("busy", commands);
@@ -52,7 +52,7 @@ public:
         CheckValues(script, lines);
         CheckAgreement(script.Maps(), lines);
 
-        std::vector<std::string> reopen = {"load " + Quoted(Scene()), "wait"};
+        std::vector<std::string> reopen = {"load " + Quoted(Scene()), kWait};
         const std::vector<std::string> plain = Listing(script.Maps(), false);
         reopen.insert(reopen.end(), plain.begin(), plain.end());
         const HostRun opened = Host("opened", reopen);
@@ -427,9 +427,9 @@ private:
             }
             from = FindLine(lines, "map \"" + name + "\" channels=", from) + 1;
         }
-        commands.push_back("wait");
+        commands.push_back(kWait);
         commands.insert(commands.end(), plugs.begin(), plugs.end());
-        commands.push_back("wait");
+        commands.push_back(kWait);
         for (const auto& [name, state] : script.Maps())
             commands.push_back("channels " + name);
         return commands;
