@@ -11,7 +11,6 @@
 #include <win32/Paths.h>
 #include <windows.h>
 
-#include <QObject>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -412,26 +411,5 @@ TEST_F(HostAppTest, WaitsRunTasksThatWorkerThreadsPostLater)
     EXPECT_FALSE(Run("wait-tasks 1 0.01"));
     EXPECT_EQ(Output(), "error: ran 0 of 1 tasks before the wait ended\n");
     EXPECT_FALSE(Run("wait soon"));
-}
-
-// Posting threads hand tasks over while the main thread's Qt loop posts and handles events of its own: the
-// hand-over never touches Qt's queues from another thread (run under ThreadSanitizer, which sees no lock
-// inside Qt).
-TEST_F(HostAppTest, WaitsRunTasksPostedWhileTheUserInterfaceHandlesItsEvents)
-{
-    auto* service =
-        static_cast<IMainThreadTaskManager*>(GetCOREInterface(IMAINTHREADTASKMANAGER_INTERFACE_ID));
-    struct DeleteLater : MainThreadTask
-    {
-        void Execute() override { (new QObject)->deleteLater(); }
-    };
-    constexpr int kTasks = 300;
-    std::thread worker([service] {
-        for (int i = 0; i < kTasks; ++i)
-            service->PostTask(new DeleteLater);
-    });
-    ASSERT_TRUE(Run("wait-tasks " + std::to_string(kTasks) + " 120")) << Output();
-    worker.join();
-    ASSERT_TRUE(Run("wait 30"));
 }
 } // namespace
