@@ -16,7 +16,7 @@ constexpr int kMenusNotification = 245;
 constexpr int kStartupNotification = 239;
 constexpr const MCHAR* kMenuTitle = L"Vorlane";
 
-VorlaneMenu* gInstance = nullptr; // once built
+VorlaneMenu* gMenu = nullptr; // once built
 
 // The script files of the actions that run one, under the host's installation folder.
 const MCHAR* ScriptOf(int id)
@@ -60,14 +60,14 @@ IMenuBarContext* MenuBarContext(IMenuManager* menus, MenuContextId id)
 VorlaneMenu* VorlaneMenu::GetInstance()
 {
     static VorlaneMenu instance;
-    gInstance = &instance;
+    gMenu = &instance;
     return &instance;
 }
 
 void VorlaneMenu::StopIfStarted()
 {
-    if (gInstance && gInstance->mStarted)
-        gInstance->Stop();
+    if (gMenu && gMenu->mStarted)
+        gMenu->Stop();
 }
 
 DWORD VorlaneMenu::Start()

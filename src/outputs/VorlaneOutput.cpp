@@ -17,7 +17,6 @@ namespace {
 constexpr int kNotifyBitmapChanged = 19;
 constexpr ULONG kReleaseTexturesProperty = 80;
 constexpr ULONG kBitmapProperty = 273;
-const AColor kMagenta(1.0f, 0.0f, 1.0f, 1.0f);
 
 UINT BitmapFilterOf(int filterType)
 {
@@ -285,7 +284,7 @@ ULONG VorlaneOutput::LocalRequirements(int subMtlNum)
 
 AColor VorlaneOutput::EvalColor(ShadeContext& sc)
 {
-    AColor colour = kMagenta;
+    AColor colour = Vorlane::kMagenta;
     UVGen* uvGen = GetTheUVGen();
     if (!sc.doMaps || !uvGen)
         return colour;

@@ -7,8 +7,6 @@
 
 namespace Vorlane {
 namespace {
-const AColor kMagenta(1.0f, 0.0f, 1.0f, 1.0f);
-
 // trunc(scale x t) modulo (scale + 1), a negative remainder raised by the modulus. The product is taken in
 // single precision (10 x 0.7f is 7); one too large for a float is taken in double. The rest is computed
 // in double so that no value out of the integer range is ever converted. t must be finite.

@@ -9,6 +9,9 @@ class TextureOutput;
 class UVGen;
 
 namespace Vorlane {
+// What the map and its outputs show where there is nothing to sample.
+inline const AColor kMagenta(1.0f, 0.0f, 1.0f, 1.0f);
+
 class VorlaneSampler : public MapSampler
 {
 public:

@@ -29,7 +29,6 @@
 #include <vector>
 
 namespace {
-const AColor kMagenta(1.0f, 0.0f, 1.0f, 1.0f);
 // Materials and maps with this material flag keep the map in their slots as it is.
 constexpr int kMtlFlagKeepsSlots = 0x40000;
 
@@ -517,13 +516,13 @@ void VorlaneTexMap::SetClone(VorlaneTexMap* clone)
 AColor VorlaneTexMap::EvalColor(ShadeContext& sc)
 {
     if (!sc.doMaps)
-        return kMagenta;
+        return Vorlane::kMagenta;
     AColor colour;
     if (sc.GetCache(this, colour))
         return colour;
     if (GetGBufID())
         sc.SetGBufferID(static_cast<int>(GetGBufID()));
-    colour = kMagenta;
+    colour = Vorlane::kMagenta;
     if (mBitmap && mUVGen) {
         Vorlane::VorlaneSampler sampler;
         sampler.SetBitmap(mBitmap, mAlphaSource);

@@ -11,8 +11,8 @@ namespace Vrl {
 namespace {
 
 // The line-ending and end-of-file bytes catch archives mangled by text-mode copies.
-constexpr char kMagic[8] = {'V', 'R', 'L', 'A', 'R', '\r', '\n', '\x1a'};
-constexpr std::uint32_t kVersion = 1;
+constexpr char kArchiveMagic[8] = {'V', 'R', 'L', 'A', 'R', '\r', '\n', '\x1a'};
+constexpr std::uint32_t kArchiveVersion = 1;
 
 bool fail(std::string* error, const char* reason)
 {
@@ -28,10 +28,10 @@ bool readPackageArchive(const void* bytes, std::size_t count, PackageArchive& ou
     if (!bytes)
         return fail(error, "no bytes");
     ByteReader r(bytes, count);
-    const std::uint8_t* magic = r.bytes(sizeof kMagic);
-    if (!magic || std::memcmp(magic, kMagic, sizeof kMagic) != 0)
+    const std::uint8_t* magic = r.bytes(sizeof kArchiveMagic);
+    if (!magic || std::memcmp(magic, kArchiveMagic, sizeof kArchiveMagic) != 0)
         return fail(error, "not a package archive");
-    if (r.u32() != kVersion)
+    if (r.u32() != kArchiveVersion)
         return fail(error, "unknown archive version");
 
     const std::uint32_t descriptionSize = r.u32();
@@ -58,8 +58,8 @@ bool readPackageArchive(const void* bytes, std::size_t count, PackageArchive& ou
 std::string writePackageArchive(const PackageArchive& archive)
 {
     ByteWriter w;
-    w.bytes(kMagic, sizeof kMagic);
-    w.u32(kVersion);
+    w.bytes(kArchiveMagic, sizeof kArchiveMagic);
+    w.u32(kArchiveVersion);
     w.string(archive.description);
     w.string(archive.assembly);
     return w.take();

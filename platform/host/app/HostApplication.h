@@ -10,6 +10,7 @@
 #include <hostcore/Scene.h>
 #include <hostsdk/GUP.h>
 
+#include <chrono>
 #include <istream>
 #include <map>
 #include <memory>
@@ -110,4 +111,10 @@ bool ReportUnusedAnswers(HostApplication& app);
 // The same for the answers to plug-ins' own modal dialogs (see DialogCommands.cpp).
 bool ReportDialogs(HostApplication& app);
 bool ReportUnusedDialogAnswers(HostApplication& app);
+
+// How long the host must stay idle before a wait ends (see HostCore::RunMainThreadTasksUntilIdle).
+inline constexpr std::chrono::milliseconds kQuiet(50);
+// The bound of a wait: the number of seconds at a[at], or 30 when it is not given; false, with an error,
+// when it is no number of seconds (see HostServiceCommands.cpp).
+bool WaitBound(HostApplication& app, const Arguments& a, std::size_t at, std::chrono::milliseconds& timeout);
 } // namespace HostApp

@@ -9,19 +9,16 @@
 #include <chrono>
 
 namespace HostApp {
-namespace {
-constexpr float kDefaultWaitSeconds = 30;
-// How long the host must stay idle before a wait ends (see HostCore::RunMainThreadTasksUntilIdle).
-constexpr std::chrono::milliseconds kQuiet(50);
-
-bool Seconds(HostApplication& app, const Arguments& a, std::size_t at, std::chrono::milliseconds& timeout)
+bool WaitBound(HostApplication& app, const Arguments& a, std::size_t at, std::chrono::milliseconds& timeout)
 {
-    float seconds = kDefaultWaitSeconds;
+    float seconds = 30;
     if (a.size() > at && (!ParseFloat(a[at], seconds) || !(seconds >= 0) || seconds > 86400))
         return app.Fail("not a number of seconds: " + a[at]);
     timeout = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
     return true;
 }
+
+namespace {
 
 bool Notify(HostApplication& app, const Arguments& a)
 {
@@ -45,7 +42,7 @@ bool Pump(HostApplication& app, const Arguments&)
 bool Wait(HostApplication& app, const Arguments& a)
 {
     std::chrono::milliseconds timeout;
-    if (!Seconds(app, a, 0, timeout))
+    if (!WaitBound(app, a, 0, timeout))
         return false;
     const std::size_t before = HostCore::MainThreadTasksRun();
     const bool idle = HostCore::RunMainThreadTasksUntilIdle(kQuiet, timeout);
@@ -62,7 +59,7 @@ bool WaitTasks(HostApplication& app, const Arguments& a)
     std::chrono::milliseconds timeout;
     if (!ParseInt(a[0], count) || count < 0)
         return app.Fail("not a count of tasks: " + a[0]);
-    if (!Seconds(app, a, 1, timeout))
+    if (!WaitBound(app, a, 1, timeout))
         return false;
     const std::size_t before = HostCore::MainThreadTasksRun();
     const std::size_t target = before + static_cast<std::size_t>(count);

@@ -17,10 +17,6 @@
 
 namespace HostApp {
 namespace {
-constexpr float kDefaultWaitSeconds = 30;
-// How long the host must stay idle before a wait for renders ends (see
-// HostCore::RunMainThreadTasksUntilIdle).
-constexpr std::chrono::milliseconds kQuiet(50);
 constexpr int kMaxRenderSide = 16384;
 
 IMultipleOutputChannelsWithChannelValues* ChannelsOf(ReferenceTarget* object)
@@ -146,11 +142,10 @@ bool Render(HostApplication& app, const Arguments& a)
 
 bool WaitRenders(HostApplication& app, const Arguments& a)
 {
-    float seconds = kDefaultWaitSeconds;
-    if (!a.empty() && (!ParseFloat(a[0], seconds) || !(seconds >= 0) || seconds > 86400))
-        return app.Fail("not a number of seconds: " + a[0]);
-    if (!HostCore::RunMainThreadTasksUntilIdle(
-            kQuiet, std::chrono::milliseconds(static_cast<long long>(seconds * 1000))))
+    std::chrono::milliseconds timeout;
+    if (!WaitBound(app, a, 0, timeout))
+        return false;
+    if (!HostCore::RunMainThreadTasksUntilIdle(kQuiet, timeout))
         return app.Fail("renders still running after the wait");
     for (const std::wstring& name : app.Scene().Names())
         if (IMultipleOutputChannelsWithChannelValues* channels = ChannelsOf(app.Scene().Find(name)))

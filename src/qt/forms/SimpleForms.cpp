@@ -1,5 +1,6 @@
 #include "qt/forms/SimpleForms.h"
 
+#include "qt/forms/FormParts.h"
 #include "qt/widgets/VorlaneComboEdit.h"
 #include "qt/widgets/VorlaneTextInput.h"
 
@@ -28,16 +29,6 @@ QLabel* MakeLabel(QWidget* widget)
     auto* label = new QLabel(widget);
     label->setObjectName("label");
     return label;
-}
-
-QToolButton* MakeResetButton(QWidget* widget, const char* iconFile)
-{
-    auto* button = new QToolButton(widget);
-    button->setObjectName("toolButton");
-    QIcon icon;
-    icon.addFile(QString::fromUtf8(iconFile), QSize(), QIcon::Normal, QIcon::Off);
-    button->setIcon(icon);
-    return button;
 }
 
 void SetTexts(QWidget* widget, const char* context, QLabel* label, QToolButton* button)

@@ -1,5 +1,6 @@
 #include "qt/forms/SliderForms.h"
 
+#include "qt/forms/FormParts.h"
 #include "qt/widgets/VorlaneSliderInput.h"
 
 #include <QCoreApplication>
@@ -21,16 +22,6 @@ VorlaneSliderInput* MakeSlider(const char* name)
     slider->setOrientation(Qt::Horizontal);
     slider->setValue(20);
     return slider;
-}
-
-QToolButton* MakeResetButton(QWidget* widget, const char* iconFile)
-{
-    auto* button = new QToolButton(widget);
-    button->setObjectName("toolButton");
-    QIcon icon;
-    icon.addFile(QString::fromUtf8(iconFile), QSize(), QIcon::Normal, QIcon::Off);
-    button->setIcon(icon);
-    return button;
 }
 } // namespace
 

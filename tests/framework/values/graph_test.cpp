@@ -1,4 +1,5 @@
 #include "descriptionfixtures.h"
+#include "samplepackages.h"
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
@@ -32,13 +33,6 @@ vector<std::uint32_t> uidsOf(const GraphDesc::UidTable& table)
     for (const auto& entry : table)
         uids.push_back(entry.mUid);
     return uids;
-}
-
-std::shared_ptr<GraphInstance> instantiateFirst(const PackageDesc& package)
-{
-    GraphInstances instances;
-    instantiateGraphs(instances, package);
-    return instances.at(0);
 }
 
 } // namespace

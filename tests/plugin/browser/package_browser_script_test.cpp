@@ -8,7 +8,7 @@
 #include <sstream>
 
 namespace {
-std::vector<std::string> Lines(const std::string& text, const std::string& beginning)
+std::vector<std::string> LinesBeginningWith(const std::string& text, const std::string& beginning)
 {
     std::vector<std::string> found;
     std::istringstream in(text);
@@ -39,7 +39,7 @@ TEST(PackageBrowserScript, TheSampleScriptDrivesTwoMapsRollups)
     // reload of the unchanged file (nothing), of the changed one (the first graph, the output chosen
     // kept); the second map's rollup, the first one's after a choice in it, the second's after a choice
     // through its page.
-    EXPECT_EQ(Lines(run.out, "  1005 "),
+    EXPECT_EQ(LinesBeginningWith(run.out, "  1005 "),
               (std::vector<std::string>{
                   "  1005 ComboBox \"\" disabled items=[] selected=none",
                   "  1005 ComboBox \"Metal Plate\" " + plates + " selected=#1",
@@ -53,7 +53,7 @@ TEST(PackageBrowserScript, TheSampleScriptDrivesTwoMapsRollups)
               }));
     // Brushed metal has no height output: the one chosen is kept by name and shown again with the graph
     // that has it.
-    EXPECT_EQ(Lines(run.out, "  1007 "),
+    EXPECT_EQ(LinesBeginningWith(run.out, "  1007 "),
               (std::vector<std::string>{
                   "  1007 ComboBox \"\" disabled items=[] selected=none",
                   "  1007 ComboBox \"Base Color\" " + plateOutputs + " selected=#0",
@@ -65,13 +65,13 @@ TEST(PackageBrowserScript, TheSampleScriptDrivesTwoMapsRollups)
                   "  1007 ComboBox \"\" " + brushedOutputs + " selected=none",
                   "  1007 ComboBox \"Roughness\" " + brickOutputs + " selected=#4",
               }));
-    EXPECT_EQ(Lines(run.out, "  1003 ").front(), "  1003 Button \"Load Vorlane...\"");
-    EXPECT_EQ(Lines(run.out, "  1003 ").back(), "  1003 Button \"brick_wall.vrlar\"");
-    EXPECT_EQ(Lines(run.out, "plates 2.randomseed = "),
+    EXPECT_EQ(LinesBeginningWith(run.out, "  1003 ").front(), "  1003 Button \"Load Vorlane...\"");
+    EXPECT_EQ(LinesBeginningWith(run.out, "  1003 ").back(), "  1003 Button \"brick_wall.vrlar\"");
+    EXPECT_EQ(LinesBeginningWith(run.out, "plates 2.randomseed = "),
               (std::vector<std::string>{"plates 2.randomseed = 7", "plates 2.randomseed = 0"}));
-    EXPECT_EQ(Lines(run.out, "prompt file \"Browse for Vorlanes\"").size(), 2u);
+    EXPECT_EQ(LinesBeginningWith(run.out, "prompt file \"Browse for Vorlanes\"").size(), 2u);
     // The second panel shows the package browser above the input pages.
-    EXPECT_EQ(Lines(run.out, "  page 0 "),
+    EXPECT_EQ(LinesBeginningWith(run.out, "  page 0 "),
               (std::vector<std::string>{"  page 0 \"Vorlane Package Browser\"",
                                         "  page 0 \"Vorlane Package Browser\""}));
     EXPECT_TRUE(std::filesystem::is_regular_file(host.File("work/bricks-panel.png")));

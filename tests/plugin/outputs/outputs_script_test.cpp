@@ -7,16 +7,6 @@
 #include <sstream>
 
 namespace {
-std::vector<std::string> Lines(const std::string& text, const std::string& holding)
-{
-    std::vector<std::string> found;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(holding) != std::string::npos)
-            found.push_back(line);
-    return found;
-}
-
 std::string Digest(const std::string& line)
 {
     const std::size_t at = line.find("digest=");
@@ -33,15 +23,15 @@ TEST(OutputsScript, TheSampleScriptShowsRendersAndEditsOfTheOutputs)
     SCOPED_TRACE(run.out + run.err);
     EXPECT_EQ(run.status, 0);
 
-    EXPECT_EQ(Lines(run.out, "map \"map\" channels=4").size(), 1u) << "wood planks";
-    EXPECT_EQ(Lines(run.out, "map \"map\" channels=5").size(), 3u)
+    EXPECT_EQ(LinesHolding(run.out, "map \"map\" channels=4").size(), 1u) << "wood planks";
+    EXPECT_EQ(LinesHolding(run.out, "map \"map\" channels=5").size(), 3u)
         << "metal plates, brick wall, and after the edit";
-    EXPECT_EQ(Lines(run.out, "type=texturemap map=\"VorlaneOutput\" bitmap=512x512").size(),
+    EXPECT_EQ(LinesHolding(run.out, "type=texturemap map=\"VorlaneOutput\" bitmap=512x512").size(),
               4u + 5u + 5u + 5u);
     for (const char* file :
          {"wood.png", "wood-normal.png", "metal.jpg", "metal-height.bmp", "brick.png", "brick-base-color.png",
           "brick-normal.png", "brick-roughness.jpg", "brick-height.bmp", "brick-ambient-occlusion.png"}) {
-        EXPECT_EQ(Lines(run.out, std::string(" to host/") + file + " digest=").size(), 1u) << file;
+        EXPECT_EQ(LinesHolding(run.out, std::string(" to host/") + file + " digest=").size(), 1u) << file;
         EXPECT_FALSE(ReadFile(hostDir + "/" + file).empty()) << file;
     }
     EXPECT_EQ(ReadFile(hostDir + "/brick.png").substr(1, 3), "PNG");
@@ -49,7 +39,7 @@ TEST(OutputsScript, TheSampleScriptShowsRendersAndEditsOfTheOutputs)
     EXPECT_EQ(ReadFile(hostDir + "/metal.jpg").substr(0, 2), "\xFF\xD8");
 
     // The edit of "$normalformat" changed the Normal channel only.
-    const std::vector<std::string> channels = Lines(run.out, "  channel ");
+    const std::vector<std::string> channels = LinesHolding(run.out, "  channel ");
     ASSERT_EQ(channels.size(), 4u + 5u + 5u + 5u);
     for (int i = 0; i < 5; ++i) {
         const std::string& before = channels[9 + i];
@@ -61,8 +51,8 @@ TEST(OutputsScript, TheSampleScriptShowsRendersAndEditsOfTheOutputs)
     }
 
     // The material's slot holds a selector on the map; the map deleted while it rendered left nothing.
-    EXPECT_EQ(Lines(run.out, "deleted map").size(), 1u);
-    EXPECT_EQ(Lines(run.out, "object \"map\"").size(), 0u);
-    EXPECT_EQ(Lines(run.err, "assertion").size(), 0u);
+    EXPECT_EQ(LinesHolding(run.out, "deleted map").size(), 1u);
+    EXPECT_EQ(LinesHolding(run.out, "object \"map\"").size(), 0u);
+    EXPECT_EQ(LinesHolding(run.err, "assertion").size(), 0u);
 }
 } // namespace

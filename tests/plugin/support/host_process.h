@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -67,4 +68,15 @@ inline HostRun RunHost(const std::string& executable, const std::vector<std::str
     run.out = ReadFile(outPath);
     run.err = ReadFile(errPath);
     return run;
+}
+
+// The lines of text that hold the given text.
+inline std::vector<std::string> LinesHolding(const std::string& text, const std::string& holding)
+{
+    std::vector<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(holding) != std::string::npos)
+            found.push_back(line);
+    return found;
 }

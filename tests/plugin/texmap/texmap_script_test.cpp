@@ -8,17 +8,6 @@
 #include <sstream>
 
 namespace {
-std::vector<std::string> Lines(const std::string& text, const std::string& holding)
-{
-    std::vector<std::string> found;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line.find(holding) != std::string::npos)
-            found.push_back(line);
-    }
-    return found;
-}
-
 TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
 {
     TempFolder host;
@@ -40,22 +29,22 @@ TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
           "  5 brick_color frgba default=0.55,0.22,0.14,1", "  12 weathering bool default=true"})
         EXPECT_NE(run.out.find(parameter), std::string::npos) << parameter;
     EXPECT_NE(run.out.find("map 2.stain = 0.42,0.25,0.12,0"), std::string::npos);
-    EXPECT_EQ(Lines(run.out, "map 2.bond = 2").size(), 1u);
+    EXPECT_EQ(LinesHolding(run.out, "map 2.bond = 2").size(), 1u);
 
     // The bad size is refused with its message; nothing else fails.
     EXPECT_EQ(
-        Lines(run.out, "error"),
+        LinesHolding(run.out, "error"),
         std::vector<std::string>{"map 2.outputsize: runtime error: Invalid width value passed to ouputsize "
                                  "property - Values must be a power of two."});
-    EXPECT_EQ(Lines(run.out, "map 2.outputsize = ").size(), 3u);
+    EXPECT_EQ(LinesHolding(run.out, "map 2.outputsize = ").size(), 3u);
     // Files that are no package: clear reports, and the next package loads.
-    EXPECT_EQ(Lines(run.err, "\"samples\" is not a file").size(), 1u);
-    EXPECT_EQ(Lines(run.err, "mVorlanePackage->isValid()").size(), 1u);
-    EXPECT_EQ(Lines(run.err, "VorlaneLoaded").size(), 2u);
+    EXPECT_EQ(LinesHolding(run.err, "\"samples\" is not a file").size(), 1u);
+    EXPECT_EQ(LinesHolding(run.err, "mVorlanePackage->isValid()").size(), 1u);
+    EXPECT_EQ(LinesHolding(run.err, "VorlaneLoaded").size(), 2u);
 
     // Every wait ends idle; the three edits made while the engine holds the first run give two runs of the
     // five outputs: the last two merge into one.
-    const std::vector<std::string> waits = Lines(run.out, "idle; ran ");
+    const std::vector<std::string> waits = LinesHolding(run.out, "idle; ran ");
     ASSERT_EQ(waits.size(), 5u);
     EXPECT_EQ(waits[2], "idle; ran 10 tasks");
     // wood_planks after the bad files: the synchronous renders that made the outputs of the reloaded brick
@@ -83,11 +72,11 @@ TEST(TexMapScript, TheOutputSizeParameterReadsTheSizeTheMapRendersAt)
     const HostRun run = RunHost(VORLANE_HOST_PATH, arguments);
     SCOPED_TRACE(run.out + run.err);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(Lines(run.out, "m 2.outputsize = "),
+    EXPECT_EQ(LinesHolding(run.out, "m 2.outputsize = "),
               (std::vector<std::string>{"m 2.outputsize = 32,256", "m 2.outputsize = 32,256",
                                         "m 2.outputsize = 256,256", "m 2.outputsize = 256,256"}));
-    EXPECT_EQ(Lines(run.out, "getInputVec2 = "),
+    EXPECT_EQ(LinesHolding(run.out, "getInputVec2 = "),
               std::vector<std::string>{"m.IVorlaneTexMap.getInputVec2 = 8,8"});
-    EXPECT_EQ(Lines(run.out, "bitmap=256x256").size(), 5u);
+    EXPECT_EQ(LinesHolding(run.out, "bitmap=256x256").size(), 5u);
 }
 } // namespace

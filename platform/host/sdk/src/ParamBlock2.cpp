@@ -1,5 +1,6 @@
 #include "BuiltInClasses.h"
 #include "ChunkBytes.h"
+#include "ParamComponents.h"
 
 #include <hostcore/ClassDirectory.h>
 #include <hostsdk/Assert.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <map>
 
+using HostSdk::Components;
 using MaxSDK::AssetManagement::AssetUser;
 
 namespace {
@@ -22,19 +24,6 @@ struct Incoming
     enum class Kind { Int, Float, Point2, Point3, Point4, Text, Asset, Map } kind;
     HostSdk::ParamValue value;
 };
-
-int Components(ParamType2 type)
-{
-    switch (type) {
-    case TYPE_POINT2: return 2;
-    case TYPE_POINT3:
-    case TYPE_RGBA:
-    case TYPE_COLOR: return 3;
-    case TYPE_POINT4:
-    case TYPE_FRGBA: return 4;
-    default: return 0;
-    }
-}
 
 // The incoming value as a value of that parameter, or false when its type does not fit.
 bool Convert(const Incoming& in, const ParamDef& def, HostSdk::ParamValue& out)

@@ -1,3 +1,5 @@
+#include "ParamComponents.h"
+
 #include <hostsdk/Assert.h>
 #include <hostsdk/ClassDesc.h>
 #include <hostsdk/ParamBlockDesc2.h>
@@ -7,6 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
+using HostSdk::Components;
 using HostSdk::DescArgument;
 using Kind = DescArgument::Kind;
 
@@ -66,19 +69,6 @@ bool IsPoint(Kind k, int components)
     case 2: return k == Kind::Point2;
     case 3: return k == Kind::Point3 || k == Kind::Color;
     default: return k == Kind::Point4 || k == Kind::AColor;
-    }
-}
-
-int Components(ParamType2 type)
-{
-    switch (type) {
-    case TYPE_POINT2: return 2;
-    case TYPE_POINT3:
-    case TYPE_RGBA:
-    case TYPE_COLOR: return 3;
-    case TYPE_POINT4:
-    case TYPE_FRGBA: return 4;
-    default: return 0;
     }
 }
 
