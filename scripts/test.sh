@@ -43,11 +43,15 @@ if bash "$root/scripts/check_format.sh" "$root"; then passed=$((passed + 1)); el
 release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
          "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 run_suite "$root/build/release" "" "${release[@]}"
+# The sanitizer builds compile the files of a target together (a unity build: less than half the compile
+# time); the normal build keeps them apart, so that a file that misses an include still fails. The
+# AddressSanitizer build keeps its assertions and optimises a little (-O1, as the sanitizer advises): its
+# tests then take half the time of unoptimised code, with the same reports.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build/asan" "" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  -DVORLANE_SANITIZE=address
+  run_suite "$root/build/asan" "" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DVORLANE_SANITIZE=address -DCMAKE_UNITY_BUILD=ON
 BUILD_TARGET=concurrency_tests TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  run_suite "$root/build/tsan" "-L concurrency" "${release[@]}" -DVORLANE_SANITIZE=thread
+  run_suite "$root/build/tsan" "-L concurrency" "${release[@]}" -DVORLANE_SANITIZE=thread -DCMAKE_UNITY_BUILD=ON
 
 echo "all suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
