@@ -15,7 +15,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 export QT_QPA_PLATFORM=offscreen
 build="$root/build/release"
-bash "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+source "$root/scripts/variants.sh"
+bash "$root/scripts/build.sh" "$build" "${variant_release[@]}"
 cd "$build"
 host=(./bin/vorlane-host --host-dir host --plugin bin/VorlaneMax2019.dlt "$@")
 "${host[@]}" -f "$root/samples/bake-outputs.txt"

@@ -9,13 +9,13 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seed=${1:?usage: scripts/stress.sh SEED STEPS [release|asan|tsan]}
 steps=${2:?usage: scripts/stress.sh SEED STEPS [release|asan|tsan]}
 variant=${3:-release}
+source "$root/scripts/variants.sh"
 case "$variant" in
-release) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-asan) flags=(-DCMAKE_BUILD_TYPE=Debug -DVORLANE_SANITIZE=address)
-      export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-      export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} ;;
-tsan) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORLANE_SANITIZE=thread)
-      export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} ;;
+release) flags=("${variant_release[@]}") ;;
+asan) flags=("${variant_asan[@]}")
+      export ASAN_OPTIONS=${ASAN_OPTIONS:-$asan_options} UBSAN_OPTIONS=${UBSAN_OPTIONS:-$ubsan_options} ;;
+tsan) flags=("${variant_tsan[@]}")
+      export TSAN_OPTIONS=${TSAN_OPTIONS:-$tsan_options} ;;
 *) echo "unknown variant $variant (release, asan or tsan)" >&2; exit 2 ;;
 esac
 BUILD_TARGET=host_stress bash "$root/scripts/build.sh" "$root/build/$variant" "${flags[@]}"

@@ -38,20 +38,11 @@ run_suite() {
 echo "== format"
 if bash "$root/scripts/check_format.sh" "$root"; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 
-# Line tables are all the tests' reports need (file and line in every stack); full debug information of
-# optimised code would cost a quarter of the build.
-release=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
-         "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
-run_suite "$root/build/release" "" "${release[@]}"
-# The sanitizer builds compile the files of a target together (a unity build: less than half the compile
-# time); the normal build keeps them apart, so that a file that misses an include still fails. The
-# AddressSanitizer build keeps its assertions and optimises a little (-O1, as the sanitizer advises): its
-# tests then take half the time of unoptimised code, with the same reports.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build/asan" "" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
-  "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" -DVORLANE_SANITIZE=address -DCMAKE_UNITY_BUILD=ON
-BUILD_TARGET=concurrency_tests TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  run_suite "$root/build/tsan" "-L concurrency" "${release[@]}" -DVORLANE_SANITIZE=thread -DCMAKE_UNITY_BUILD=ON
+source "$root/scripts/variants.sh"
+run_suite "$root/build/release" "" "${variant_release[@]}"
+ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=$ubsan_options run_suite "$root/build/asan" "" "${variant_asan[@]}"
+BUILD_TARGET=concurrency_tests TSAN_OPTIONS=$tsan_options \
+  run_suite "$root/build/tsan" "-L concurrency" "${variant_tsan[@]}"
 
 echo "all suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
