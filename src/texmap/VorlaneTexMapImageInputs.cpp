@@ -6,13 +6,13 @@
 // own pixels is refused. Main thread only.
 #include "texmap/VorlaneTexMap.h"
 
+#include "module/HoldSuspended.h"
 #include "outputs/VorlaneOutput.h"
 #include "render/MainThreadTask.h"
 
 #include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Bitmap.h>
-#include <hostsdk/Hold.h>
 #include <hostsdk/IParamBlock2.h>
 
 #include <set>
@@ -143,7 +143,7 @@ void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir
 {
     if (!original.mDynamicBlock || !original.mDynamicBlockDesc || !mDynamicBlock)
         return;
-    theHold.Suspend();
+    const Vorlane::HoldSuspended suspended;
     for (int i = 0; i < original.mDynamicBlockDesc->Count(); ++i) {
         const ParamID id = original.mDynamicBlockDesc->IndextoID(i);
         if (original.mDynamicBlockDesc->GetParamDef(id).type != TYPE_TEXMAP)
@@ -157,7 +157,6 @@ void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir
         if (own >= 0 && copy && !FeedsInto(copy))
             mDynamicBlock->SetValue(own, 0, copy);
     }
-    theHold.Resume();
 }
 
 void VorlaneTexMap::ScheduleImageRefresh(const Quendra::InputInstanceBase* input)

@@ -3,12 +3,11 @@
 
 #include "inputs/PresetListControl.h"
 #include "inputs/VorlaneQtRollups.h"
+#include "module/HoldSuspended.h"
 #include "render/VorlaneRenderer.h"
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>
-
-#include <hostsdk/Hold.h>
 
 void VorlaneTexMap::RenderSelectedGraph()
 {
@@ -30,11 +29,7 @@ void VorlaneTexMap::SelectedGraphChanged()
 
 void VorlaneTexMap::RebuildRollouts()
 {
-    theHold.Suspend();
-    struct ResumeHold
-    {
-        ~ResumeHold() { theHold.Resume(); }
-    } resume;
+    const Vorlane::HoldSuspended suspended;
     ReplaceReference(kDynamicBlockRef, nullptr);
     mInput.CreateDynamicParamBlockDesc();
     mInput.CreateInputsWithGraphs();
