@@ -80,6 +80,7 @@ void RenderNow(Quendra::GraphInstance& graphInstance, bool withCallbacks)
 
 void VorlaneTexMap::CreateVorlaneOutputs(bool addPackagePresets)
 {
+    PrepareOwnRender();
     if (Quendra::GraphInstance* graph = GetSelectedGraphInstance()) {
         for (const auto& outputInstance : graph->getOutputs())
             outputInstance->markDirty();
@@ -200,6 +201,7 @@ void VorlaneTexMap::ClearVorlaneOutputs()
         // Materials that still use it are told and let go first; then it deletes itself.
         output->DeleteMe();
     }
+    SetClone(nullptr);
     NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
 }
 
@@ -214,11 +216,8 @@ void VorlaneTexMap::RenderSelectedGraphNow()
             VorlaneOutput* output = VorlaneOutput::FromOutputInstance(outputInstance.get());
             const VorlaneTexture* texture =
                 outputInstance->isEnabled() && output ? ReadableTexture(result.get()) : nullptr;
-            if (!texture)
-                continue;
-            output->UpdateVorlaneOutput(*texture, TextureBytes(*texture), true);
-            if (VorlaneTexMap* clone = GetClone())
-                clone->RefreshLinkedOutput(output->GetOutputUid());
+            if (texture)
+                ShowResult(*output, *texture);
         }
     }
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
@@ -233,18 +232,37 @@ void VorlaneTexMap::OnOutputRendered(Quendra::OutputInstance* outputInstance)
     const VorlaneTexture* texture = output ? ReadableTexture(result.get()) : nullptr;
     if (!texture)
         return;
-    output->UpdateVorlaneOutput(*texture, TextureBytes(*texture), true);
-    if (VorlaneTexMap* clone = GetClone())
-        clone->RefreshLinkedOutput(output->GetOutputUid());
+    ShowResult(*output, *texture);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
     NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
 }
 
-void VorlaneTexMap::RefreshLinkedOutput(std::uint32_t outputUid)
+void VorlaneTexMap::ShowResult(VorlaneOutput& output, const VorlaneTexture& result)
 {
-    for (VorlaneOutput* output : mVorlaneOutputs)
-        if (output->GetOutputInstance() && output->GetOutputUid() == outputUid)
-            Vorlane::VorlaneCache::GetInstance().LoadOutputFromDisk(output);
+    // A map that follows another shares its folder, whose files are the other map's.
+    output.UpdateVorlaneOutput(result, TextureBytes(result), !FollowedMap());
+    if (VorlaneTexMap* clone = GetClone())
+        clone->RefreshLinkedOutput(output.GetOutputUid(), result);
+}
+
+void VorlaneTexMap::RefreshLinkedOutput(std::uint32_t outputUid, const VorlaneTexture& result)
+{
+    // The pixels come from memory, not from the cache file the writer thread may not have written yet: the
+    // same bytes, without the main thread waiting on that thread.
+    bool shown = false;
+    for (VorlaneOutput* output : mVorlaneOutputs) {
+        if (output->GetOutputInstance() && output->GetOutputUid() == outputUid) {
+            output->UpdateVorlaneOutput(result, TextureBytes(result), false);
+            shown = true;
+        }
+    }
+    if (!shown)
+        return;
+    mShowsFollowedPixels = true;
+    if (VorlaneTexMap* clone = GetClone())
+        clone->RefreshLinkedOutput(outputUid, result);
+    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
+    NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
 }
 
 // --- The preview output.

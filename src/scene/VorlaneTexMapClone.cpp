@@ -1,4 +1,10 @@
-// Cloning the map, and its package file as the host's asset tracking sees it.
+// Cloning the map, the clone following the map's results until it renders its own values, and the map's
+// package file as the host's asset tracking sees it.
+//
+// A map's cache folder is named by its GUID, and a new clone shares it: it fills its outputs from the map's
+// files and then shows the map's results. Once the clone renders values of its own, it stops following and,
+// since the map still has that GUID, takes a new one: a map only ever writes a folder that no other map
+// fills its outputs from, except the clones following it, which show what it writes.
 #include "texmap/VorlaneTexMap.h"
 
 #include "module/VorlaneTexMapClassDesc.h"
@@ -6,14 +12,24 @@
 #include "texmap/PackageFile.h"
 
 #include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/outputinstance.h>
 #include <vorlane/framework/preset.h>
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/Assets.h>
 #include <hostsdk/Hold.h>
 
+#include <algorithm>
+#include <cstring>
+#include <set>
+
 namespace {
 constexpr const MCHAR* kPackageFileDescription = L"Orvantic Vorlane File";
+
+bool SameGuid(const GUID& a, const GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
+}
 
 // The package file of one map for the host's asset tracking: read it, or point the map at another file
 // (which loads that package, as the file button does).
@@ -61,6 +77,7 @@ RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
     auto* clone = static_cast<VorlaneTexMap*>(GetVorlaneTexMapClassDesc()->Create(FALSE));
     theHold.Resume();
     SetClone(clone);
+    clone->mBeingCloned = true;
     BaseClone(this, clone, remap);
     // The same GUID: the clone reads and writes the same cache files.
     clone->mGuid = mGuid;
@@ -105,7 +122,47 @@ RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
     selection.mPresetsByGraph = mInput.GetSelection().mPresetsByGraph;
     selection.mSelectedPreset = mInput.GetSelection().mSelectedPreset;
     clone->PlugImageInputCopies(*this, remap);
+    clone->mBeingCloned = false;
     return clone;
+}
+
+VorlaneTexMap* VorlaneTexMap::FollowedMap() const
+{
+    for (VorlaneTexMap* map : LiveMaps())
+        if (map != this && map->GetClone() == this)
+            return map;
+    return nullptr;
+}
+
+void VorlaneTexMap::PrepareOwnRender()
+{
+    if (mBeingCloned)
+        return;
+    bool renderAll = mShowsFollowedPixels;
+    if (VorlaneTexMap* followed = FollowedMap()) {
+        followed->SetClone(nullptr);
+        renderAll = true;
+    }
+    // This map and the clones that follow it, which show what it renders.
+    std::set<VorlaneTexMap*> followers;
+    for (VorlaneTexMap* map = this; map && followers.insert(map).second; map = map->GetClone()) {
+    }
+    const auto sharesFolder = [&](VorlaneTexMap* map) {
+        return followers.count(map) == 0 && SameGuid(map->mGuid, mGuid);
+    };
+    if (std::any_of(LiveMaps().begin(), LiveMaps().end(), sharesFolder)) {
+        GUID guid;
+        CoCreateGuid(&guid);
+        for (VorlaneTexMap* follower : followers)
+            follower->mGuid = guid;
+        renderAll = true;
+    }
+    mShowsFollowedPixels = false;
+    if (!renderAll)
+        return;
+    if (Quendra::GraphInstance* graph = GetSelectedGraphInstance())
+        for (const auto& outputInstance : graph->getOutputs())
+            outputInstance->markDirty();
 }
 
 void VorlaneTexMap::EnumAuxFiles(AssetEnumCallback& callback, DWORD flags)

@@ -32,8 +32,15 @@ std::wstring LabelOf(const Quendra::GraphInstance& graphInstance)
 }
 } // namespace
 
+std::vector<VorlaneTexMap*>& VorlaneTexMap::LiveMaps()
+{
+    static std::vector<VorlaneTexMap*> maps;
+    return maps;
+}
+
 VorlaneTexMap::VorlaneTexMap()
 {
+    LiveMaps().push_back(this);
     mInput.SetParentVorlane(this);
     GenerateNewGuid();
     VorlaneTexMapBlocks::Register();
@@ -52,6 +59,8 @@ VorlaneTexMap::VorlaneTexMap()
 
 VorlaneTexMap::~VorlaneTexMap()
 {
+    std::vector<VorlaneTexMap*>& maps = LiveMaps();
+    maps.erase(std::remove(maps.begin(), maps.end(), this), maps.end());
     if (mOwnsBitmap && mBitmap)
         mBitmap->DeleteThis();
     mBitmap = nullptr;

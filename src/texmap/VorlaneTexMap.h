@@ -161,9 +161,11 @@ public:
     VorlaneOutput* CreateVorlaneOutput(Quendra::OutputInstance* outputInstance);
     // Renders the selected graph synchronously into the existing sub-maps.
     void RenderSelectedGraphNow();
-    // Reloads from the cache every sub-map of that output uid (the map this one was cloned from got it).
-    void RefreshLinkedOutput(std::uint32_t outputUid);
-    // Detaches and deletes every sub-map, after the materials using one let it go.
+    // The map this one follows (it was cloned from it) got a result: every sub-map of that output uid shows
+    // its pixels, as its cache file would give them, and so does this map's own clone; dependents are told.
+    void RefreshLinkedOutput(std::uint32_t outputUid, const VorlaneTexture& result);
+    // Detaches and deletes every sub-map, after the materials using one let it go. The clone, whose outputs
+    // no longer match, stops following this map.
     void ClearVorlaneOutputs();
     const std::vector<VorlaneOutput*>& GetVorlaneOutputs() const { return mVorlaneOutputs; }
 
@@ -199,9 +201,21 @@ public:
     // On a clone just made from original: each image input takes the remap directory's copy of the map
     // plugged into the same input of original.
     void PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap);
-    // The map's clone (weakly held), which takes the results this map receives from the shared cache.
+    // The map's clone (weakly held) while it follows this map: it shows the results this map receives.
     VorlaneTexMap* GetClone() const;
     void SetClone(VorlaneTexMap* clone);
+
+    // --- Copies (src/scene/VorlaneTexMapClone.cpp).
+
+    // The live map whose clone this map is, or null. Such a map shows that map's results and shares its
+    // cache folder, which it never writes, until it renders its own values.
+    VorlaneTexMap* FollowedMap() const;
+    // Called before the map renders its own values (an edit, a reset, new outputs). It stops following the
+    // map it was cloned from, and when a map that does not follow it has its GUID, it takes a new one (and
+    // so a cache folder of its own), which the clones following it share. The next render then renders
+    // every output when the map showed another map's pixels or has a new folder to fill. Nothing happens
+    // while Clone makes the map: a new clone renders the values of the map it copies.
+    void PrepareOwnRender();
     // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
     // rollups of an open panel.
     void RebuildRollouts();
@@ -291,7 +305,8 @@ public:
     // Rebuilds the map from those chunks, in any order, without the package file. A damaged chunk is
     // skipped, the rest loads and the answer is IO_ERROR.
     IOResult Load(ILoad* iload) override;
-    // Cloned once: while the clone lives, every later request gets it. It shares the GUID and so the cache.
+    // Cloned once: while the clone lives and follows this map, every later request gets it. It shares the
+    // GUID and so the cache, and shows this map's results until its own values are rendered.
     RefTargetHandle Clone(RemapDir& remap) override;
     // The package file, recorded as an input asset or, when accessors are asked for, as an accessor that
     // points the map at another file.
@@ -372,6 +387,10 @@ private:
     // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances),
     // after the output sub-maps and the image-input entries that point into them.
     void ReleaseGraphInstances();
+    // Every map alive, in the order they were made: the maps that may share a GUID.
+    static std::vector<VorlaneTexMap*>& LiveMaps();
+    // A result into the output (and its cache file, unless the map follows another), then into the clone's.
+    void ShowResult(VorlaneOutput& output, const VorlaneTexture& result);
     // Outputs: the sub-map made for an output instance, the preview choice after outputs were made, the
     // channel table with its message, and the selectors inserted into materials (VorlaneTexMapOutputs.cpp).
     VorlaneOutput* MakeOutput(Quendra::OutputInstance* outputInstance, const VorlaneTexture* result);
@@ -436,6 +455,8 @@ private:
     bool mImageRefreshPosted = false;
     std::pair<int, int> mImageInputSize{0, 0}; // the size the plugged maps were last rendered at
     MaxSDK::SingleWeakRefMaker mClone;
+    bool mShowsFollowedPixels = false; // some output shows a result of the map this one follows(ed)
+    bool mBeingCloned = false;         // set while Clone makes this map
     TexHandle* mTexHandle = nullptr;
     Interval mViewportInterval;
 };

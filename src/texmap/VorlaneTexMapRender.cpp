@@ -14,6 +14,7 @@ void VorlaneTexMap::RenderSelectedGraph()
     const std::shared_ptr<Quendra::GraphInstance> graphInstance = SelectedGraphShared();
     if (!graphInstance)
         return;
+    PrepareOwnRender();
     FollowImageInputSize();
     if (auto* renderer = Vorlane::VorlaneRenderer::GetInstance())
         renderer->QueueRender(graphInstance);

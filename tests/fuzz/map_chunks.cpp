@@ -131,6 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(map->Save(&count) == IO_OK && count.chunks == 0);
         }
         FUZZ_CHECK(HostCore::SaveSceneFile(first, scene, error), "%s", error.c_str());
+        // Opened in its place, as the host opens a scene: a map that another live map's GUID names would
+        // take a new one.
+        scene.Clear();
 
         HostCore::Scene again;
         warnings.clear();

@@ -395,6 +395,7 @@ TEST_F(OutputsTest, ABakeASceneSaveACloneAndTheExitFindTheNewestCacheFiles)
         VorlaneTexMap* map = Loaded("brick_wall");
         VorlaneTexMap* clone = Loaded("brick_wall", L"clone"); // shows the first seed's pixels
         clone->SetGuid(map->GetGuid());
+        map->SetClone(clone);
         const std::size_t outputs = map->GetVorlaneOutputs().size();
         {
             HeldProcessWrites held;
@@ -412,16 +413,38 @@ TEST_F(OutputsTest, ABakeASceneSaveACloneAndTheExitFindTheNewestCacheFiles)
     }
 }
 
-TEST_F(OutputsTest, AClonesOutputsFollowFromTheSharedCache)
+// A clone that follows its map shows each of the map's results at once, from memory: the main thread never
+// waits on the cache writer (held here until the end), and the pixels are those the cache file then gives.
+TEST_F(OutputsTest, AFollowingClonesOutputsTakeTheMapsResultsWithoutWaitingOnTheWriter)
 {
     VorlaneTexMap* map = Loaded("brick_wall");
     VorlaneTexMap* clone = Loaded("brick_wall", L"clone");
     clone->SetGuid(map->GetGuid());
     map->SetClone(clone);
+    // Held until a reader waits for a write: a wait releases them, and shows in the log.
+    HeldWrites writes;
+    auto writer = std::make_unique<Vorlane::CacheWriter>(writes.Function(true));
+    writes.Hold(true, true, writer.get());
+    Vorlane::CacheWriter::Install(std::move(writer));
+    const OutputMessages messages(clone);
     SetSeed(map, 11);
     Settle();
-    EXPECT_EQ(Digest(Output(clone, L"Height")->GetOutputBitmap()),
-              Digest(Output(map, L"Height")->GetOutputBitmap()));
+    for (VorlaneOutput* output : map->GetVorlaneOutputs())
+        EXPECT_EQ(Digest(Output(clone, output->GetOutputLabel())->GetOutputBitmap()),
+                  Digest(output->GetOutputBitmap()));
+    EXPECT_EQ(messages.count, 5) << "the clone's dependents heard of each output";
+    EXPECT_EQ(writes.Log(), std::vector<std::string>()) << "nobody waited for a write";
+
+    writes.Hold(false);
+    Vorlane::CacheWriter::WaitForAllWrites();
+    VorlaneTexMap* reader = Loaded("brick_wall", L"reader");
+    reader->SetGuid(map->GetGuid());
+    reader->ClearVorlaneOutputs();
+    reader->RecreateOutputsFromCache();
+    for (VorlaneOutput* output : clone->GetVorlaneOutputs())
+        EXPECT_EQ(Digest(Output(reader, output->GetOutputLabel())->GetOutputBitmap()),
+                  Digest(output->GetOutputBitmap()));
+    Vorlane::CacheWriter::Install(nullptr);
 }
 } // namespace
 

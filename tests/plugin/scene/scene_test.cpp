@@ -5,6 +5,7 @@
 #include "module/VorlaneTexMapClassDesc.h"
 #include "module/VorlaneText.h"
 #include "outputs/VorlaneOutput.h"
+#include "scene/GraphValues.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
@@ -85,14 +86,6 @@ std::string ValuesText(const GraphInstance* graphInstance)
     std::ostringstream text;
     Quendra::writePreset(text, values);
     return text.str();
-}
-
-Quendra::InputInstanceBase* InputByUid(GraphInstance* graphInstance, std::uint32_t uid)
-{
-    for (const auto& input : graphInstance->getInputs())
-        if (input->getDesc().mUid == uid)
-            return input.get();
-    return nullptr;
 }
 
 std::string GuidBytes(const GUID& guid)
@@ -237,7 +230,9 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
         VorlaneTexMap* loaded = Loaded(original.name);
         ASSERT_NE(loaded, nullptr);
         ASSERT_NE(loaded, original.map);
-        EXPECT_EQ(GuidBytes(loaded->GetGuid()), GuidBytes(original.map->GetGuid()));
+        // The original still holds the saved GUID and renders into its folder: the loaded map, which
+        // rendered as it loaded, took a folder of its own (below, opened alone, it keeps the saved GUID).
+        EXPECT_NE(GuidBytes(loaded->GetGuid()), GuidBytes(original.map->GetGuid()));
         EXPECT_EQ(loaded->GetPackagePath(), original.map->GetPackagePath());
         EXPECT_EQ(loaded->GetPackageName(), original.map->GetPackageName());
         EXPECT_EQ(loaded->GetLockResolutionRatio(), original.map->GetLockResolutionRatio());
@@ -280,10 +275,18 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
             << std::string(original.name.begin(), original.name.end());
     }
 
-    // What a loaded map saves is what was saved.
-    EXPECT_EQ(SavedChunks(loadedBricks).size(), SavedChunks(bricks).size());
-    for (auto [loaded, original] : {std::pair{loadedBricks, bricks}, {Loaded(L"brushed"), brushed}}) {
-        const MapChunks again = SavedChunks(loaded), first = SavedChunks(original);
+    // What a loaded map saves is what was saved, once it is opened with no other map holding its GUID.
+    std::map<std::wstring, MapChunks> saved;
+    for (const Expected& original : expected)
+        saved[original.name] = SavedChunks(original.map);
+    mLoaded.Clear();
+    mScene.Clear();
+    Settle();
+    EXPECT_EQ(Open(mFiles.File("saved.scene")), std::vector<std::string>());
+    for (const wchar_t* name : {L"bricks", L"brushed"}) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        ASSERT_NE(Loaded(name), nullptr);
+        const MapChunks again = SavedChunks(Loaded(name)), &first = saved[name];
         ASSERT_EQ(again.size(), first.size());
         for (std::size_t i = 0; i < first.size(); ++i) {
             EXPECT_EQ(again[i].id, first[i].id);
@@ -420,6 +423,8 @@ TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
     };
     const std::string package = good[0].bytes;
     const std::string guid = good[5].bytes;
+    // The source renders into another folder from now on: a map opened with the saved GUID keeps it.
+    source->GenerateNewGuid();
     const std::string damaged2500 = "scene chunk 2500 is damaged; it is skipped";
 
     enum Holds { kEmpty, kWhole, kWholeOtherValues, kNoGraph };
@@ -514,8 +519,7 @@ TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
         }
         // The GUID of a row that kept its chunk 2505 is the saved one.
         if (row.holds != kEmpty && row.chunks.size() == good.size()) {
-            EXPECT_EQ(GuidBytes(map->GetGuid()) == GuidBytes(source->GetGuid()),
-                      row.name != std::string("GUID one byte short"));
+            EXPECT_EQ(GuidBytes(map->GetGuid()) == guid, row.name != std::string("GUID one byte short"));
         }
         Settle();
         mLoaded.Clear();
@@ -635,6 +639,104 @@ TEST_F(SceneTest, AMapIsClonedOnceWhileItsCloneLivesAndSharesItsGuid)
     ASSERT_NE(second, nullptr);
     EXPECT_TRUE(mScene.Add(L"second", second));
     Settle();
+}
+
+// A copy shows its map's pixels until it renders values of its own. From then on the map's renders no longer
+// reach it, and its renders never reach what another copy is filled from. Each row runs its steps on the
+// brick-wall map "a" and names what the maps then show: the pixels of a new map given the same values
+// (none named), or the pixels of the map named.
+TEST_F(SceneTest, ACopyShowsItsMapsPixelsUntilItRendersValuesOfItsOwn)
+{
+    struct Step
+    {
+        const char* verb; // clone, seed, roughness, reload, delete
+        const wchar_t* map;
+        const wchar_t* copy = nullptr; // clone: the copy's name
+        float value = 0;
+    };
+    struct Shows
+    {
+        const wchar_t* map;
+        const wchar_t* pixelsOf = nullptr;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<Shows> shows;
+    };
+    const Row rows[] = {
+        {"a copy nobody edited follows its map",
+         {{"clone", L"a", L"b"}, {"seed", L"a", nullptr, 7}},
+         {{L"a"}, {L"b", L"a"}}},
+        {"an edited copy keeps its own pixels",
+         {{"clone", L"a", L"b"}, {"roughness", L"b", nullptr, 0.1f}, {"seed", L"a", nullptr, 7}},
+         {{L"a"}, {L"b"}}},
+        {"a copy edited after following its map renders every output",
+         {{"clone", L"a", L"b"}, {"seed", L"a", nullptr, 7}, {"roughness", L"b", nullptr, 0.1f}},
+         {{L"a"}, {L"b"}}},
+        {"a new copy of a map shows the map's, not a deleted copy's",
+         {{"clone", L"a", L"h"}, {"roughness", L"h", nullptr, 0.9f}, {"delete", L"h"}, {"clone", L"a", L"k"}},
+         {{L"a"}, {L"k", L"a"}}},
+        {"a copy of an edited copy shows that copy's",
+         {{"clone", L"a", L"b"},
+          {"roughness", L"b", nullptr, 0.2f},
+          {"clone", L"b", L"c"},
+          {"seed", L"b", nullptr, 4},
+          {"clone", L"a", L"d"}},
+         {{L"a"}, {L"b"}, {L"c", L"b"}, {L"d", L"a"}}},
+        {"copies of copies follow",
+         {{"clone", L"a", L"b"}, {"clone", L"b", L"c"}, {"seed", L"a", nullptr, 5}},
+         {{L"a"}, {L"b", L"a"}, {L"c", L"a"}}},
+        {"a map that loaded its package again lets its copy keep what it showed",
+         {{"clone", L"a", L"b"},
+          {"seed", L"a", nullptr, 7},
+          {"reload", L"a"},
+          {"seed", L"a", nullptr, 9},
+          {"clone", L"b", L"c"}},
+         {{L"a"}, {L"c", L"b"}}},
+    };
+    Settings().mGlobalX = Settings().mGlobalY = 32;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MapOn("brick_wall", L"a");
+        for (const Step& step : row.steps) {
+            VorlaneTexMap* map = static_cast<VorlaneTexMap*>(mScene.Find(step.map));
+            ASSERT_NE(map, nullptr);
+            const std::string verb = step.verb;
+            if (verb == "clone") {
+                ASSERT_TRUE(mScene.Add(step.copy, CloneRefHierarchy(map)));
+            } else if (verb == "seed") {
+                SetSeed(map, static_cast<int>(step.value));
+            } else if (verb == "roughness") {
+                const FPValue roughness(TYPE_FLOAT, step.value);
+                map->GetVorlaneInput().SetInputByIdentifier(L"roughness", &roughness);
+            } else if (verb == "reload") {
+                SetPackagePath(map, SamplePath("brick_wall"));
+            } else {
+                DeleteMap(step.map);
+            }
+            Settle();
+        }
+        for (const Shows& shows : row.shows) {
+            SCOPED_TRACE(std::string(shows.map, shows.map + std::wcslen(shows.map)));
+            auto* map = static_cast<VorlaneTexMap*>(mScene.Find(shows.map));
+            ASSERT_NE(map, nullptr);
+            const auto pixels = OutputPixels(map);
+            ASSERT_EQ(pixels.size(), 5u);
+            if (shows.pixelsOf) {
+                EXPECT_TRUE(pixels == OutputPixels(static_cast<VorlaneTexMap*>(mScene.Find(shows.pixelsOf))));
+                continue;
+            }
+            const Quendra::Preset values = Vorlane::CaptureGraphValues(map->GetSelectedGraphInstance());
+            VorlaneTexMap* fresh = NewMap(L"fresh");
+            fresh->LoadVorlanePackage(map->GetPackagePath(), false, false, &values);
+            EXPECT_TRUE(pixels == OutputPixels(fresh));
+            DeleteMap(L"fresh");
+        }
+        mScene.Clear();
+        Settle();
+    }
 }
 
 TEST_F(SceneTest, AClonesBlockNeverOutlivesTheMapItWasMadeFrom)
