@@ -43,4 +43,7 @@ for step in with-cache without-cache; do
         echo "$graph: the scene opened by a new host ($step) baked the same images"
     done
 done
-echo "The images are in $build/baked (or the folder OUT names)."
+case $out in
+/*) echo "The images are in $out." ;;
+*) echo "The images are in $build/$out." ;;
+esac

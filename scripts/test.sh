@@ -17,12 +17,10 @@ run_suite() {
   echo "== build $dir"
   bash "$root/scripts/build.sh" "$dir" "$@"
   echo "== test $dir"
-  if [ "$(ctest --test-dir "$dir" -N $ctest_args | grep -c '^ *Test *#')" -eq 0 ]; then
-    echo "no tests selected by '$ctest_args' in $dir"
-    return 0
-  fi
+  # A build whose test executables list no test (they failed to start, say) selects none: that fails.
   local log="$dir/ctest.log" status=0 total fails
-  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" $ctest_args 2>&1 | tee "$log" || status=$?
+  ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$jobs" --no-tests=error $ctest_args 2>&1 |
+    tee "$log" || status=$?
   total=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' "$log" | tail -1)
   fails=$(sed -n 's/.* \([0-9]*\) tests failed out of [0-9]*$/\1/p' "$log" | tail -1)
   if [ -z "$total" ] || [ -z "$fails" ]; then
