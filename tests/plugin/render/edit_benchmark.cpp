@@ -1,9 +1,9 @@
 // An edit's time to pixels in the host, in-process, as a host script measures it: the brick-wall map with
 // its 5 outputs, one input edited ("$randomseed", which alters every output), and the host's main thread
-// running its tasks until every output's bitmap holds the new pixels; and a burst of 100 edits until the
-// last value's pixels are in. The anchor is the engine alone computing the same outputs of the same size
-// with the same resource limits. Every edit takes a seed not used before, so that no result comes from the
-// engine's cache.
+// running its tasks until every output's bitmap holds the new pixels (and, with a copy of the map, every
+// output of the copy too); and a burst of 100 edits until the last value's pixels are in. The anchor is the
+// engine alone computing the same outputs of the same size with the same resource limits. Every edit takes
+// a seed not used before, so that no result comes from the engine's cache.
 #include "directengine.h"
 #include "output_messages.h"
 #include "test_support.h"
@@ -19,6 +19,7 @@
 #include <hostcore/Scene.h>
 #include <hostsdk/FPValue.h>
 #include <hostsdk/IParamBlock2.h>
+#include <hostsdk/Reference.h>
 #include <win32/Paths.h>
 #include <windows.h>
 
@@ -44,11 +45,12 @@ std::string BrickWall()
     return std::string(VORLANE_SAMPLES_DIR) + "/brick_wall.vrlar";
 }
 
-// A host with one brick-wall map of side x side pixels, its renders settled.
+// A host with one brick-wall map of side x side pixels (and, withCopy, a copy of it that follows its
+// results), its renders settled.
 class HostWithMap
 {
 public:
-    explicit HostWithMap(int side)
+    explicit HostWithMap(int side, bool withCopy = false)
     {
         HostCore::SetHostFolder(mHost.Path());
         static const HMODULE engine = LoadLibraryW(Win32::WindowsPathFromLinux(VORLANE_CPU_ENGINE).c_str());
@@ -60,10 +62,17 @@ public:
             ->SetValue(VorlaneTexMap::kFilePathParam, 0, Win32::WindowsPathFromLinux(BrickWall()).c_str());
         mMessages = std::make_unique<OutputMessages>(mMap);
         Settle();
+        if (withCopy) {
+            auto* copy = static_cast<VorlaneTexMap*>(CloneRefHierarchy(mMap));
+            mScene.Add(L"copy", copy);
+            mCopyMessages = std::make_unique<OutputMessages>(copy);
+            Settle();
+        }
     }
     ~HostWithMap()
     {
         mMessages.reset();
+        mCopyMessages.reset();
         mScene.Clear();
         Vorlane::VorlaneRenderer::Destroy();
         Vorlane::CacheWriter::Destroy();
@@ -73,6 +82,8 @@ public:
 
     int Outputs() const { return static_cast<int>(mMap->GetVorlaneOutputs().size()); }
     int Delivered() const { return mMessages->count; }
+    // The outputs the copy got from the map (0 without a copy).
+    int DeliveredToCopy() const { return mCopyMessages ? mCopyMessages->count : 0; }
     const Quendra::GraphInstance& Graph() { return *mMap->GetSelectedGraphInstance(); }
 
     // The edit a script makes: the input set by its identifier, a render queued.
@@ -105,6 +116,7 @@ private:
     HostCore::Scene mScene;
     VorlaneTexMap* mMap = nullptr;
     std::unique_ptr<OutputMessages> mMessages;
+    std::unique_ptr<OutputMessages> mCopyMessages;
 };
 
 int Side(const benchmark::State& state)
@@ -114,17 +126,22 @@ int Side(const benchmark::State& state)
 
 int gSeed = 1000; // seeds not used before, across all runs
 
+// Argument 1: with a copy of the map, whose outputs must show the new pixels too.
 void EditToPixelsInHost(benchmark::State& state)
 {
-    HostWithMap host(Side(state));
+    const bool withCopy = state.range(1) != 0;
+    HostWithMap host(Side(state), withCopy);
     for (auto _ : state) {
         const int target = host.Delivered() + host.Outputs();
+        const int copyTarget = host.DeliveredToCopy() + (withCopy ? host.Outputs() : 0);
         host.Edit(++gSeed);
-        if (!host.RunTasksUntil([&] { return host.Delivered() >= target; })) {
+        if (!host.RunTasksUntil(
+                [&] { return host.Delivered() >= target && host.DeliveredToCopy() >= copyTarget; })) {
             state.SkipWithError("the outputs did not arrive");
             break;
         }
     }
+    state.SetLabel(withCopy ? "with a copy" : "");
 }
 
 // A burst of edits as a script or a dragged slider makes them. Tasks of two runs may be queued together,
@@ -175,7 +192,11 @@ void EngineAlone(benchmark::State& state)
 } // namespace
 
 BENCHMARK(EngineAlone)->Name("Edit/EngineAlone")->Arg(4)->Unit(benchmark::kMillisecond);
-BENCHMARK(EditToPixelsInHost)->Name("Edit/ToPixelsInHost")->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditToPixelsInHost)
+    ->Name("Edit/ToPixelsInHost")
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(EditBurstToLastPixelsInHost)
     ->Name("Edit/BurstToLastPixelsInHost")
     ->Args({4, 100})
