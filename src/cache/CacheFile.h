@@ -6,7 +6,7 @@
 // Writing goes through a file beside the target that is renamed over it, every write checked, so that a
 // failed write leaves whatever was there. Reading trusts nothing in the file: the version, the sizes and n
 // must agree with each other and with the file's length before anything is allocated. No state of its
-// own: the cache writer's thread writes files, the main thread reads them once their writes are done.
+// own: the cache writer writes files (CacheWriter.h), the main thread reads them once their writes are done.
 #include <vorlane/framework/renderresult.h>
 
 #include <cstdint>

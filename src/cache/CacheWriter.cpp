@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Vorlane {
@@ -23,13 +24,13 @@ CacheWriter::CacheWriter(WriteFunction write) : mWrite(std::move(write))
 
 CacheWriter::~CacheWriter()
 {
+    WaitForAll(); // writes what the writer thread has not taken rather than wait on it
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mStop = true;
-        ++mWaiters; // waits for the queue, as the other waits do
     }
     mWork.notify_all();
-    mThread.join(); // the writer empties the queue before it stops
+    mThread.join();
 }
 
 CacheWriter* CacheWriter::GetInstance()
@@ -71,34 +72,58 @@ void CacheWriter::Queue(const std::wstring& path, const VorlaneTexture& texture,
     mWork.notify_one();
 }
 
-template <class Matches> void CacheWriter::WaitWhile(Matches matches)
+template <class Matches> CacheWriter::Order::iterator CacheWriter::NextFree(const Matches& matches)
+{
+    return std::find_if(mOrder.begin(), mOrder.end(),
+                        [&](const std::wstring& path) { return matches(path) && mWriting.count(path) == 0; });
+}
+
+void CacheWriter::Write(std::unique_lock<std::mutex>& lock, Order::iterator next)
+{
+    const std::wstring path = std::move(*next);
+    mOrder.erase(next);
+    auto queued = mQueued.find(path);
+    Job job = std::move(queued->second);
+    mQueued.erase(queued);
+    mWriting.insert(path);
+    lock.unlock();
+    job.texture.buffer = job.pixels.data();
+    mWrite(path, job.texture); // a file that cannot be written leaves the output uncached
+    lock.lock();
+    mWriting.erase(path);
+    mDone.notify_all();
+    mWork.notify_one(); // the writer thread may have passed over a newer job of path
+}
+
+template <class Matches> void CacheWriter::Finish(const Matches& matches)
 {
     std::unique_lock<std::mutex> lock(mMutex);
     ++mWaiters;
-    mDone.wait(lock, [&] {
-        if (!mWriting.empty() && matches(mWriting))
-            return false;
-        for (const auto& queued : mQueued)
-            if (matches(queued.first))
-                return false;
-        return true;
-    });
+    for (;;) {
+        const Order::iterator next = NextFree(matches);
+        if (next != mOrder.end())
+            Write(lock, next);
+        else if (std::any_of(mWriting.begin(), mWriting.end(), matches))
+            mDone.wait(lock); // then the path's newer job, if any, goes to whoever takes it first
+        else
+            break;
+    }
     --mWaiters;
 }
 
 void CacheWriter::WaitFor(const std::wstring& path)
 {
-    WaitWhile([&](const std::wstring& queued) { return queued == path; });
+    Finish([&](const std::wstring& queued) { return queued == path; });
 }
 
 void CacheWriter::WaitForFolder(const std::wstring& folder)
 {
-    WaitWhile([&](const std::wstring& queued) { return queued.compare(0, folder.size(), folder) == 0; });
+    Finish([&](const std::wstring& queued) { return queued.compare(0, folder.size(), folder) == 0; });
 }
 
 void CacheWriter::WaitForAll()
 {
-    WaitWhile([](const std::wstring&) { return true; });
+    Finish([](const std::wstring&) { return true; });
 }
 
 int CacheWriter::Waiters() const
@@ -111,23 +136,17 @@ void CacheWriter::Run()
 {
     // Writing the cache is background work: the render's threads and the main thread go first.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
+    const auto any = [](const std::wstring&) { return true; };
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
-        mWork.wait(lock, [&] { return mStop || !mOrder.empty(); });
-        if (mOrder.empty())
-            return; // stopping, and nothing is left to write
-        mWriting = std::move(mOrder.front());
-        mOrder.pop_front();
-        auto queued = mQueued.find(mWriting);
-        Job job = std::move(queued->second);
-        mQueued.erase(queued);
-        lock.unlock();
-        job.texture.buffer = job.pixels.data();
-        const std::wstring& path = mWriting; // only this thread changes it
-        mWrite(path, job.texture);           // a file that cannot be written leaves the output uncached
-        lock.lock();
-        mWriting.clear();
-        mDone.notify_all();
+        Order::iterator next;
+        mWork.wait(lock, [&] {
+            next = NextFree(any);
+            return mStop || next != mOrder.end();
+        });
+        if (next == mOrder.end())
+            return; // stopping, and the destructor wrote the queue
+        Write(lock, next);
     }
 }
 

@@ -1,15 +1,20 @@
 #pragma once
 // Writes cache files off the main thread. The main thread hands over a copy of an output's pixels with the
-// file's path and goes on; one writer thread writes the files in the order they were handed over. While a
+// file's path and goes on; a writer thread writes the files in the order they were handed over. While a
 // file's earlier pixels still wait, newer pixels for the same file take their place, so every file ends
 // with the newest result of its output and a burst of results costs one write per file. Whatever reads the
 // cache first waits for the writes it depends on (one file, a map's folder, or every file), and so sees
 // complete files only. Each file is written beside its target and renamed over it (CacheFile::Write): a
 // crash during a write leaves the old file or none.
 //
-// Threads: the calls are made on the host's main thread (any thread would do: one mutex guards the queue);
-// the writer thread touches only the job it took. The destructor waits for every queued write, then joins
-// the writer. Lock order: mMutex alone, never held while a file is written.
+// Threads: the calls are made on the host's main thread (any thread would do: one mutex guards the queue).
+// The writer thread runs at the lowest priority, and a busy machine may starve it: a thread that waits
+// does not wait on it, but takes the queued jobs it depends on and writes them itself. A job is written
+// by the thread that took it, beside the other threads' writes of other paths, and a path by one thread at
+// a time (its ".tmp" file is shared): a wait for a path being written waits for that write, then writes
+// the path's newer job unless another thread took it first; the writer thread passes over such a path to
+// the next. The destructor writes the queue the same way, then stops the writer thread. Lock order: mMutex
+// alone, never held while a file is written.
 #include <vorlane/framework/renderresult.h>
 
 #include <condition_variable>
@@ -21,6 +26,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Vorlane {
@@ -48,12 +54,13 @@ public:
     // Copies the texture's first level (size bytes) and queues it for path, in place of the pixels still
     // waiting for that path.
     void Queue(const std::wstring& path, const VorlaneTexture& texture, std::size_t size);
-    // Return once no write of path (of any path that begins with folder; of any path) waits or runs.
+    // Return once no write of path (of any path that begins with folder; of any path) waits or runs; the
+    // calling thread writes the queued ones that no other thread writes.
     void WaitFor(const std::wstring& path);
     void WaitForFolder(const std::wstring& folder);
     void WaitForAll();
 
-    // The threads inside a wait; lets a test release a held write once a reader waits for it.
+    // The threads inside a wait, writing or not; lets a test release a held write once a reader waits.
     int Waiters() const;
 
     static bool WriteFile(const std::wstring& path, const VorlaneTexture& texture);
@@ -65,16 +72,23 @@ private:
         std::vector<unsigned char> pixels;
     };
 
+    using Order = std::deque<std::wstring>;
+
     void Run();
-    template <class Matches> void WaitWhile(Matches matches);
+    // The first path in mOrder that matches and that no thread writes; mOrder.end() when there is none.
+    template <class Matches> Order::iterator NextFree(const Matches& matches);
+    // Takes the job of the path at next out of the queue and writes it with lock released.
+    void Write(std::unique_lock<std::mutex>& lock, Order::iterator next);
+    // The three waits: writes the matching jobs it can take, waits for the matching paths being written.
+    template <class Matches> void Finish(const Matches& matches);
 
     WriteFunction mWrite;
     mutable std::mutex mMutex;
-    std::condition_variable mWork;                 // a job was queued, or the writer must stop
+    std::condition_variable mWork;                 // a job was queued or written, or the writer must stop
     std::condition_variable mDone;                 // a job was written
-    std::deque<std::wstring> mOrder;               // paths in the order their first waiting job came
+    Order mOrder;                                  // paths in the order their first waiting job came
     std::unordered_map<std::wstring, Job> mQueued; // the newest waiting job of each path
-    std::wstring mWriting;                         // the path being written, empty when none
+    std::unordered_set<std::wstring> mWriting;     // the paths being written, by any thread
     bool mStop = false;
     int mWaiters = 0;
     std::thread mThread;

@@ -81,7 +81,7 @@ bool VorlaneCache::IsOutputCached(const Quendra::OutputInstance* outputInstance,
 
 void VorlaneCache::WriteOutputToDisk(VorlaneOutput* output, const VorlaneTexture& texture)
 {
-    // The writer thread makes the folders and the file; the main thread only hands the pixels over. A file
+    // The cache writer makes the folders and the file; the main thread only hands the pixels over. A file
     // that cannot be written leaves the output rendered but uncached: a later load renders again.
     const std::uint64_t size = GetPixelDataSize(texture.width, texture.height, texture.format);
     if (!texture.buffer || size == 0 || size > std::numeric_limits<std::uint32_t>::max())

@@ -3,8 +3,8 @@
 // disk, one folder per map (named by the map's GUID) under the host's cache folder, one file per output
 // (named by the output's uid), so that a map, or its clone, can show its outputs again without rendering.
 // Baking writes each output's bitmap to an image file in a folder the user chooses. The class holds no
-// state: one instance serves everybody; the cache writer's thread writes the files (CacheWriter.h), and
-// every read of the cache, a bake and a scene save wait for the writes they depend on. Main thread only.
+// state: one instance serves everybody; the cache writer writes the files (CacheWriter.h), and every read
+// of the cache, a bake and a scene save first finish the writes they depend on. Main thread only.
 // Argument errors of baking are thrown to the caller as MAXException; a file that cannot be written is
 // reported as an assertion and baking goes on.
 #include <vorlane/framework/renderresult.h>

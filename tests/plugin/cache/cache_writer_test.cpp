@@ -1,6 +1,7 @@
-// The cache writer's thread: the order of the writes, the newest pixels of a file winning, and every wait
-// returning only once the writes it depends on are done. A write is held where a test needs writes to stay
-// queued; nothing here depends on timing.
+// The cache writer: the order of its thread's writes, the newest pixels of a file winning, a reader writing
+// the queued files it needs itself, one write of a file at a time, and every wait returning only once the
+// writes it depends on are done. A write is held where a test needs writes to stay queued; nothing here
+// depends on timing.
 #include "cache/CacheFile.h"
 #include "cache/CacheWriter.h"
 
@@ -35,6 +36,26 @@ struct OneByte
     VorlaneTexture texture{};
 };
 
+const std::wstring kSeven = L"C:\\cache\\map\\7.vorlanecache", kEight = L"C:\\cache\\map\\8.vorlanecache";
+const std::wstring kOther1 = L"C:\\cache\\other\\1.vorlanecache",
+                   kOther2 = L"C:\\cache\\other\\2.vorlanecache";
+
+// The log entry of a write of value to path.
+std::string Logged(const std::wstring& path, int value)
+{
+    return std::string(path.begin(), path.end()) + ":" + std::to_string(value);
+}
+
+// The log with the writes of each path together, each path's in the order they were made: what was written,
+// where threads writing at once leave the order of different paths open.
+std::vector<std::string> ByPath(std::vector<std::string> log)
+{
+    std::stable_sort(log.begin(), log.end(), [](const std::string& a, const std::string& b) {
+        return a.substr(0, a.rfind(':')) < b.substr(0, b.rfind(':'));
+    });
+    return log;
+}
+
 TEST(CacheWriter, WritesInTheOrderFilesCameAndAFileWaitingGetsTheNewestPixelsInstead)
 {
     HeldWrites writes;
@@ -45,23 +66,24 @@ TEST(CacheWriter, WritesInTheOrderFilesCameAndAFileWaitingGetsTheNewestPixelsIns
     for (auto [path, value] : {std::pair{L"a", 2}, {L"b", 1}, {L"a", 3}, {L"c", 1}, {L"b", 2}})
         writer.Queue(path, OneByte(static_cast<unsigned char>(value)).texture, 1);
     writes.Hold(false);
-    writer.WaitForAll();
+    ASSERT_TRUE(writes.WaitWritten(4)); // by the writer thread alone: a wait would write beside it
     EXPECT_EQ(writes.Log(), (std::vector<std::string>{"a:1", "a:3", "b:2", "c:1"}));
 }
 
-// A reader that waits on a held write returns only after that write: each kind of wait, and the writer's
-// end (the host's exit), on a thread of its own while the write is held until it waits.
+// A reader that waits on a held write returns only after that write: each kind of wait, while the writer
+// thread's write of 7 is held until the wait begins. The folder and every file also need 8, which the
+// reader writes itself beside the held write.
 TEST(CacheWriter, EveryWaitReturnsOnlyOnceTheWritesItDependsOnAreDone)
 {
     struct Case
     {
         const char* name;
         std::function<void(Vorlane::CacheWriter&)> wait;
-        std::vector<std::string> written; // what the log begins with when the wait returns
+        std::vector<std::string> written; // among what the log holds when the wait returns
     };
-    const std::string seven = "C:\\cache\\map\\7.vorlanecache:7", eight = "C:\\cache\\map\\8.vorlanecache:8";
+    const std::string seven = Logged(kSeven, 7), eight = Logged(kEight, 8);
     const Case cases[] = {
-        {"the file", [](Vorlane::CacheWriter& w) { w.WaitFor(L"C:\\cache\\map\\7.vorlanecache"); }, {seven}},
+        {"the file", [](Vorlane::CacheWriter& w) { w.WaitFor(kSeven); }, {seven}},
         {"the map's folder",
          [](Vorlane::CacheWriter& w) { w.WaitForFolder(L"C:\\cache\\map\\"); },
          {seven, eight}},
@@ -72,27 +94,107 @@ TEST(CacheWriter, EveryWaitReturnsOnlyOnceTheWritesItDependsOnAreDone)
         HeldWrites writes;
         Vorlane::CacheWriter writer(writes.Function());
         writes.Hold(true, true, &writer);
-        writer.Queue(L"C:\\cache\\map\\7.vorlanecache", OneByte(7).texture, 1);
-        writer.Queue(L"C:\\cache\\map\\8.vorlanecache", OneByte(8).texture, 1);
+        writer.Queue(kSeven, OneByte(7).texture, 1);
+        ASSERT_TRUE(writes.WaitStarted(1));
+        writer.Queue(kEight, OneByte(8).texture, 1);
         c.wait(writer);
         const std::vector<std::string> log = writes.Log();
-        ASSERT_GE(log.size(), c.written.size());
-        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::ptrdiff_t(c.written.size())),
-                  c.written);
+        for (const std::string& write : c.written)
+            EXPECT_NE(std::find(log.begin(), log.end(), write), log.end()) << write;
         writes.Hold(false);
     }
-    // Nothing queued for a path or folder: no wait at all.
+    // Nothing queued for a path or folder: the waits neither wait for the held write nor write the file
+    // queued behind it (that write would be held too). A wait that did fails here once the hold ends.
     HeldWrites writes;
     Vorlane::CacheWriter writer(writes.Function());
     writes.Hold(true);
-    writer.Queue(L"C:\\cache\\other\\1.vorlanecache", OneByte(1).texture, 1);
+    writer.Queue(kOther1, OneByte(1).texture, 1);
     ASSERT_TRUE(writes.WaitStarted(1));
-    writer.WaitFor(L"C:\\cache\\map\\7.vorlanecache");
+    writer.Queue(kOther2, OneByte(2).texture, 1);
+    writer.WaitFor(kSeven);
     writer.WaitForFolder(L"C:\\cache\\map\\");
+    EXPECT_EQ(writes.Log(), std::vector<std::string>())
+        << "a wait waited for, or wrote, another folder's file";
     writes.Hold(false);
 }
 
-TEST(CacheWriter, TheWritersEndWaitsForEveryQueuedWrite)
+// The writer thread may be starved: a reader does not wait on it but writes the queued files it needs
+// itself, beside the writer thread's write, and leaves the others queued.
+TEST(CacheWriter, AReaderWritesTheQueuedFilesItNeedsWhileTheWriterThreadIsBusy)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Vorlane::CacheWriter&)> wait;
+        std::vector<std::string> written; // the log when the wait returns
+    };
+    const Case cases[] = {
+        {"the file", [](Vorlane::CacheWriter& w) { w.WaitFor(kSeven); }, {Logged(kSeven, 7)}},
+        {"the map's folder",
+         [](Vorlane::CacheWriter& w) { w.WaitForFolder(L"C:\\cache\\map\\"); },
+         {Logged(kSeven, 7), Logged(kEight, 8)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldWrites writes;
+        Vorlane::CacheWriter writer(writes.Function());
+        writes.HoldOnly(kOther1);
+        writer.Queue(kOther1, OneByte(1).texture, 1);
+        ASSERT_TRUE(writes.WaitStarted(1));
+        for (auto [path, value] : {std::pair{&kSeven, 7}, {&kOther2, 2}, {&kEight, 8}})
+            writer.Queue(*path, OneByte(static_cast<unsigned char>(value)).texture, 1);
+        c.wait(writer);
+        EXPECT_EQ(writes.Log(), c.written) << "the writer thread's write still held";
+        writes.Hold(false);
+    }
+}
+
+// One write of a file at a time (the file's ".tmp" beside it is shared), the newest pixels last: the writer
+// thread passes over a file a reader writes and takes the next; the file's newer pixels follow the reader's.
+TEST(CacheWriter, TheWriterThreadPassesOverAFileAReaderWrites)
+{
+    HeldWrites writes;
+    Vorlane::CacheWriter writer(writes.Function());
+    writes.Hold(true);
+    writer.Queue(kOther1, OneByte(1).texture, 1);
+    ASSERT_TRUE(writes.WaitStarted(1)); // held on the writer thread
+    writer.Queue(kSeven, OneByte(1).texture, 1);
+    std::thread reader([&] { writer.WaitFor(kSeven); });
+    EXPECT_TRUE(writes.WaitStarted(2)); // 7:1 held on the reader; no ASSERT while it runs
+    writer.Queue(kSeven, OneByte(2).texture, 1);
+    writer.Queue(kEight, OneByte(8).texture, 1);
+    writes.HoldOnly(kSeven); // the writer thread goes on
+    EXPECT_TRUE(writes.WaitWritten(2));
+    EXPECT_EQ(writes.Log(), (std::vector<std::string>{Logged(kOther1, 1), Logged(kEight, 8)}));
+    writes.Hold(false);
+    reader.join();
+    EXPECT_EQ(ByPath(writes.Log()), (std::vector<std::string>{Logged(kSeven, 1), Logged(kSeven, 2),
+                                                              Logged(kEight, 8), Logged(kOther1, 1)}));
+}
+
+// Real files: newer pixels for a file queued while the writer thread writes it. The reader waits for that
+// write rather than write beside it, and the file ends with the newer pixels.
+TEST(CacheWriter, PixelsQueuedWhileTheirFileIsWrittenEndInIt)
+{
+    TempFolder folder;
+    HeldWrites writes;
+    Vorlane::CacheWriter writer(writes.Function(true));
+    const std::wstring path =
+        Win32::WindowsPathFromLinux(folder.Path()) + L"\\VorlaneCache\\map\\7.vorlanecache";
+    writes.Hold(true, true, &writer);
+    writer.Queue(path, OneByte(1).texture, 1);
+    ASSERT_TRUE(writes.WaitStarted(1));
+    writer.Queue(path, OneByte(2).texture, 1);
+    writer.WaitFor(path);
+    EXPECT_EQ(writes.Log(), (std::vector<std::string>{Logged(path, 1), Logged(path, 2)}));
+    Vorlane::CacheFile::Record record;
+    ASSERT_EQ(Vorlane::CacheFile::Read(path, record), Vorlane::CacheFile::ReadResult::Read);
+    EXPECT_EQ(record.pixels, std::vector<unsigned char>{2});
+}
+
+// The host's exit: the writer's end writes what is queued beside the writer thread's held write, and
+// waits for that write before writing the file's newer pixels.
+TEST(CacheWriter, TheWritersEndWritesEveryQueuedFile)
 {
     HeldWrites writes;
     auto writer = std::make_unique<Vorlane::CacheWriter>(writes.Function());
@@ -104,7 +206,7 @@ TEST(CacheWriter, TheWritersEndWaitsForEveryQueuedWrite)
     std::thread release([&] { writes.Hold(false); });
     writer.reset();
     release.join();
-    EXPECT_EQ(writes.Log(), (std::vector<std::string>{"a:1", "b:2", "a:3"})) << "in the order files came";
+    EXPECT_EQ(ByPath(writes.Log()), (std::vector<std::string>{"a:1", "a:3", "b:2"}));
 }
 
 // Real files: many results handed over for a few outputs at once, each file read after its wait holds the

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-// A write function that logs each write as "<path>:<byte>" and holds the writes while held is set, until
-// the test releases them or, with releaseOnWaiter, until some thread waits on the writer.
+// A write function that logs each write as "<path>:<byte>" and holds the writes while held is set (or the
+// writes of one path), until the test releases them or, with releaseOnWaiter, until some thread waits on
+// the writer.
 class HeldWrites
 {
 public:
@@ -22,7 +23,7 @@ public:
             ++mStarted;
             mChanged.notify_all();
             const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-            while (mHeld && std::chrono::steady_clock::now() < end) {
+            while ((mHeld || path == mHeldPath) && std::chrono::steady_clock::now() < end) {
                 if (mReleaseOnWaiter && mWriter && mWriter->Waiters() > 0)
                     break;
                 mChanged.wait_for(lock, std::chrono::milliseconds(1));
@@ -30,6 +31,7 @@ public:
             const bool written = !writeFiles || Vorlane::CacheWriter::WriteFile(path, texture);
             mLog.push_back(std::string(path.begin(), path.end()) + ":" +
                            std::to_string(*static_cast<const unsigned char*>(texture.buffer)));
+            mChanged.notify_all();
             return written;
         };
     }
@@ -39,6 +41,15 @@ public:
         mHeld = held;
         mReleaseOnWaiter = releaseOnWaiter;
         mWriter = writer;
+        mHeldPath.clear();
+        mChanged.notify_all();
+    }
+    // Holds the writes of path and releases the others', until Hold releases them all.
+    void HoldOnly(const std::wstring& path)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mHeld = false;
+        mHeldPath = path;
         mChanged.notify_all();
     }
     // Waits until count writes started; false after a minute.
@@ -46,6 +57,12 @@ public:
     {
         std::unique_lock<std::mutex> lock(mMutex);
         return mChanged.wait_for(lock, std::chrono::minutes(1), [&] { return mStarted >= count; });
+    }
+    // Waits until count writes are logged; false after a minute.
+    bool WaitWritten(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::minutes(1), [&] { return mLog.size() >= count; });
     }
     std::vector<std::string> Log()
     {
@@ -58,6 +75,7 @@ private:
     std::condition_variable mChanged;
     bool mHeld = false;
     bool mReleaseOnWaiter = false;
+    std::wstring mHeldPath;
     const Vorlane::CacheWriter* mWriter = nullptr;
     int mStarted = 0;
     std::vector<std::string> mLog;
