@@ -130,6 +130,8 @@ void StressScript::Load(const std::string& map, const std::string& package, cons
 {
     MapState& state = mMaps[map];
     Unplug(map); // the maps plugged into the old graph's image inputs go with it
+    NewOutputs(map);
+    RendersOwn(map);
     state.package = package;
     state.graph = graph;
     state.values.clear();
@@ -138,15 +140,16 @@ void StressScript::Load(const std::string& map, const std::string& package, cons
     // Small outputs keep the renders short.
     const std::string key = map + " 2.outputsize";
     const int side = 32 << Pick(3);
-    Emit("set " + key + " " + std::to_string(side) + "," + std::to_string(side));
+    state.size = std::to_string(side) + "," + std::to_string(side);
+    Emit("set " + key + " " + state.size);
     state.values["outputsize"] = Expected{std::string(), key, mEchoes[key]++};
 }
 
 bool StressScript::FeedsInto(const std::string& from, const std::string& into) const
 {
     // Whether the pixels of `into` reach `from`: `from` is `into`, a map plugged into `from` is reached, or
-    // `from` is the clone of a reached map (a clone shows the results its map renders). Plugging `from`
-    // into `into` would then make a loop.
+    // `from` is the clone of a reached map (a copy that follows its map, or may, shows the results the map
+    // renders). Plugging `from` into `into` would then make a loop.
     if (from == into)
         return true;
     for (const auto& [name, state] : mMaps)
@@ -174,11 +177,49 @@ void StressScript::Unplug(const std::string& map)
             const auto value = state.values.find(p.name);
             if (p.type == "texturemap" && value != state.values.end() && value->second.text == map &&
                 name != map) {
-                Emit("set " + name + " 2." + p.name + " none");
+                const std::string key = name + " 2." + p.name;
+                Emit("set " + key + " none");
+                ++mEchoes[key]; // later sets of the key are read from the echoes after this one
                 value->second = Expected{"none", std::string(), -1};
+                RendersOwn(name);
             }
         }
     }
+}
+
+// An edit that queues a render of the map: it renders its own values from now on, and the map it followed
+// (or may have followed) lets it go, so that cloning that map makes a new copy.
+void StressScript::RendersOwn(const std::string& map)
+{
+    for (auto& [name, state] : mMaps)
+        if (state.clone == map)
+            state.clone.clear();
+    MapState& state = mMaps[map];
+    state.pixels = Pixels::Own;
+    state.followed.clear();
+}
+
+// A step that may render the map or not: a following copy may have stopped following. Its map still names
+// it as its clone, since it may follow still.
+void StressScript::MayRender(const std::string& map)
+{
+    MapState& state = mMaps[map];
+    if (state.pixels == Pixels::Follows) {
+        state.pixels = Pixels::Unknown;
+        state.followed.clear();
+    }
+}
+
+// The map's outputs are made anew, or the map goes: its copy stops following and keeps what it showed.
+void StressScript::NewOutputs(const std::string& map)
+{
+    MapState& state = mMaps[map];
+    const auto copy = mMaps.find(state.clone);
+    if (copy != mMaps.end() && copy->second.pixels == Pixels::Follows) {
+        copy->second.pixels = Pixels::Unknown;
+        copy->second.followed.clear();
+    }
+    state.clone.clear();
 }
 
 void StressScript::Generate(int steps)
@@ -191,7 +232,7 @@ void StressScript::Generate(int steps)
         {30, &StressScript::SetParameter}, {8, &StressScript::ScriptSet},
         {4, &StressScript::TogglePanel},   {4, &StressScript::SwitchGraph},
         {2, &StressScript::ChangePackage}, {4, &StressScript::ReloadOrReset},
-        {2, &StressScript::Clone},         {2, &StressScript::Delete},
+        {3, &StressScript::Clone},         {2, &StressScript::Delete},
         {2, &StressScript::Create},        {4, &StressScript::OutputSize},
         {8, &StressScript::Presets},       {5, &StressScript::PlugImage},
         {3, &StressScript::SaveOrLoad},    {1, &StressScript::Bake},
@@ -228,6 +269,7 @@ void StressScript::SetParameter()
     const std::string key = map + " 2." + param.name;
     Emit("set " + key + " " + Quote(Value(param)));
     mMaps[map].values[param.name] = Expected{std::string(), key, mEchoes[key]++};
+    RendersOwn(map); // also when the value is the one held
 }
 
 // A value set by identifier, as scripts set it: numbers whose range the block lists.
@@ -251,6 +293,7 @@ void StressScript::ScriptSet()
                                                        : "setInputBool";
     Emit("call " + map + ".IVorlaneTexMap." + function + " " + value + " " + param.name);
     mMaps[map].values[param.name] = Expected{value, std::string(), -1};
+    RendersOwn(map);
 }
 
 void StressScript::TogglePanel()
@@ -261,8 +304,12 @@ void StressScript::TogglePanel()
     MapState& state = mMaps[map];
     Emit((state.panelOpen ? "panel-close " : "panel ") + map);
     state.panelOpen = !state.panelOpen;
-    if (state.panelOpen)
-        state.values.erase("outputsize"); // the size lock may square it
+    if (state.panelOpen) {
+        // The size lock may square it, which renders.
+        state.values.erase("outputsize");
+        state.size.clear();
+        MayRender(map);
+    }
 }
 
 void StressScript::SwitchGraph()
@@ -301,11 +348,14 @@ void StressScript::ReloadOrReset()
     if (Chance(50)) {
         Emit("touch " + Quote(mMaps[map].package));
         Emit("click " + map + " 1002");
+        NewOutputs(map);
+        RendersOwn(map);
         // A reload selects the package's first graph, with the values that graph had; the presets made
         // since the load go with the package unloaded.
         MapState& state = mMaps[map];
         state.presets.clear();
         state.selectedPreset.clear();
+        state.size.clear();
         for (const Graph& graph : mGraphs)
             if (graph.package == state.package) {
                 if (graph.label != state.graph) {
@@ -317,12 +367,17 @@ void StressScript::ReloadOrReset()
             }
     } else {
         Emit("click " + map + " 1028");
-        // The values go back to their defaults; the maps plugged into image inputs stay.
+        RendersOwn(map);
+        mMaps[map].size.clear();
+        // The values go back to their defaults; an image input's is no map.
         const Graph* graph = FindGraph(mMaps[map].package, mMaps[map].graph);
         auto& values = mMaps[map].values;
-        for (const ParamLine& p : graph->params)
-            if (p.type != "texturemap")
+        for (const ParamLine& p : graph->params) {
+            if (p.type == "texturemap")
+                values[p.name] = Expected{"none", std::string(), -1};
+            else
                 values.erase(p.name);
+        }
     }
 }
 
@@ -343,7 +398,8 @@ void StressScript::Clone()
     MapState state = mMaps[map];
     state.panelOpen = false;
     state.clone.clear();
-    state.linked = true;
+    state.pixels = Pixels::Follows;
+    state.followed = map;
     mMaps[copy] = state;
     mMaps[map].clone = copy;
 }
@@ -358,6 +414,7 @@ void StressScript::Delete()
     if (mMaps[map].panelOpen)
         Emit("panel-close " + map);
     Emit("delete " + map);
+    NewOutputs(map);
     mMaps.erase(map);
     for (auto& [name, state] : mMaps)
         if (state.clone == map)
@@ -387,13 +444,25 @@ void StressScript::OutputSize()
     if (map.empty())
         return;
     const int width = 16 << Pick(4), height = 16 << Pick(4);
-    const std::string key = map + " 2.outputsize";
-    Emit("set " + key + " " + std::to_string(width) + "," + std::to_string(height));
+    const std::string key = map + " 2.outputsize",
+                      size = std::to_string(width) + "," + std::to_string(height);
+    Emit("set " + key + " " + size);
     const int ordinal = mEchoes[key]++;
-    if (mMaps[map].panelOpen)
-        mMaps[map].values.erase("outputsize"); // the size lock may square it
-    else
-        mMaps[map].values["outputsize"] = Expected{std::string(), key, ordinal};
+    MapState& state = mMaps[map];
+    if (state.panelOpen) {
+        // The size rollup renders, and its lock may square the size.
+        RendersOwn(map);
+        state.values.erase("outputsize");
+        state.size.clear();
+        return;
+    }
+    // Without the panel, only a size that differs renders.
+    if (state.size.empty())
+        MayRender(map);
+    else if (state.size != size)
+        RendersOwn(map);
+    state.values["outputsize"] = Expected{std::string(), key, ordinal};
+    state.size = size;
 }
 
 // Presets with names beyond ASCII: created (named uniquely), exported and imported, applied from the
@@ -420,11 +489,15 @@ void StressScript::Presets()
     if (what == 1 && state.panelOpen) {
         Emit("ui-set " + map + " listWidget " + Quote("double-click " + it->first));
         Emit("pump");
+        RendersOwn(map);
         state.selectedPreset = it->first;
         if (it->second.graph == state.graph)
             state.values = it->second.values;
         else
             state.values.clear();
+        // The panel's size lock may square the preset's size.
+        state.values.erase("outputsize");
+        state.size.clear();
         return;
     }
     if (what == 2 && state.presets.count(state.selectedPreset)) {
@@ -452,7 +525,12 @@ void StressScript::PlugImage()
             return; // the plug would make a loop
         const std::string key = map + " 2." + p.name;
         Emit("set " + key + " " + source);
-        mMaps[map].values[p.name] = Expected{source, key, mEchoes[key]++};
+        auto& value = mMaps[map].values[p.name];
+        // Emptying an input that holds no map renders nothing.
+        const bool rendered = source != "none" || (!value.text.empty() && value.text != "none");
+        value = Expected{source, key, mEchoes[key]++};
+        if (rendered)
+            RendersOwn(map);
         return;
     }
 }
@@ -469,9 +547,11 @@ void StressScript::SaveOrLoad()
     Emit("load " + Quote(scene));
     mMaps = mSaved;
     for (auto& [name, state] : mMaps) {
+        // A scene keeps no copy following its map: each map renders its own values.
         state.panelOpen = false;
-        state.linked = false; // a scene keeps no clone links: each map renders its own values
         state.clone.clear();
+        state.pixels = Pixels::Own;
+        state.followed.clear();
     }
 }
 

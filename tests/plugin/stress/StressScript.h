@@ -1,7 +1,7 @@
 #pragma once
 // A seeded host script of what a busy user and scripts do at once to several maps on the sample packages,
-// with the model of what each map must hold afterwards: its package, graph, the values last set and the
-// maps plugged into its image inputs.
+// with the model of what each map must hold afterwards: its package, graph, the values last set, the maps
+// plugged into its image inputs and whose results its outputs show.
 #include "HostListing.h"
 
 #include <cstdint>
@@ -36,6 +36,15 @@ struct PresetState
     std::map<std::string, Expected> values;
 };
 
+// What a map's outputs show: the renders of its own values, those of the map it follows (a copy, until it
+// renders values of its own), or pixels the model cannot know: a following copy's panel was opened (which
+// may render), or the map it followed made its outputs anew or went (the copy kept what it showed).
+enum class Pixels {
+    Own,
+    Follows,
+    Unknown,
+};
+
 struct MapState
 {
     std::string package; // empty: no package
@@ -44,10 +53,12 @@ struct MapState
     std::map<std::string, PresetState> presets; // by name
     std::string selectedPreset;
     bool panelOpen = false;
-    // A map is cloned once: while its clone lives, cloning it gives that clone again, and the clone's
-    // outputs show the results the map receives.
+    // A map is cloned once: while its copy follows it, cloning it gives that copy again. Named here also
+    // while the copy may follow it (its panel was opened), so that the map is not cloned then.
     std::string clone;
-    bool linked = false; // a clone whose outputs follow another map's
+    Pixels pixels = Pixels::Own;
+    std::string followed; // with Pixels::Follows: the map whose clone this is
+    std::string size;     // the output size "W,H" in pixels while known: setting it again renders nothing
 };
 
 using Model = std::map<std::string, MapState>;
@@ -76,6 +87,9 @@ private:
     void Load(const std::string& map, const std::string& package, const std::string& graph);
     bool FeedsInto(const std::string& from, const std::string& into) const;
     void Unplug(const std::string& map);
+    void RendersOwn(const std::string& map);
+    void MayRender(const std::string& map);
+    void NewOutputs(const std::string& map);
 
     void SetParameter();
     void ScriptSet();

@@ -3,9 +3,10 @@
 // busy user and scripts on several maps at once (edits of every input type while renders run, graph
 // switches, reloads, resets, clones, deletes, output sizes, presets with names beyond ASCII, scenes saved
 // and opened, bakes), runs it, and checks afterwards that every parameter reads what its input holds, that
-// the values last set are held, that the saved scene opens in a new host with every value and every
-// output's pixels, and that the pixels equal a fresh render of the same values. Exit status 0 when all
-// holds; the faults found are printed, with the script kept in KEEP_FOLDER (or a temporary folder).
+// the values last set are held, that a copy following its map shows that map's pixels, that the saved scene
+// opens in a new host with every value and every output's pixels, and that the pixels equal a fresh render
+// of the same values (for a following copy, of its map's). Exit status 0 when all holds; the faults found
+// are printed, with the script kept in KEEP_FOLDER (or a temporary folder).
 #include "HostListing.h"
 #include "StressScript.h"
 #include "host_process.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <set>
 
 namespace {
@@ -51,17 +53,28 @@ public:
         CheckRun("the busy run", busy);
         CheckValues(script, lines);
         CheckAgreement(script.Maps(), lines);
+        CheckFollowers(script.Maps(), lines);
+
+        // The map of each later run whose pixels each map must show; a map not named is not compared.
+        const Plugs plugs = PlugsOf(script.Maps(), lines);
+        Sources reopened, fresh;
+        for (const auto& [name, state] : script.Maps()) {
+            if (ShowsOwn(script.Maps(), plugs, name))
+                reopened[name] = name;
+            if (const std::optional<std::string> source = FreshSource(script.Maps(), plugs, name))
+                fresh[name] = *source;
+        }
 
         std::vector<std::string> reopen = {"load " + Quoted(Scene()), kWait};
         const std::vector<std::string> plain = Listing(script.Maps(), false);
         reopen.insert(reopen.end(), plain.begin(), plain.end());
         const HostRun opened = Host("opened", reopen);
         CheckRun("the scene opened again", opened);
-        Compare(script.Maps(), lines, Lines(opened.out), true, "the scene opened again");
+        Compare(script.Maps(), lines, Lines(opened.out), true, reopened, "the scene opened again");
 
-        const HostRun fresh = Host("fresh", FreshRender(script, lines));
-        CheckRun("the fresh render", fresh);
-        Compare(script.Maps(), lines, Lines(fresh.out), false, "a fresh render of the same values");
+        const HostRun freshRun = Host("fresh", FreshRender(script, lines, fresh));
+        CheckRun("the fresh render", freshRun);
+        Compare(script.Maps(), lines, Lines(freshRun.out), false, fresh, "a fresh render of the same values");
         return Report();
     }
 
@@ -69,6 +82,10 @@ private:
     std::string Package(const std::string& name) const { return mFolder + "/packages/" + name + ".vrlar"; }
     std::string Scene() const { return mFolder + "/final.scene"; }
     static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+    // By map: the maps plugged into its image inputs; the map of another run whose pixels it must show.
+    using Plugs = std::map<std::string, std::vector<std::string>>;
+    using Sources = std::map<std::string, std::string>;
 
     void Fault(const std::string& what)
     {
@@ -343,9 +360,92 @@ private:
         }
     }
 
-    // The listings of two runs agree: every parameter's value (with `values`) and every channel's pixels.
+    // A fault for each channel in which two listings of channels differ.
+    void ChannelFaults(const std::string& prefix, const std::string& other,
+                       const std::vector<std::string>& la, const std::vector<std::string>& lb)
+    {
+        if (la != lb)
+            for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
+                if (i >= la.size() || i >= lb.size() || la[i] != lb[i])
+                    Fault(prefix + (i < la.size() ? la[i] : " -") + other + (i < lb.size() ? lb[i] : " -"));
+    }
+
+    // A copy that follows its map shows the pixels of each result the map received, whatever values the
+    // copy holds.
+    void CheckFollowers(const Model& maps, const std::vector<std::string>& lines)
+    {
+        const std::size_t final = FinalListing(lines, maps);
+        for (const auto& [name, state] : maps) {
+            if (state.pixels != Pixels::Follows)
+                continue;
+            const std::size_t copy = FindLine(lines, "map \"" + name + "\" channels=", final);
+            const std::size_t map = FindLine(lines, "map \"" + state.followed + "\" channels=", final);
+            if (copy == std::string::npos || map == std::string::npos) {
+                Fault("the busy run: " + name + " or " + state.followed +
+                      ", which it follows, is not listed");
+                continue;
+            }
+            ChannelFaults("the busy run: " + name + " follows " + state.followed + " but shows",
+                          "; " + state.followed + " shows", ParseChannels(lines, copy),
+                          ParseChannels(lines, map));
+        }
+    }
+
+    // The maps plugged into each map's image inputs, as the busy run's final listing names them.
+    static Plugs PlugsOf(const Model& maps, const std::vector<std::string>& lines)
+    {
+        Plugs plugs;
+        std::size_t from = FinalListing(lines, maps);
+        for (const auto& [name, state] : maps) {
+            for (const ParamLine& p : ParamsOf(lines, from))
+                if (p.block == "2" && p.type == "texturemap" && !p.value.empty() && p.value != "none")
+                    plugs[name].push_back(p.value);
+            from = FindLine(lines, "map \"" + name + "\" channels=", from);
+            if (from == std::string::npos)
+                break;
+            ++from;
+        }
+        return plugs;
+    }
+
+    // Whether the pixels `name` ended with are a render of its own values from its plugged maps' own values,
+    // which is what a scene load renders. `depth` ends a loop of plugs (which the plug-in refuses).
+    static bool ShowsOwn(const Model& maps, const Plugs& plugs, const std::string& name,
+                         std::size_t depth = 0)
+    {
+        const auto found = maps.find(name);
+        if (found == maps.end() || found->second.pixels != Pixels::Own || depth > maps.size())
+            return false;
+        const auto plugged = plugs.find(name);
+        return plugged == plugs.end() ||
+               std::all_of(plugged->second.begin(), plugged->second.end(),
+                           [&](const std::string& map) { return ShowsOwn(maps, plugs, map, depth + 1); });
+    }
+
+    // The map of a fresh render (each map given its own values) that shows the pixels `name` ended with: the
+    // map itself when it showed its own values, the end of its follow chain when it followed a map; none
+    // when those pixels, or those of a map it plugs, are unknown. The fresh render plugs maps so resolved.
+    static std::optional<std::string> FreshSource(const Model& maps, const Plugs& plugs,
+                                                  const std::string& name, std::size_t depth = 0)
+    {
+        const auto found = maps.find(name);
+        if (found == maps.end() || found->second.pixels == Pixels::Unknown || depth > maps.size())
+            return std::nullopt;
+        if (found->second.pixels == Pixels::Follows)
+            return FreshSource(maps, plugs, found->second.followed, depth + 1);
+        const auto plugged = plugs.find(name);
+        if (plugged != plugs.end())
+            for (const std::string& map : plugged->second)
+                if (!FreshSource(maps, plugs, map, depth + 1))
+                    return std::nullopt;
+        return name;
+    }
+
+    // The listings of two runs agree: every parameter's value (with `values`), and the pixels of each map
+    // that `sources` names with the map of the second run that shows them.
     void Compare(const Model& maps, const std::vector<std::string>& first,
-                 const std::vector<std::string>& second, bool values, const std::string& what)
+                 const std::vector<std::string>& second, bool values, const Sources& sources,
+                 const std::string& what)
     {
         std::size_t a = FinalListing(first, maps), b = 0;
         for (const auto& [name, state] : maps) {
@@ -368,13 +468,19 @@ private:
                             Fault(what + ": " + name + " " + (i < ta.size() ? ta[i] : "-") + " became " +
                                   (i < tb.size() ? tb[i] : "-"));
             }
-            const std::vector<std::string> la = ParseChannels(first, ca), lb = ParseChannels(second, cb);
-            // A clone's outputs showed the results of the map it was cloned from.
-            if (la != lb && !state.linked)
-                for (std::size_t i = 0; i < std::max(la.size(), lb.size()); ++i)
-                    if (i >= la.size() || i >= lb.size() || la[i] != lb[i])
-                        Fault(what + ": " + name + (i < la.size() ? la[i] : " -") + " became" +
-                              (i < lb.size() ? lb[i] : " -"));
+            const auto source = sources.find(name);
+            if (source != sources.end()) {
+                const std::size_t cs = source->second == name
+                                           ? cb
+                                           : FindLine(second, "map \"" + source->second + "\" channels=");
+                if (cs == std::string::npos)
+                    Fault(what + ": " + source->second + " is not listed");
+                else
+                    ChannelFaults(
+                        what + ": " + name +
+                            (source->second == name ? "" : " (the pixels of " + source->second + ")"),
+                        " became", ParseChannels(first, ca), ParseChannels(second, cs));
+            }
             a = ca + 1;
             b = cb + 1;
         }
@@ -393,8 +499,10 @@ private:
         return false;
     }
 
-    // New maps given the values the busy run ended with, then the maps plugged into image inputs.
-    std::vector<std::string> FreshRender(const StressScript& script, const std::vector<std::string>& lines)
+    // New maps given the values the busy run ended with, then the maps plugged into image inputs: for a
+    // plugged copy that followed its map, the map whose render it showed.
+    std::vector<std::string> FreshRender(const StressScript& script, const std::vector<std::string>& lines,
+                                         const Sources& sources)
     {
         std::vector<std::string> commands, plugs;
         std::size_t from = FinalListing(lines, script.Maps());
@@ -411,7 +519,9 @@ private:
                     continue;
                 std::string value = p.value;
                 if (p.type == "texturemap") {
-                    plugs.push_back("set " + name + " 2." + p.name + " " + value);
+                    const auto source = sources.find(value);
+                    plugs.push_back("set " + name + " 2." + p.name + " " +
+                                    (source != sources.end() ? source->second : value));
                     continue;
                 }
                 if (p.name == "outputsize") {
