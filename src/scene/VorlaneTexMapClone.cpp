@@ -143,19 +143,23 @@ void VorlaneTexMap::PrepareOwnRender()
         followed->SetClone(nullptr);
         renderAll = true;
     }
-    // This map and the clones that follow it, which show what it renders.
-    std::set<VorlaneTexMap*> followers;
-    for (VorlaneTexMap* map = this; map && followers.insert(map).second; map = map->GetClone()) {
-    }
-    const auto sharesFolder = [&](VorlaneTexMap* map) {
-        return followers.count(map) == 0 && SameGuid(map->mGuid, mGuid);
+    // Another map with this GUID is rare: only then are the clones that follow this map (and show what it
+    // renders) gathered.
+    const auto sameGuid = [this](const VorlaneTexMap* map) {
+        return map != this && SameGuid(map->mGuid, mGuid);
     };
-    if (std::any_of(LiveMaps().begin(), LiveMaps().end(), sharesFolder)) {
-        GUID guid;
-        CoCreateGuid(&guid);
-        for (VorlaneTexMap* follower : followers)
-            follower->mGuid = guid;
-        renderAll = true;
+    if (std::any_of(LiveMaps().begin(), LiveMaps().end(), sameGuid)) {
+        std::set<VorlaneTexMap*> followers;
+        for (VorlaneTexMap* map = this; map && followers.insert(map).second; map = map->GetClone()) {
+        }
+        const auto sharesFolder = [&](VorlaneTexMap* map) { return sameGuid(map) && !followers.count(map); };
+        if (std::any_of(LiveMaps().begin(), LiveMaps().end(), sharesFolder)) {
+            GUID guid;
+            CoCreateGuid(&guid);
+            for (VorlaneTexMap* follower : followers)
+                follower->mGuid = guid;
+            renderAll = true;
+        }
     }
     mShowsFollowedPixels = false;
     if (!renderAll)
