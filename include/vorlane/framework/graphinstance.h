@@ -49,6 +49,11 @@ public:
     // Null when no output (input) has the uid; the first one when uids repeat.
     OutputInstance* findOutput(std::uint32_t uid) const;
     InputInstanceBase* findInput(std::uint32_t uid) const;
+    // Every input takes the value of other's input of the same uid exactly (see
+    // InputInstanceBase::copyValueFrom); other is an instance of the same graph, from
+    // this package or one made from the same description. The outputs the changed
+    // values alter are marked dirty.
+    void copyValuesFrom(const GraphInstance& other);
 
     // A registry attaches itself when it makes a state for this instance and detaches
     // when it is cleared; the destructor asks every attached one to drop its state.

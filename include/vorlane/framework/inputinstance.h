@@ -37,6 +37,10 @@ public:
     // numerical values compare their raw bytes with previous; images and texts
     // report and clear their modified mark and ignore previous.
     virtual bool pollModified(const void* previous) = 0;
+    // Takes other's value exactly (numbers bit for bit, an image shared, not copied) when other is an
+    // input of the same kind and type, and marks the altered outputs dirty when that changes the value.
+    // False, nothing changed, for an input of another kind or type.
+    virtual bool copyValueFrom(const InputInstanceBase& other) = 0;
 
     const InputDescBase& getDesc() const { return *mDesc; }
     GraphInstance& getGraphInstance() const { return *mGraphInstance; }
@@ -106,6 +110,7 @@ public:
     void restoreDefault() override;
     bool differsFromDefault() const override;
     bool pollModified(const void* previous) override;
+    bool copyValueFrom(const InputInstanceBase& other) override;
     string formatValue() const override;
     bool parseValue(const string& text) override;
     const void* rawValue() const override { return &mValue; }
@@ -126,6 +131,7 @@ public:
     void restoreDefault() override;
     bool differsFromDefault() const override { return mImage != nullptr; }
     bool pollModified(const void* previous) override;
+    bool copyValueFrom(const InputInstanceBase& other) override;
 
 private:
     std::shared_ptr<InputImage> mImage;
@@ -145,6 +151,7 @@ public:
     void restoreDefault() override;
     bool differsFromDefault() const override;
     bool pollModified(const void* previous) override;
+    bool copyValueFrom(const InputInstanceBase& other) override;
 
 private:
     const InputDescString& getStringDesc() const { return static_cast<const InputDescString&>(getDesc()); }

@@ -215,6 +215,40 @@ TEST_F(InputValues, ImageValues)
     EXPECT_TRUE(image.pollModified(nullptr));
 }
 
+// A copy takes every value exactly: a float that its text form ("%g") would round, a NaN, a text and the
+// image itself; only the outputs whose values changed are marked.
+TEST_F(InputValues, AnotherInstanceTakesEveryValueExactly)
+{
+    value<InputInstanceFloat>("float").setValue(0.123456789f);
+    value<InputInstanceFloat3>("float3").setValue({{std::nanf(""), -0.0f, 1e-30f}});
+    value<InputInstanceInt2>("int2").setValue({{-7, 1 << 30}});
+    value<InputInstanceString>("text").setString("M\xC3\xBCller");
+    const auto pixels = makeImage();
+    value<InputInstanceImage>("image").setImage(pixels);
+
+    const auto copy = make_shared_aligned<GraphInstance>(mPackage->getGraphs().at(0));
+    for (const auto& output : copy->getOutputs())
+        output->takeDirty();
+    copy->copyValuesFrom(*mInstance);
+    for (std::size_t i = 0; i < copy->getInputs().size(); ++i) {
+        const InputInstanceBase& from = *mInstance->getInputs()[i];
+        const InputInstanceBase& to = *copy->getInputs()[i];
+        SCOPED_TRACE(from.getDesc().mIdentifier.c_str());
+        if (const auto* number = dynamic_cast<const InputInstanceNumericalBase*>(&from))
+            EXPECT_EQ(dynamic_cast<const InputInstanceNumericalBase&>(to).rawValueBytes(),
+                      number->rawValueBytes());
+    }
+    EXPECT_EQ(dynamic_cast<const InputInstanceString&>(*copy->getInputs()[5]).getString(), "M\xC3\xBCller");
+    EXPECT_EQ(dynamic_cast<const InputInstanceImage&>(*copy->getInputs()[4]).getImage(), pixels);
+    EXPECT_TRUE(copy->getOutputs()[0]->takeDirty());
+    EXPECT_FALSE(copy->getOutputs()[1]->takeDirty());
+
+    // Taken again, nothing changes; an input of another type is refused.
+    copy->copyValuesFrom(*mInstance);
+    EXPECT_FALSE(copy->getOutputs()[0]->takeDirty());
+    EXPECT_FALSE(copy->getInputs()[0]->copyValueFrom(*mInstance->getInputs()[2]));
+}
+
 TEST(InputValueTypes, ComponentCountsAndFloatTypes)
 {
     const std::pair<int, unsigned> counts[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 1},  {5, 0},

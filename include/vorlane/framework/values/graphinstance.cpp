@@ -50,6 +50,19 @@ InputInstanceBase* GraphInstance::findInput(std::uint32_t uid) const
     return index < mInputs.size() ? mInputs[index].get() : nullptr;
 }
 
+void GraphInstance::copyValuesFrom(const GraphInstance& other)
+{
+    // Input by input where the two lists match (uids may repeat), else by uid.
+    for (std::size_t i = 0; i < mInputs.size(); ++i) {
+        const std::uint32_t uid = mInputs[i]->getDesc().mUid;
+        const InputInstanceBase* source = i < other.mInputs.size() && other.mInputs[i]->getDesc().mUid == uid
+                                              ? other.mInputs[i].get()
+                                              : other.findInput(uid);
+        if (source)
+            mInputs[i]->copyValueFrom(*source);
+    }
+}
+
 void GraphInstance::attachRenderer(Details::GraphStates* registry)
 {
     mRegistries.push_back(registry);

@@ -75,6 +75,19 @@ template <typename T> bool InputInstanceNumerical<T>::pollModified(const void* p
     return std::memcmp(&mValue, previous, sizeof(T)) != 0;
 }
 
+template <typename T> bool InputInstanceNumerical<T>::copyValueFrom(const InputInstanceBase& other)
+{
+    const auto* same = dynamic_cast<const InputInstanceNumerical<T>*>(&other);
+    if (!same)
+        return false;
+    // Compared by bytes: a NaN or a negative zero is taken as it is.
+    if (std::memcmp(&mValue, &same->mValue, sizeof(T)) != 0) {
+        mValue = same->mValue;
+        markAlteredOutputsDirty();
+    }
+    return true;
+}
+
 template <typename T> string InputInstanceNumerical<T>::formatValue() const
 {
     return formatNumber(mValue);
@@ -121,6 +134,14 @@ void InputInstanceImage::restoreDefault()
     setImage(nullptr);
 }
 
+bool InputInstanceImage::copyValueFrom(const InputInstanceBase& other)
+{
+    const auto* same = dynamic_cast<const InputInstanceImage*>(&other);
+    if (same)
+        setImage(same->mImage);
+    return same != nullptr;
+}
+
 bool InputInstanceImage::pollModified(const void*)
 {
     // Always asked, so that a change reported once is not reported again.
@@ -152,6 +173,14 @@ void InputInstanceString::restoreDefault()
 bool InputInstanceString::differsFromDefault() const
 {
     return mValue != getStringDesc().mDefaultValue;
+}
+
+bool InputInstanceString::copyValueFrom(const InputInstanceBase& other)
+{
+    const auto* same = dynamic_cast<const InputInstanceString*>(&other);
+    if (same)
+        setString(same->mValue);
+    return same != nullptr;
 }
 
 bool InputInstanceString::pollModified(const void*)
