@@ -103,6 +103,9 @@ BOOL CreateDirectoryW(LPCWSTR pathName, void* securityAttributes);
 // Renames or moves a file; MOVEFILE_REPLACE_EXISTING replaces an existing file at the new name in one step.
 BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
 BOOL DeleteFileW(LPCWSTR fileName);
+// A second name for an existing file (not a folder); fails with ERROR_ALREADY_EXISTS when the new name
+// exists. The security attributes are not offered (null).
+BOOL CreateHardLinkW(LPCWSTR fileName, LPCWSTR existingFileName, void* securityAttributes);
 
 // File handles. CREATE_NEW fails with ERROR_FILE_EXISTS when the name exists, be it a file, a folder or a
 // link, and so never writes through a link; CREATE_ALWAYS truncates. Sharing modes and security attributes

@@ -280,6 +280,21 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags)
     return TRUE;
 }
 
+BOOL CreateHardLinkW(LPCWSTR fileName, LPCWSTR existingFileName, void* securityAttributes)
+{
+    const std::string to = Win32::LinuxPathFromWindows(fileName ? fileName : L"");
+    const std::string from = Win32::LinuxPathFromWindows(existingFileName ? existingFileName : L"");
+    if (to.empty() || from.empty() || securityAttributes) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        SetLastError(errno == EPERM ? ERROR_ACCESS_DENIED : LastErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL DeleteFileW(LPCWSTR fileName)
 {
     const std::string path = Win32::LinuxPathFromWindows(fileName ? fileName : L"");

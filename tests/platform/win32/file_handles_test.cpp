@@ -69,4 +69,20 @@ TEST_F(FileHandles, MoveReplacesTheTargetNameAndNeverWritesThroughALink)
     EXPECT_FALSE(DeleteFileW(Windows("target.txt").c_str()));
     EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
+
+// A hard link keeps the content its file had when a later write replaces the file by a rename.
+TEST_F(FileHandles, AHardLinkKeepsTheContentAReplacedFileHad)
+{
+    WriteFile(mFolder.File("file"), "first");
+    ASSERT_TRUE(CreateHardLinkW(Windows("link").c_str(), Windows("file").c_str(), nullptr));
+    EXPECT_FALSE(CreateHardLinkW(Windows("link").c_str(), Windows("file").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+    EXPECT_FALSE(CreateHardLinkW(Windows("other").c_str(), Windows("missing").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+
+    WriteFile(mFolder.File("new.tmp"), "second");
+    ASSERT_TRUE(MoveFileExW(Windows("new.tmp").c_str(), Windows("file").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(ReadFile(mFolder.File("file")), "second");
+    EXPECT_EQ(ReadFile(mFolder.File("link")), "first");
+}
 } // namespace
