@@ -15,6 +15,18 @@ std::unique_ptr<CacheWriter>& Instance()
     static std::unique_ptr<CacheWriter> instance;
     return instance;
 }
+
+// <cache folder>\VorlaneCache\<map>\<uid>.vorlanecache: both folders, an existing one being no error.
+void CreateFileFolders(const std::wstring& path)
+{
+    const std::size_t file = path.find_last_of(L'\\');
+    if (file == std::wstring::npos)
+        return;
+    const std::size_t map = path.find_last_of(L'\\', file == 0 ? 0 : file - 1);
+    if (map != std::wstring::npos)
+        CreateDirectoryW(path.substr(0, map + 1).c_str(), nullptr);
+    CreateDirectoryW(path.substr(0, file + 1).c_str(), nullptr);
+}
 } // namespace
 
 CacheWriter::CacheWriter(WriteFunction write) : mWrite(std::move(write))
@@ -61,15 +73,37 @@ void CacheWriter::Queue(const std::wstring& path, const VorlaneTexture& texture,
 {
     Job job;
     job.texture = texture;
-    job.pixels.assign(static_cast<const unsigned char*>(texture.buffer),
-                      static_cast<const unsigned char*>(texture.buffer) + size);
+    job.pixels = std::make_shared<std::vector<unsigned char>>(
+        static_cast<const unsigned char*>(texture.buffer),
+        static_cast<const unsigned char*>(texture.buffer) + size);
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        auto [queued, added] = mQueued.insert_or_assign(path, std::move(job));
-        if (added)
-            mOrder.push_back(path);
+        Enqueue(path, std::move(job));
     }
     mWork.notify_one();
+}
+
+void CacheWriter::Copy(const std::wstring& from, const std::wstring& to)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    const auto queued = mQueued.find(from);
+    const auto writing = mWriting.find(from);
+    if (queued == mQueued.end() && writing == mWriting.end()) {
+        // The file is complete, and no write of it starts while the lock is held.
+        CreateFileFolders(to);
+        CreateHardLinkW(to.c_str(), from.c_str(), nullptr); // a file that is not there leaves to uncached
+        return;
+    }
+    Job job = queued != mQueued.end() ? queued->second : writing->second;
+    Enqueue(to, std::move(job));
+    mWork.notify_one();
+}
+
+void CacheWriter::Enqueue(const std::wstring& path, Job job)
+{
+    auto [queued, added] = mQueued.insert_or_assign(path, std::move(job));
+    if (added)
+        mOrder.push_back(path);
 }
 
 template <class Matches> CacheWriter::Order::iterator CacheWriter::NextFree(const Matches& matches)
@@ -85,9 +119,9 @@ void CacheWriter::Write(std::unique_lock<std::mutex>& lock, Order::iterator next
     auto queued = mQueued.find(path);
     Job job = std::move(queued->second);
     mQueued.erase(queued);
-    mWriting.insert(path);
+    mWriting.emplace(path, job);
     lock.unlock();
-    job.texture.buffer = job.pixels.data();
+    job.texture.buffer = job.pixels->data();
     mWrite(path, job.texture); // a file that cannot be written leaves the output uncached
     lock.lock();
     mWriting.erase(path);
@@ -103,7 +137,8 @@ template <class Matches> void CacheWriter::Finish(const Matches& matches)
         const Order::iterator next = NextFree(matches);
         if (next != mOrder.end())
             Write(lock, next);
-        else if (std::any_of(mWriting.begin(), mWriting.end(), matches))
+        else if (std::any_of(mWriting.begin(), mWriting.end(),
+                             [&](const auto& writing) { return matches(writing.first); }))
             mDone.wait(lock); // then the path's newer job, if any, goes to whoever takes it first
         else
             break;
@@ -152,14 +187,7 @@ void CacheWriter::Run()
 
 bool CacheWriter::WriteFile(const std::wstring& path, const VorlaneTexture& texture)
 {
-    // <cache folder>\VorlaneCache\<map>\<uid>.vorlanecache: both folders, an existing one being no error.
-    const std::size_t file = path.find_last_of(L'\\');
-    if (file != std::wstring::npos) {
-        const std::size_t map = path.find_last_of(L'\\', file == 0 ? 0 : file - 1);
-        if (map != std::wstring::npos)
-            CreateDirectoryW(path.substr(0, map + 1).c_str(), nullptr);
-        CreateDirectoryW(path.substr(0, file + 1).c_str(), nullptr);
-    }
+    CreateFileFolders(path);
     return CacheFile::Write(path, texture);
 }
 } // namespace Vorlane

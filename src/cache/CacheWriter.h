@@ -54,6 +54,11 @@ public:
     // Copies the texture's first level (size bytes) and queues it for path, in place of the pixels still
     // waiting for that path.
     void Queue(const std::wstring& path, const VorlaneTexture& texture, std::size_t size);
+    // to gets the pixels the file from holds once the writes handed over for it so far are done: those of
+    // its waiting or running write, queued for to as well (without another copy), or else the file itself,
+    // linked under the second name (a later write of from replaces its name, never its content). Nothing
+    // when from is neither written nor there.
+    void Copy(const std::wstring& from, const std::wstring& to);
     // Return once no write of path (of any path that begins with folder; of any path) waits or runs; the
     // calling thread writes the queued ones that no other thread writes.
     void WaitFor(const std::wstring& path);
@@ -68,8 +73,8 @@ public:
 private:
     struct Job
     {
-        VorlaneTexture texture{}; // its buffer points into pixels
-        std::vector<unsigned char> pixels;
+        VorlaneTexture texture{};                           // its buffer points into pixels
+        std::shared_ptr<std::vector<unsigned char>> pixels; // shared by the copies of one result
     };
 
     using Order = std::deque<std::wstring>;
@@ -77,6 +82,8 @@ private:
     void Run();
     // The first path in mOrder that matches and that no thread writes; mOrder.end() when there is none.
     template <class Matches> Order::iterator NextFree(const Matches& matches);
+    // Puts job in the place of the job waiting for path, or behind the others.
+    void Enqueue(const std::wstring& path, Job job);
     // Takes the job of the path at next out of the queue and writes it with lock released.
     void Write(std::unique_lock<std::mutex>& lock, Order::iterator next);
     // The three waits: writes the matching jobs it can take, waits for the matching paths being written.
@@ -84,11 +91,11 @@ private:
 
     WriteFunction mWrite;
     mutable std::mutex mMutex;
-    std::condition_variable mWork;                 // a job was queued or written, or the writer must stop
-    std::condition_variable mDone;                 // a job was written
-    Order mOrder;                                  // paths in the order their first waiting job came
-    std::unordered_map<std::wstring, Job> mQueued; // the newest waiting job of each path
-    std::unordered_set<std::wstring> mWriting;     // the paths being written, by any thread
+    std::condition_variable mWork;                  // a job was queued or written, or the writer must stop
+    std::condition_variable mDone;                  // a job was written
+    Order mOrder;                                   // paths in the order their first waiting job came
+    std::unordered_map<std::wstring, Job> mQueued;  // the newest waiting job of each path
+    std::unordered_map<std::wstring, Job> mWriting; // the paths being written, by any thread, with their jobs
     bool mStop = false;
     int mWaiters = 0;
     std::thread mThread;

@@ -99,6 +99,13 @@ void VorlaneCache::WaitForMapWrites(const VorlaneTexMap* map)
         writer->WaitForFolder(GetCacheFolder(map));
 }
 
+void VorlaneCache::CopyOutputFile(VorlaneOutput& from, VorlaneOutput& to)
+{
+    if (CacheWriter* writer = CacheWriter::GetInstance())
+        writer->Copy(GetCacheFolder(from.GetParentVorlane()) + CacheFileName(&from),
+                     GetCacheFolder(to.GetParentVorlane()) + CacheFileName(&to));
+}
+
 bool VorlaneCache::LoadOutputFromDisk(VorlaneOutput* output)
 {
     std::wstring path;

@@ -40,6 +40,9 @@ public:
     void WriteOutputToDisk(VorlaneOutput* output, const VorlaneTexture& texture);
     // Returns once every queued write of the map's folder is done (a scene save, a bake).
     void WaitForMapWrites(const VorlaneTexMap* map);
+    // The cache file of to (an output of another map) gets the pixels from's holds, as from's last result
+    // leaves it, without waiting for the writer; nothing after shut-down.
+    void CopyOutputFile(VorlaneOutput& from, VorlaneOutput& to);
     // Fills the sub-map from its cache file (without writing the cache); false, with the sub-map untouched,
     // when there is no usable file: missing, unreadable, refused (see CacheFile.h) or of a format the
     // outputs do not show.
