@@ -204,4 +204,17 @@ bool CopyPixels(const VorlaneTexture& texture, std::uint64_t sourceBytes, Bitmap
         PutRow(texture, in + rowBytes * static_cast<std::size_t>(y), y, bitmap, words, floats);
     return true;
 }
+
+bool CopyBitmapPixels(Bitmap& from, Bitmap& to)
+{
+    const int width = from.Width(), height = from.Height();
+    if (width != to.Width() || height != to.Height())
+        return false;
+    // Float colours carry every storage's channels unchanged, alpha included.
+    std::vector<BMM_Color_fl> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y)
+        if (!from.GetPixels(0, y, width, row.data()) || !to.PutPixels(0, y, width, row.data()))
+            return false;
+    return true;
+}
 } // namespace Vorlane

@@ -26,4 +26,8 @@ int GetCopyBytesPerPixel(int pixelFormat);
 // written, for a format the copy does not read, a texture of another size than the bitmap, or a buffer
 // too short for its size.
 bool CopyPixels(const VorlaneTexture& texture, std::uint64_t sourceBytes, Bitmap& bitmap);
+
+// Copies every pixel of one bitmap into another of the same size, exactly (alpha included), whatever their
+// storages keep. False when the sizes differ or a row cannot be read or written.
+bool CopyBitmapPixels(Bitmap& from, Bitmap& to);
 } // namespace Vorlane

@@ -7,6 +7,7 @@
 #include "cache/VorlaneCache.h"
 #include "module/VorlaneOutputClassDesc.h"
 #include "module/VorlaneReport.h"
+#include "outputs/PixelCopy.h"
 #include "outputs/VorlaneOutput.h"
 #include "outputs/VorlaneSampler.h"
 #include "presets/PresetNames.h"
@@ -80,7 +81,6 @@ void RenderNow(Quendra::GraphInstance& graphInstance, bool withCallbacks)
 
 void VorlaneTexMap::CreateVorlaneOutputs(bool addPackagePresets)
 {
-    PrepareOwnRender();
     if (Quendra::GraphInstance* graph = GetSelectedGraphInstance()) {
         for (const auto& outputInstance : graph->getOutputs())
             outputInstance->markDirty();
@@ -129,6 +129,21 @@ VorlaneOutput* VorlaneTexMap::CreateVorlaneOutput(Quendra::OutputInstance* outpu
     Bitmap* OutputBitmap = output ? TheManager->Create(&output->GetBitmapInfoRef()) : nullptr;
     DbgAssert(OutputBitmap);
     return GiveBitmap(output, OutputBitmap) ? output : nullptr;
+}
+
+VorlaneOutput* VorlaneTexMap::CopyOutput(VorlaneOutput& shown, Quendra::OutputInstance* outputInstance)
+{
+    Bitmap* pixels = shown.GetOutputBitmap();
+    VorlaneOutput* output = pixels ? MakeOutput(outputInstance, nullptr) : nullptr;
+    if (!output)
+        return nullptr;
+    output->GetBitmapInfoRef() = shown.GetBitmapInfoRef();
+    Bitmap* bitmap = TheManager->Create(&output->GetBitmapInfoRef());
+    if (bitmap && !Vorlane::CopyBitmapPixels(*pixels, *bitmap)) {
+        bitmap->DeleteThis();
+        bitmap = nullptr;
+    }
+    return GiveBitmap(output, bitmap) ? output : nullptr;
 }
 
 VorlaneOutput* VorlaneTexMap::MakeOutput(Quendra::OutputInstance* outputInstance,
@@ -201,7 +216,6 @@ void VorlaneTexMap::ClearVorlaneOutputs()
         // Materials that still use it are told and let go first; then it deletes itself.
         output->DeleteMe();
     }
-    SetClone(nullptr);
     NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
 }
 
@@ -211,58 +225,39 @@ void VorlaneTexMap::RenderSelectedGraphNow()
 {
     if (Quendra::GraphInstance* graph = GetSelectedGraphInstance()) {
         RenderNow(*graph, false);
-        for (const auto& outputInstance : graph->getOutputs()) {
-            const auto result = TakeNewestResult(*outputInstance);
-            VorlaneOutput* output = VorlaneOutput::FromOutputInstance(outputInstance.get());
-            const VorlaneTexture* texture =
-                outputInstance->isEnabled() && output ? ReadableTexture(result.get()) : nullptr;
-            if (texture)
-                ShowResult(*output, *texture);
-        }
+        for (const auto& outputInstance : graph->getOutputs())
+            if (outputInstance->isEnabled())
+                ShowNewestResult(*outputInstance);
     }
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
 }
 
 void VorlaneTexMap::OnOutputRendered(Quendra::OutputInstance* outputInstance)
 {
-    if (!outputInstance || !outputInstance->isEnabled())
+    if (!outputInstance || !outputInstance->isEnabled() || !ShowNewestResult(*outputInstance))
         return;
-    const auto result = TakeNewestResult(*outputInstance);
-    VorlaneOutput* output = VorlaneOutput::FromOutputInstance(outputInstance);
-    const VorlaneTexture* texture = output ? ReadableTexture(result.get()) : nullptr;
-    if (!texture)
-        return;
-    ShowResult(*output, *texture);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
     NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
 }
 
-void VorlaneTexMap::ShowResult(VorlaneOutput& output, const VorlaneTexture& result)
+bool VorlaneTexMap::ShowNewestResult(Quendra::OutputInstance& outputInstance)
 {
-    // A map that follows another shares its folder, whose files are the other map's.
-    output.UpdateVorlaneOutput(result, TextureBytes(result), !FollowedMap());
-    if (VorlaneTexMap* clone = GetClone())
-        clone->RefreshLinkedOutput(output.GetOutputUid(), result);
-}
-
-void VorlaneTexMap::RefreshLinkedOutput(std::uint32_t outputUid, const VorlaneTexture& result)
-{
-    // The pixels come from memory, not from the cache file the writer thread may not have written yet: the
-    // same bytes, without the main thread waiting on that thread.
-    bool shown = false;
-    for (VorlaneOutput* output : mVorlaneOutputs) {
-        if (output->GetOutputInstance() && output->GetOutputUid() == outputUid) {
-            output->UpdateVorlaneOutput(result, TextureBytes(result), false);
-            shown = true;
-        }
+    // A render whose token is still queued was asked for this output; a result taken by an earlier task
+    // leaves none.
+    const bool rendered = outputInstance.getPendingTokenCount() != 0;
+    const auto result = TakeNewestResult(outputInstance);
+    VorlaneOutput* output = VorlaneOutput::FromOutputInstance(&outputInstance);
+    if (!output)
+        return false;
+    const VorlaneTexture* texture = ReadableTexture(result.get());
+    if (!texture) {
+        // A render that gave nothing to show leaves the output owed: its pixels are not its values'.
+        if (rendered)
+            outputInstance.markDirty();
+        return false;
     }
-    if (!shown)
-        return;
-    mShowsFollowedPixels = true;
-    if (VorlaneTexMap* clone = GetClone())
-        clone->RefreshLinkedOutput(outputUid, result);
-    NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
-    NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
+    output->UpdateVorlaneOutput(*texture, TextureBytes(*texture), true);
+    return true;
 }
 
 // --- The preview output.
@@ -517,16 +512,6 @@ ReferenceTarget* VorlaneTexMap::GetImageInputMap(Quendra::InputInstanceBase* inp
 {
     auto kept = mImageInputMaps.find(input);
     return kept != mImageInputMaps.end() && kept->second ? kept->second->GetRef() : nullptr;
-}
-
-VorlaneTexMap* VorlaneTexMap::GetClone() const
-{
-    return dynamic_cast<VorlaneTexMap*>(mClone.GetRef());
-}
-
-void VorlaneTexMap::SetClone(VorlaneTexMap* clone)
-{
-    mClone.SetRef(clone);
 }
 
 // --- Colour and viewport.

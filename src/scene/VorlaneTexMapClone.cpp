@@ -1,35 +1,31 @@
-// Cloning the map, the clone following the map's results until it renders its own values, and the map's
-// package file as the host's asset tracking sees it.
+// Copying the map, and the map's package file as the host's asset tracking sees it.
 //
-// A map's cache folder is named by its GUID, and a new clone shares it: it fills its outputs from the map's
-// files and then shows the map's results. Once the clone renders values of its own, it stops following and,
-// since the map still has that GUID, takes a new one: a map only ever writes a folder that no other map
-// fills its outputs from, except the clones following it, which show what it writes.
+// A copy is a map of its own from the start: it holds what the map holds at that moment (the package as
+// held, every graph's values, the selection and presets, copies of the maps plugged into its image inputs)
+// under a GUID, and so a cache folder, of its own. When the map's pixels are those of its values, the copy
+// takes them from memory; otherwise it renders its own values. Nothing of either map reaches the other
+// afterwards.
 #include "texmap/VorlaneTexMap.h"
 
+#include "browser/PackageBrowserParamDlg.h"
+#include "cache/VorlaneCache.h"
+#include "module/HoldSuspended.h"
 #include "module/VorlaneTexMapClassDesc.h"
-#include "scene/GraphValues.h"
-#include "texmap/PackageFile.h"
+#include "outputs/VorlaneOutput.h"
+#include "render/VorlaneRenderer.h"
 
+#include <vorlane/framework/channelusage.h>
 #include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
 #include <vorlane/framework/outputinstance.h>
-#include <vorlane/framework/preset.h>
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/Assets.h>
-#include <hostsdk/Hold.h>
 
 #include <algorithm>
-#include <cstring>
-#include <set>
 
 namespace {
 constexpr const MCHAR* kPackageFileDescription = L"Orvantic Vorlane File";
-
-bool SameGuid(const GUID& a, const GUID& b)
-{
-    return std::memcmp(&a, &b, sizeof(GUID)) == 0;
-}
 
 // The package file of one map for the host's asset tracking: read it, or point the map at another file
 // (which loads that package, as the file button does).
@@ -71,102 +67,117 @@ private:
 
 RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
 {
-    if (VorlaneTexMap* clone = GetClone())
-        return clone;
-    theHold.Suspend();
-    auto* clone = static_cast<VorlaneTexMap*>(GetVorlaneTexMapClassDesc()->Create(FALSE));
-    theHold.Resume();
-    SetClone(clone);
-    clone->mBeingCloned = true;
-    BaseClone(this, clone, remap);
-    // The same GUID: the clone reads and writes the same cache files.
-    clone->mGuid = mGuid;
-    // The dynamic block is not copied: its description is this map's own, and the clone builds its block from
-    // the package (the maps plugged into it are cloned below).
+    VorlaneTexMap* copy = nullptr;
+    {
+        const Vorlane::HoldSuspended suspended;
+        copy = static_cast<VorlaneTexMap*>(GetVorlaneTexMapClassDesc()->Create(FALSE));
+    }
+    BaseClone(this, copy, remap);
+    // The dynamic block is not copied: its description is this map's own, and the copy builds its block from
+    // its values (the maps plugged into it are copied below).
     for (int i : {kUVGenRef, kPresetsBlockRef, kParamsBlockRef, kTexOutRef})
-        clone->ReplaceReference(i, remap.CloneRef(GetReference(i)));
+        copy->ReplaceReference(i, remap.CloneRef(GetReference(i)));
 
-    clone->mPlaybackRate = mPlaybackRate;
-    clone->mStartTime = mStartTime;
-    clone->mFilterType = mFilterType;
-    clone->mEndCondition = mEndCondition;
-    clone->mAlphaSource = mAlphaSource;
-    clone->mAlphaAsMono = mAlphaAsMono;
-    clone->mAlphaAsRGB = mAlphaAsRGB;
-    clone->mPremultAlpha = mPremultAlpha;
-    clone->mBitmapInfo = mBitmapInfo;
-    clone->mValidity.SetEmpty();
+    copy->mPlaybackRate = mPlaybackRate;
+    copy->mStartTime = mStartTime;
+    copy->mFilterType = mFilterType;
+    copy->mEndCondition = mEndCondition;
+    copy->mAlphaSource = mAlphaSource;
+    copy->mAlphaAsMono = mAlphaAsMono;
+    copy->mAlphaAsRGB = mAlphaAsRGB;
+    copy->mPremultAlpha = mPremultAlpha;
+    copy->mBitmapInfo = mBitmapInfo;
+    copy->mValidity.SetEmpty();
 
-    clone->mInput.GetSelection().mSelectedGraph = mInput.GetSelection().mSelectedGraph;
-    const Quendra::GraphInstance* selected = FindSelectedGraphInstance();
-    const Quendra::Preset values = Vorlane::CaptureGraphValues(selected);
-    const Quendra::Preset* preset = selected ? &values : nullptr;
+    // The copy keeps the GUID it was made with, and so a cache folder of its own.
+    const bool showsItsValues = ShowsItsValues();
+    copy->CopyPackageAndValues(*this);
+    copy->CopyOutputs(*this, showsItsValues);
+    copy->RebuildRollouts();
+    copy->PlugImageInputCopies(*this, remap, showsItsValues);
+    if (!showsItsValues)
+        copy->RenderSelectedGraph();
+    copy->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
+    return copy;
+}
 
-    const MSTR path = GetMap().GetFileName();
-    if (!path.isNull() && Vorlane::PathExists(path.data())) {
-        clone->LoadVorlanePackage(MaxSDK::Util::Path(path.data()), false, true, preset);
-    } else if (mVorlanePackage) {
-        // The file is gone: the clone is made from the package held, as a scene load makes it.
-        const auto* assembly = mVorlanePackage->getAssemblyData();
-        clone->ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(
+bool VorlaneTexMap::ShowsItsValues() const
+{
+    const Quendra::GraphInstance* graph = FindSelectedGraphInstance();
+    if (!graph || mImageRefreshPosted || !mStaleImageInputs.empty())
+        return false;
+    const auto* renderer = Vorlane::VorlaneRenderer::FindInstance();
+    if (renderer && renderer->IsRenderPending(*graph))
+        return false;
+    for (const auto& outputInstance : graph->getOutputs()) {
+        if (outputInstance->isEnabled() &&
+            (outputInstance->isDirty() || outputInstance->getPendingTokenCount() != 0 ||
+             !VorlaneOutput::FromOutputInstance(outputInstance.get())))
+            return false;
+    }
+    return true;
+}
+
+void VorlaneTexMap::CopyPackageAndValues(const VorlaneTexMap& map)
+{
+    mLockResolutionRatio = map.mLockResolutionRatio;
+    mPackagePath = map.mPackagePath;
+    mPackageName = map.mPackageName;
+    mPackageFileTime = map.mPackageFileTime;
+    if (map.mVorlanePackage) {
+        // The package as the map holds it, never the file again, which may have changed since.
+        const auto* assembly = map.mVorlanePackage->getAssemblyData();
+        ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(
             assembly ? assembly->data() : nullptr, assembly ? assembly->size() : 0,
-            mVorlanePackage->getDescriptionXml().c_str()));
-        clone->mPackagePath = mPackagePath;
-        clone->mPackageName = mPackageName;
-        // No path: the package held is made anew, without the report of a missing file.
-        clone->LoadVorlanePackage(MaxSDK::Util::Path(), false, true, preset);
+            map.mVorlanePackage->getDescriptionXml().c_str()));
     }
-
-    // The presets the user made, and the one selected, go with the copy.
-    VorlaneInput::Selection& selection = clone->mInput.GetSelection();
-    selection.mPresetsByGraph = mInput.GetSelection().mPresetsByGraph;
-    selection.mSelectedPreset = mInput.GetSelection().mSelectedPreset;
-    clone->PlugImageInputCopies(*this, remap);
-    clone->mBeingCloned = false;
-    return clone;
+    mInput.GetSelection() = map.mInput.GetSelection();
+    CreateGraphInstances();
+    // Both packages come from one description: their graphs stand in the same order.
+    const std::size_t graphs = std::min(mGraphInstances.size(), map.mGraphInstances.size());
+    for (std::size_t i = 0; i < graphs; ++i)
+        mGraphInstances[i]->copyValuesFrom(*map.mGraphInstances[i]);
+    // The maps plugged into the other graphs' image inputs; the selected graph's get copies (below).
+    const Quendra::GraphInstance* selected = map.FindSelectedGraphInstance();
+    for (std::size_t i = 0; i < graphs; ++i) {
+        if (map.mGraphInstances[i].get() == selected)
+            continue;
+        for (const auto& input : map.mGraphInstances[i]->getInputs())
+            if (ReferenceTarget* plugged = map.GetImageInputMap(input.get()))
+                SetImageInputMap(mGraphInstances[i]->findInput(input->getDesc().mUid), plugged);
+    }
 }
 
-VorlaneTexMap* VorlaneTexMap::FollowedMap() const
+void VorlaneTexMap::CopyOutputs(const VorlaneTexMap& map, bool showsItsValues)
 {
-    for (VorlaneTexMap* map : LiveMaps())
-        if (map != this && map->GetClone() == this)
-            return map;
-    return nullptr;
-}
-
-void VorlaneTexMap::PrepareOwnRender()
-{
-    if (mBeingCloned)
-        return;
-    bool renderAll = mShowsFollowedPixels;
-    if (VorlaneTexMap* followed = FollowedMap()) {
-        followed->SetClone(nullptr);
-        renderAll = true;
-    }
-    // Another map with this GUID is rare: only then are the clones that follow this map (and show what it
-    // renders) gathered.
-    const auto sameGuid = [this](const VorlaneTexMap* map) {
-        return map != this && SameGuid(map->mGuid, mGuid);
-    };
-    if (std::any_of(LiveMaps().begin(), LiveMaps().end(), sameGuid)) {
-        std::set<VorlaneTexMap*> followers;
-        for (VorlaneTexMap* map = this; map && followers.insert(map).second; map = map->GetClone()) {
-        }
-        const auto sharesFolder = [&](VorlaneTexMap* map) { return sameGuid(map) && !followers.count(map); };
-        if (std::any_of(LiveMaps().begin(), LiveMaps().end(), sharesFolder)) {
-            GUID guid;
-            CoCreateGuid(&guid);
-            for (VorlaneTexMap* follower : followers)
-                follower->mGuid = guid;
-            renderAll = true;
+    Quendra::GraphInstance* graph = GetSelectedGraphInstance();
+    const Quendra::GraphInstance* mapGraph = map.FindSelectedGraphInstance();
+    if (graph && mapGraph) {
+        for (const auto& outputInstance : graph->getOutputs()) {
+            if (!outputInstance->isEnabled())
+                continue;
+            VorlaneOutput* shown =
+                showsItsValues
+                    ? VorlaneOutput::FromOutputInstance(mapGraph->findOutput(outputInstance->getDesc().mUid))
+                    : nullptr;
+            VorlaneOutput* output =
+                shown ? CopyOutput(*shown, outputInstance.get()) : CreateVorlaneOutput(outputInstance.get());
+            if (!output) {
+                outputInstance->markDirty(); // rendered with the rest, or at the next render
+                continue;
+            }
+            mVorlaneOutputs.push_back(output);
+            if (shown) {
+                outputInstance->takeDirty(); // it shows its values' pixels
+                Vorlane::VorlaneCache::GetInstance().CopyOutputFile(*shown, *output);
+            }
         }
     }
-    mShowsFollowedPixels = false;
-    if (!renderAll)
-        return;
-    if (Quendra::GraphInstance* graph = GetSelectedGraphInstance())
-        for (const auto& outputInstance : graph->getOutputs())
-            outputInstance->markDirty();
+    ChoosePreviewOutput();
+    if (!map.mPreviewOutputName.empty())
+        SetPreviewOutput(map.mPreviewOutputName, Quendra::ChannelUsage_Unknown);
+    RemapOutputChannels();
+    PackageBrowserParamDlg::ShowMap(*this);
 }
 
 void VorlaneTexMap::EnumAuxFiles(AssetEnumCallback& callback, DWORD flags)

@@ -18,6 +18,8 @@
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/ISave.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
@@ -369,6 +371,13 @@ IOResult VorlaneTexMap::Load(ILoad* iload)
     }
     if (loaded.hasGuid)
         mGuid = loaded.guid;
+    // A map opened beside a live map of its GUID (a merged scene, a scene opened twice, a copy saved when
+    // copies shared their map's GUID) takes one of its own: two maps never render into one folder.
+    const auto sameGuid = [this](const VorlaneTexMap* map) {
+        return map != this && std::memcmp(&map->mGuid, &mGuid, sizeof mGuid) == 0;
+    };
+    if (std::any_of(LiveMaps().begin(), LiveMaps().end(), sameGuid))
+        GenerateNewGuid();
     for (auto& [key, presets] : loaded.presets) {
         VorlaneInput::PresetMap& ofGraph = selection.mPresetsByGraph[key];
         for (auto& named : presets)

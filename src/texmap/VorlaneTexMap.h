@@ -148,7 +148,7 @@ public:
     // Queues the selected graph on the renderer wrapper; nothing without one.
     void RenderSelectedGraph();
     // The main-thread step for one computed output of the selected graph: its newest result into its
-    // output sub-map, the cache and the clone's output; then the map's dependents are told.
+    // output sub-map and the cache; then the map's dependents are told.
     void OnOutputRendered(Quendra::OutputInstance* outputInstance);
     // Renders the selected graph synchronously and makes one output sub-map per enabled output that got a
     // result; chooses the preview output; with addPackagePresets, adds the package's own presets.
@@ -161,11 +161,7 @@ public:
     VorlaneOutput* CreateVorlaneOutput(Quendra::OutputInstance* outputInstance);
     // Renders the selected graph synchronously into the existing sub-maps.
     void RenderSelectedGraphNow();
-    // The map this one follows (it was cloned from it) got a result: every sub-map of that output uid shows
-    // its pixels, as its cache file would give them, and so does this map's own clone; dependents are told.
-    void RefreshLinkedOutput(std::uint32_t outputUid, const VorlaneTexture& result);
-    // Detaches and deletes every sub-map, after the materials using one let it go. The clone, whose outputs
-    // no longer match, stops following this map.
+    // Detaches and deletes every sub-map, after the materials using one let it go.
     void ClearVorlaneOutputs();
     const std::vector<VorlaneOutput*>& GetVorlaneOutputs() const { return mVorlaneOutputs; }
 
@@ -186,8 +182,8 @@ public:
     // --- Image inputs follow the maps plugged into them (VorlaneTexMapImageInputs.cpp).
 
     // Whether this map's pixels reach target: target holds this map, directly or through other maps and
-    // blocks, or is one of its output sub-maps or its clone (or holds one). Plugging target into an image
-    // input of this map would make a loop.
+    // blocks, or is one of its output sub-maps (or holds one). Plugging target into an image input of this
+    // map would make a loop.
     bool FeedsInto(ReferenceTarget* target);
     // The dynamic block's texture-map parameter id changed. Another map (or none) is rendered into the
     // input's image (or clears it) at once; the same map, whose pixels changed, once the main thread is free
@@ -198,24 +194,17 @@ public:
     void MakeImageInput(ParamID id);
     // After the dynamic block was made again: each image input's plugged map goes back into its parameter.
     void RestoreImagePlugs();
-    // On a clone just made from original: each image input takes the remap directory's copy of the map
-    // plugged into the same input of original.
-    void PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap);
-    // The map's clone (weakly held) while it follows this map: it shows the results this map receives.
-    VorlaneTexMap* GetClone() const;
-    void SetClone(VorlaneTexMap* clone);
+    // On a copy just made from original: each image input of the selected graph takes the remap
+    // directory's copy of the map plugged into the same input of original. With keepImages the inputs keep
+    // the images copied from original (its pixels are theirs); otherwise each is rendered from its copy.
+    void PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap, bool keepImages);
 
     // --- Copies (src/scene/VorlaneTexMapClone.cpp).
 
-    // The live map whose clone this map is, or null. Such a map shows that map's results and shares its
-    // cache folder, which it never writes, until it renders its own values.
-    VorlaneTexMap* FollowedMap() const;
-    // Called before the map renders its own values (an edit, a reset, new outputs). It stops following the
-    // map it was cloned from, and when a map that does not follow it has its GUID, it takes a new one (and
-    // so a cache folder of its own), which the clones following it share. The next render then renders
-    // every output when the map showed another map's pixels or has a new folder to fill. Nothing happens
-    // while Clone makes the map: a new clone renders the values of the map it copies.
-    void PrepareOwnRender();
+    // Whether every enabled output of the selected graph shows the pixels of the values the map holds: none
+    // is dirty, none waits for a result, the graph waits for no render and no image input for its plugged
+    // map's pixels.
+    bool ShowsItsValues() const;
     // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
     // rollups of an open panel.
     void RebuildRollouts();
@@ -305,8 +294,9 @@ public:
     // Rebuilds the map from those chunks, in any order, without the package file. A damaged chunk is
     // skipped, the rest loads and the answer is IO_ERROR.
     IOResult Load(ILoad* iload) override;
-    // Cloned once: while the clone lives and follows this map, every later request gets it. It shares the
-    // GUID and so the cache, and shows this map's results until its own values are rendered.
+    // A new map that holds what this one holds now, under a GUID of its own, showing the same pixels when
+    // they are those of the values (taken from memory), else rendering its values. Each request makes a
+    // new map; a remap directory shares one copy within one copy of a tree.
     RefTargetHandle Clone(RemapDir& remap) override;
     // The package file, recorded as an input asset or, when accessors are asked for, as an accessor that
     // points the map at another file.
@@ -387,13 +377,21 @@ private:
     // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances),
     // after the output sub-maps and the image-input entries that point into them.
     void ReleaseGraphInstances();
-    // Every map alive, in the order they were made: the maps that may share a GUID.
+    // Every map alive, in the order they were made: a map opened from a scene beside a live map of its GUID
+    // takes a new one.
     static std::vector<VorlaneTexMap*>& LiveMaps();
-    // A result into the output (and its cache file, unless the map follows another), then into the clone's.
-    void ShowResult(VorlaneOutput& output, const VorlaneTexture& result);
+    // The newest result of the output into its sub-map and cache file; false when there is none to show. A
+    // render that gave nothing showable marks the output dirty again.
+    bool ShowNewestResult(Quendra::OutputInstance& outputInstance);
+    // Clone's steps: the package as held, the selection, presets and every graph's values; then the outputs,
+    // copies of the map's when it shows its values, else empty ones that the copy's render fills.
+    void CopyPackageAndValues(const VorlaneTexMap& map);
+    void CopyOutputs(const VorlaneTexMap& map, bool showsItsValues);
     // Outputs: the sub-map made for an output instance, the preview choice after outputs were made, the
     // channel table with its message, and the selectors inserted into materials (VorlaneTexMapOutputs.cpp).
     VorlaneOutput* MakeOutput(Quendra::OutputInstance* outputInstance, const VorlaneTexture* result);
+    // A new sub-map for the output instance holding a copy of shown's bitmap; null when none is made.
+    VorlaneOutput* CopyOutput(VorlaneOutput& shown, Quendra::OutputInstance* outputInstance);
     // The output takes the bitmap; without one it is detached and deleted (false).
     static bool GiveBitmap(VorlaneOutput* output, Bitmap* bitmap);
     void ChoosePreviewOutput();
@@ -454,9 +452,7 @@ private:
     std::set<const Quendra::InputInstanceBase*> mStaleImageInputs; // compared by address only
     bool mImageRefreshPosted = false;
     std::pair<int, int> mImageInputSize{0, 0}; // the size the plugged maps were last rendered at
-    MaxSDK::SingleWeakRefMaker mClone;
-    bool mShowsFollowedPixels = false; // some output shows a result of the map this one follows(ed)
-    bool mBeingCloned = false;         // set while Clone makes this map
+    bool mKeepImages = false; // set while a copy's plugs go in: its inputs already hold their images
     TexHandle* mTexHandle = nullptr;
     Interval mViewportInterval;
 };

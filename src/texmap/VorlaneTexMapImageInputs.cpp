@@ -20,8 +20,8 @@
 
 namespace {
 // Walks the objects a map's pixels reach: its real dependents (the blocks that hold it, their maps, and so
-// on), and, for every map met, its output sub-maps and its clone, which hold it weakly and so are not its
-// dependents but show its pixels all the same.
+// on), and, for every map met, its output sub-maps, which hold it weakly and so are not its dependents but
+// show its pixels all the same.
 class PixelReach final : public DependentEnumProc
 {
 public:
@@ -42,8 +42,6 @@ public:
         if (auto* map = dynamic_cast<VorlaneTexMap*>(maker)) {
             for (VorlaneOutput* output : map->GetVorlaneOutputs())
                 mRoots.push_back(output);
-            if (VorlaneTexMap* clone = map->GetClone())
-                mRoots.push_back(clone);
         }
         return DEP_ENUM_CONTINUE;
     }
@@ -79,7 +77,8 @@ void VorlaneTexMap::ImageParamChanged(ParamID id)
     Texmap* plugged = mDynamicBlock->GetTexmap(id, 0);
     if (!plugged || plugged != GetImageInputMap(input)) {
         SetImageInputMap(input, plugged);
-        MakeImageInput(id);
+        if (!mKeepImages)
+            MakeImageInput(id);
         return;
     }
     // The block names one parameter of the map that changed; every parameter holding it follows.
@@ -139,11 +138,12 @@ void VorlaneTexMap::RestoreImagePlugs()
     }
 }
 
-void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap)
+void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap, bool keepImages)
 {
     if (!original.mDynamicBlock || !original.mDynamicBlockDesc || !mDynamicBlock)
         return;
     const Vorlane::HoldSuspended suspended;
+    mKeepImages = keepImages;
     for (int i = 0; i < original.mDynamicBlockDesc->Count(); ++i) {
         const ParamID id = original.mDynamicBlockDesc->IndextoID(i);
         if (original.mDynamicBlockDesc->GetParamDef(id).type != TYPE_TEXMAP)
@@ -157,6 +157,7 @@ void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir
         if (own >= 0 && copy && !FeedsInto(copy))
             mDynamicBlock->SetValue(own, 0, copy);
     }
+    mKeepImages = false;
 }
 
 void VorlaneTexMap::ScheduleImageRefresh(const Quendra::InputInstanceBase* input)

@@ -106,7 +106,6 @@ void VorlaneTexMap::ResetInputs()
     Quendra::GraphInstance* graphInstance = GetSelectedGraphInstance();
     if (!graphInstance)
         return;
-    PrepareOwnRender();
     for (const auto& input : graphInstance->getInputs()) {
         if (input->getDesc().mIdentifier != "$outputsize")
             input->restoreDefault();

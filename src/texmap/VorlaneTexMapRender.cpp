@@ -14,7 +14,6 @@ void VorlaneTexMap::RenderSelectedGraph()
     const std::shared_ptr<Quendra::GraphInstance> graphInstance = SelectedGraphShared();
     if (!graphInstance)
         return;
-    PrepareOwnRender();
     FollowImageInputSize();
     if (auto* renderer = Vorlane::VorlaneRenderer::GetInstance())
         renderer->QueueRender(graphInstance);

@@ -203,7 +203,8 @@ TEST_F(PluggedMapTest, AnInputFollowsThePixelsOfThePluggedMap)
     Settle();
 }
 
-// A clone plugs the copy of the plugged map that the cloning made, and renders with it as the map does.
+// A clone plugs the copy of the plugged map that the cloning made, shows the map's pixels and renders with
+// its plug as the map does.
 TEST_F(PluggedMapTest, AClonePlugsTheCopyOfThePluggedMap)
 {
     VorlaneTexMap* source = NewMap(L"source");
@@ -216,9 +217,11 @@ TEST_F(PluggedMapTest, AClonePlugsTheCopyOfThePluggedMap)
     auto* clone = static_cast<VorlaneTexMap*>(CloneRefHierarchy(map));
     ASSERT_NE(clone, nullptr);
     ASSERT_TRUE(mScene.Add(L"clone", clone));
-    ASSERT_NE(source->GetClone(), nullptr);
-    EXPECT_EQ(Block(clone)->GetTexmap(GrimeMask(clone)), source->GetClone());
-    EXPECT_NE(Image(clone), nullptr);
+    auto* sourceCopy = dynamic_cast<VorlaneTexMap*>(Block(clone)->GetTexmap(GrimeMask(clone)));
+    ASSERT_NE(sourceCopy, nullptr);
+    EXPECT_NE(sourceCopy, source);
+    EXPECT_EQ(Image(clone), Image(map)) << "the image of the same pixels";
+    EXPECT_TRUE(OutputPixels(clone) == OutputPixels(map));
     // Renders of the same values give the same pixels.
     SetSeed(map, 9);
     SetSeed(clone, 9);

@@ -382,7 +382,7 @@ TEST_F(OutputsTest, ABakeASceneSaveACloneAndTheExitFindTheNewestCacheFiles)
              std::string error;
              EXPECT_TRUE(HostCore::SaveSceneFile(folder.File("saved.scene"), mScene, error)) << error;
          }},
-        {"clone filling its outputs",
+        {"a map of the GUID filling its outputs",
          [](VorlaneTexMap*, VorlaneTexMap* clone) {
              clone->ClearVorlaneOutputs();
              clone->RecreateOutputsFromCache();
@@ -395,7 +395,6 @@ TEST_F(OutputsTest, ABakeASceneSaveACloneAndTheExitFindTheNewestCacheFiles)
         VorlaneTexMap* map = Loaded("brick_wall");
         VorlaneTexMap* clone = Loaded("brick_wall", L"clone"); // shows the first seed's pixels
         clone->SetGuid(map->GetGuid());
-        map->SetClone(clone);
         const std::size_t outputs = map->GetVorlaneOutputs().size();
         {
             HeldProcessWrites held;
@@ -404,7 +403,7 @@ TEST_F(OutputsTest, ABakeASceneSaveACloneAndTheExitFindTheNewestCacheFiles)
             c.read(map, clone);
             EXPECT_EQ(held.Log().size(), outputs) << "every output's file written first";
         }
-        if (std::string(c.name) == "clone filling its outputs") {
+        if (std::string(c.name) == "a map of the GUID filling its outputs") {
             for (VorlaneOutput* output : map->GetVorlaneOutputs())
                 EXPECT_EQ(Digest(Output(clone, output->GetOutputLabel())->GetOutputBitmap()),
                           Digest(output->GetOutputBitmap()));
@@ -413,38 +412,59 @@ TEST_F(OutputsTest, ABakeASceneSaveACloneAndTheExitFindTheNewestCacheFiles)
     }
 }
 
-// A clone that follows its map shows each of the map's results at once, from memory: the main thread never
-// waits on the cache writer (held here until the end), and the pixels are those the cache file then gives.
-TEST_F(OutputsTest, AFollowingClonesOutputsTakeTheMapsResultsWithoutWaitingOnTheWriter)
+// A copy of a map that shows its values takes the map's pixels and cache files from memory: nobody waits on
+// the writer (held here) whether a file's write waits, runs or is done. Every storage keeps its pixels
+// exactly, and a later write of the map's file leaves the copy's as it was.
+TEST_F(OutputsTest, ACopyTakesTheMapsPixelsAndCacheFilesWithoutWaitingOnTheWriter)
 {
-    VorlaneTexMap* map = Loaded("brick_wall");
-    VorlaneTexMap* clone = Loaded("brick_wall", L"clone");
-    clone->SetGuid(map->GetGuid());
-    map->SetClone(clone);
-    // Held until a reader waits for a write: a wait releases them, and shows in the log.
-    HeldWrites writes;
-    auto writer = std::make_unique<Vorlane::CacheWriter>(writes.Function(true));
-    writes.Hold(true, true, writer.get());
-    Vorlane::CacheWriter::Install(std::move(writer));
-    const OutputMessages messages(clone);
-    SetSeed(map, 11);
-    Settle();
-    for (VorlaneOutput* output : map->GetVorlaneOutputs())
-        EXPECT_EQ(Digest(Output(clone, output->GetOutputLabel())->GetOutputBitmap()),
-                  Digest(output->GetOutputBitmap()));
-    EXPECT_EQ(messages.count, 5) << "the clone's dependents heard of each output";
-    EXPECT_EQ(writes.Log(), std::vector<std::string>()) << "nobody waited for a write";
+    const auto copy = [&](VorlaneTexMap* map, const std::wstring& name) {
+        auto* made = static_cast<VorlaneTexMap*>(CloneRefHierarchy(map));
+        EXPECT_TRUE(mScene.Add(name, made));
+        return made;
+    };
+    const auto files = [](VorlaneTexMap* map) {
+        std::vector<std::string> bytes;
+        for (VorlaneOutput* output : map->GetVorlaneOutputs())
+            bytes.push_back(ReadFile(
+                Win32::LinuxPathFromWindows(Vorlane::VorlaneCache::GetInstance().GetCacheFilePath(output))));
+        return bytes;
+    };
+    const auto digests = [](VorlaneTexMap* map) {
+        std::vector<std::string> shown;
+        for (VorlaneOutput* output : map->GetVorlaneOutputs())
+            shown.push_back(Digest(output->GetOutputBitmap()));
+        return shown;
+    };
+    for (bool exposed : {true, false}) {
+        HostCore::SetBitmapMemoryExposed(exposed);
+        for (const char* sample : {"brick_wall", "wood_planks", "metal_plates"}) {
+            SCOPED_TRACE(std::string(sample) + (exposed ? " through memory" : " through PutPixels"));
+            VorlaneTexMap* map = Loaded(sample);
+            const std::vector<std::string> firstFiles = files(map);
+            VorlaneTexMap* written = copy(map, L"written"); // every file of the map is on disk
+            EXPECT_EQ(digests(written), digests(map));
 
-    writes.Hold(false);
-    Vorlane::CacheWriter::WaitForAllWrites();
-    VorlaneTexMap* reader = Loaded("brick_wall", L"reader");
-    reader->SetGuid(map->GetGuid());
-    reader->ClearVorlaneOutputs();
-    reader->RecreateOutputsFromCache();
-    for (VorlaneOutput* output : clone->GetVorlaneOutputs())
-        EXPECT_EQ(Digest(Output(reader, output->GetOutputLabel())->GetOutputBitmap()),
-                  Digest(output->GetOutputBitmap()));
-    Vorlane::CacheWriter::Install(nullptr);
+            HeldWrites writes;
+            auto writer = std::make_unique<Vorlane::CacheWriter>(writes.Function(true));
+            writes.Hold(true, true, writer.get());
+            Vorlane::CacheWriter::Install(std::move(writer));
+            SetSeed(map, 11);
+            Settle();
+            ASSERT_TRUE(writes.WaitStarted(1)); // one file being written, the others waiting
+            VorlaneTexMap* pending = copy(map, L"pending");
+            EXPECT_EQ(digests(pending), digests(map));
+            EXPECT_NE(digests(pending), digests(written));
+            EXPECT_EQ(writes.Log(), std::vector<std::string>()) << "nobody waited for a write";
+            writes.Hold(false);
+            Vorlane::CacheWriter::WaitForAllWrites();
+
+            EXPECT_EQ(files(pending), files(map));
+            EXPECT_EQ(files(written), firstFiles) << "the map's later writes leave the copy's files";
+            Vorlane::CacheWriter::Install(nullptr);
+            mScene.Clear();
+            Settle();
+        }
+    }
 }
 } // namespace
 
