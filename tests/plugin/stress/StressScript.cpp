@@ -74,14 +74,42 @@ std::string StressScript::AnyMap()
     return it->first;
 }
 
+std::string StressScript::PickMap(const std::function<bool(const MapState&)>& fits)
+{
+    std::vector<std::string> fitting;
+    for (const auto& [name, state] : mMaps)
+        if (fits(state))
+            fitting.push_back(name);
+    return fitting.empty() ? std::string()
+                           : fitting[static_cast<std::size_t>(Pick(static_cast<int>(fitting.size())))];
+}
+
 std::string StressScript::MapWithPackage()
 {
-    std::vector<std::string> loaded;
-    for (const auto& [name, state] : mMaps)
-        if (!state.package.empty())
-            loaded.push_back(name);
-    return loaded.empty() ? std::string()
-                          : loaded[static_cast<std::size_t>(Pick(static_cast<int>(loaded.size())))];
+    return PickMap([](const MapState& state) { return !state.package.empty(); });
+}
+
+// The first image input of the map's graph, or null.
+const ParamLine* StressScript::ImageInput(const MapState& state) const
+{
+    if (const Graph* graph = FindGraph(state.package, state.graph))
+        for (const ParamLine& p : graph->params)
+            if (p.type == "texturemap")
+                return &p;
+    return nullptr;
+}
+
+// Whether a map (or a copy) is plugged into an image input of the map.
+bool StressScript::Plugs(const MapState& state) const
+{
+    const Graph* graph = FindGraph(state.package, state.graph);
+    for (const ParamLine& p : graph ? graph->params : std::vector<ParamLine>()) {
+        const auto value = state.values.find(p.name);
+        if (p.type == "texturemap" && value != state.values.end() && !value->second.text.empty() &&
+            value->second.text != "none")
+            return true;
+    }
+    return false;
 }
 
 std::string StressScript::NewName()
@@ -129,9 +157,7 @@ std::string StressScript::Value(const ParamLine& param)
 void StressScript::Load(const std::string& map, const std::string& package, const std::string& graph)
 {
     MapState& state = mMaps[map];
-    Unplug(map); // the maps plugged into the old graph's image inputs go with it
-    NewOutputs(map);
-    RendersOwn(map);
+    Unplug(map);
     state.package = package;
     state.graph = graph;
     state.values.clear();
@@ -140,33 +166,32 @@ void StressScript::Load(const std::string& map, const std::string& package, cons
     // Small outputs keep the renders short.
     const std::string key = map + " 2.outputsize";
     const int side = 32 << Pick(3);
-    state.size = std::to_string(side) + "," + std::to_string(side);
-    Emit("set " + key + " " + state.size);
+    Emit("set " + key + " " + std::to_string(side) + "," + std::to_string(side));
     state.values["outputsize"] = Expected{std::string(), key, mEchoes[key]++};
 }
 
 bool StressScript::FeedsInto(const std::string& from, const std::string& into) const
 {
-    // Whether the pixels of `into` reach `from`: `from` is `into`, a map plugged into `from` is reached, or
-    // `from` is the clone of a reached map (a copy that follows its map, or may, shows the results the map
-    // renders). Plugging `from` into `into` would then make a loop.
+    // Whether the pixels of `into` reach `from`: `from` is `into`, or a named map plugged into `from` is
+    // reached (a copy plugs copies only, which no named map reaches). Plugging `from` into `into` would then
+    // make a loop.
     if (from == into)
         return true;
-    for (const auto& [name, state] : mMaps)
-        if (state.clone == from && FeedsInto(name, into))
-            return true;
     const auto found = mMaps.find(from);
-    if (found == mMaps.end())
+    const Graph* graph =
+        found == mMaps.end() ? nullptr : FindGraph(found->second.package, found->second.graph);
+    if (!graph)
         return false;
     for (const auto& [param, expected] : found->second.values)
-        if (const Graph* graph = FindGraph(found->second.package, found->second.graph))
-            for (const ParamLine& p : graph->params)
-                if (p.name == param && p.type == "texturemap" && expected.text != "none" &&
-                    !expected.text.empty() && FeedsInto(expected.text, into))
-                    return true;
+        for (const ParamLine& p : graph->params)
+            if (p.name == param && p.type == "texturemap" && expected.copy < 0 && expected.text != "none" &&
+                !expected.text.empty() && FeedsInto(expected.text, into))
+                return true;
     return false;
 }
 
+// Before the map's outputs are made anew (a package loaded or reloaded), the maps that plug it let it go: the
+// new outputs would put the host's channel selector in their slots in its place, as in a material's.
 void StressScript::Unplug(const std::string& map)
 {
     for (auto& [name, state] : mMaps) {
@@ -181,45 +206,39 @@ void StressScript::Unplug(const std::string& map)
                 Emit("set " + key + " none");
                 ++mEchoes[key]; // later sets of the key are read from the echoes after this one
                 value->second = Expected{"none", std::string(), -1};
-                RendersOwn(name);
             }
         }
     }
 }
 
-// An edit that queues a render of the map: it renders its own values from now on, and the map it followed
-// (or may have followed) lets it go, so that cloning that map makes a new copy.
-void StressScript::RendersOwn(const std::string& map)
+// The plugs of a map's copy: the clone plugs an unnamed copy of each named map plugged in (one copy of it
+// within one clone, however often the tree plugs it), and the script lists that map's values right after
+// the clone, for the fresh render of the copy. A copy plugged in is copied as it is: the new copy holds the
+// same.
+void StressScript::CopyPlugs(MapState& state, const std::string& clone, std::map<std::string, int>& made)
 {
-    for (auto& [name, state] : mMaps)
-        if (state.clone == map)
-            state.clone.clear();
-    MapState& state = mMaps[map];
-    state.pixels = Pixels::Own;
-    state.followed.clear();
-}
-
-// A step that may render the map or not: a following copy may have stopped following. Its map still names
-// it as its clone, since it may follow still.
-void StressScript::MayRender(const std::string& map)
-{
-    MapState& state = mMaps[map];
-    if (state.pixels == Pixels::Follows) {
-        state.pixels = Pixels::Unknown;
-        state.followed.clear();
+    const Graph* graph = FindGraph(state.package, state.graph);
+    for (const ParamLine& p : graph ? graph->params : std::vector<ParamLine>()) {
+        const auto value = state.values.find(p.name);
+        if (p.type != "texturemap" || value == state.values.end() || value->second.copy >= 0 ||
+            value->second.text.empty() || value->second.text == "none")
+            continue;
+        const std::string map = value->second.text;
+        const auto source = mMaps.find(map);
+        if (source == mMaps.end())
+            continue;
+        const auto [copy, first] = made.emplace(map, static_cast<int>(mCopies.size()));
+        if (first) {
+            Copy held{map, clone, source->second};
+            held.state.panelOpen = false;
+            mCopies.push_back(held);
+            Emit("channels " + map);
+            Emit("params " + map);
+            CopyPlugs(held.state, clone, made);
+            mCopies[static_cast<std::size_t>(copy->second)].state = held.state;
+        }
+        value->second = Expected{"(" + map + ")", std::string(), -1, copy->second};
     }
-}
-
-// The map's outputs are made anew, or the map goes: its copy stops following and keeps what it showed.
-void StressScript::NewOutputs(const std::string& map)
-{
-    MapState& state = mMaps[map];
-    const auto copy = mMaps.find(state.clone);
-    if (copy != mMaps.end() && copy->second.pixels == Pixels::Follows) {
-        copy->second.pixels = Pixels::Unknown;
-        copy->second.followed.clear();
-    }
-    state.clone.clear();
 }
 
 void StressScript::Generate(int steps)
@@ -269,7 +288,6 @@ void StressScript::SetParameter()
     const std::string key = map + " 2." + param.name;
     Emit("set " + key + " " + Quote(Value(param)));
     mMaps[map].values[param.name] = Expected{std::string(), key, mEchoes[key]++};
-    RendersOwn(map); // also when the value is the one held
 }
 
 // A value set by identifier, as scripts set it: numbers whose range the block lists.
@@ -293,7 +311,6 @@ void StressScript::ScriptSet()
                                                        : "setInputBool";
     Emit("call " + map + ".IVorlaneTexMap." + function + " " + value + " " + param.name);
     mMaps[map].values[param.name] = Expected{value, std::string(), -1};
-    RendersOwn(map);
 }
 
 void StressScript::TogglePanel()
@@ -304,12 +321,8 @@ void StressScript::TogglePanel()
     MapState& state = mMaps[map];
     Emit((state.panelOpen ? "panel-close " : "panel ") + map);
     state.panelOpen = !state.panelOpen;
-    if (state.panelOpen) {
-        // The size lock may square it, which renders.
-        state.values.erase("outputsize");
-        state.size.clear();
-        MayRender(map);
-    }
+    if (state.panelOpen)
+        state.values.erase("outputsize"); // the size lock may square it
 }
 
 void StressScript::SwitchGraph()
@@ -342,24 +355,26 @@ void StressScript::ChangePackage()
 // defaults. Both need the open panel.
 void StressScript::ReloadOrReset()
 {
-    const std::string map = MapWithPackage();
-    if (map.empty() || !mMaps[map].panelOpen)
+    const auto open = [](const MapState& state) { return !state.package.empty() && state.panelOpen; };
+    std::string map = Chance(50) ? PickMap([&](const MapState& state) { return open(state) && Plugs(state); })
+                                 : std::string();
+    if (map.empty())
+        map = PickMap(open);
+    if (map.empty())
         return;
     if (Chance(50)) {
+        Unplug(map);
         Emit("touch " + Quote(mMaps[map].package));
         Emit("click " + map + " 1002");
-        NewOutputs(map);
-        RendersOwn(map);
-        // A reload selects the package's first graph, with the values that graph had; the presets made
-        // since the load go with the package unloaded.
+        // A reload selects the package's first graph, with the values that graph had: the maps plugged into
+        // it stay too, as the file's graph still has their inputs. The presets made since the load go with
+        // the package unloaded.
         MapState& state = mMaps[map];
         state.presets.clear();
         state.selectedPreset.clear();
-        state.size.clear();
         for (const Graph& graph : mGraphs)
             if (graph.package == state.package) {
                 if (graph.label != state.graph) {
-                    Unplug(map);
                     state.graph = graph.label;
                     state.values.clear();
                 }
@@ -367,8 +382,6 @@ void StressScript::ReloadOrReset()
             }
     } else {
         Emit("click " + map + " 1028");
-        RendersOwn(map);
-        mMaps[map].size.clear();
         // The values go back to their defaults; an image input's is no map.
         const Graph* graph = FindGraph(mMaps[map].package, mMaps[map].graph);
         auto& values = mMaps[map].values;
@@ -381,27 +394,24 @@ void StressScript::ReloadOrReset()
     }
 }
 
+// Every clone makes a map of its own that holds what its map holds now, with copies of the maps plugged in.
 void StressScript::Clone()
 {
-    const std::string map = MapWithPackage();
-    if (map.empty() || mMaps.size() >= kMaxMaps || !mMaps[map].clone.empty())
+    if (mMaps.size() >= kMaxMaps)
         return;
-    const Graph* graph = FindGraph(mMaps[map].package, mMaps[map].graph);
-    for (const ParamLine& p : graph->params)
-        if (p.type == "texturemap") {
-            const auto value = mMaps[map].values.find(p.name);
-            if (value != mMaps[map].values.end() && value->second.text != "none")
-                return; // a clone would copy the plugged map too, without a name
-        }
+    std::string map =
+        Chance(50) ? PickMap([this](const MapState& state) { return Plugs(state); }) : std::string();
+    if (map.empty())
+        map = MapWithPackage();
+    if (map.empty())
+        return;
     const std::string copy = NewName();
     Emit("clone " + map + " " + copy);
     MapState state = mMaps[map];
     state.panelOpen = false;
-    state.clone.clear();
-    state.pixels = Pixels::Follows;
-    state.followed = map;
+    std::map<std::string, int> made;
+    CopyPlugs(state, "cloned " + map + " as " + Quote(copy), made);
     mMaps[copy] = state;
-    mMaps[map].clone = copy;
 }
 
 void StressScript::Delete()
@@ -410,15 +420,11 @@ void StressScript::Delete()
         return;
     const std::string map = AnyMap();
     Unplug(map);
-    // An open panel would keep the map (and its place as another map's clone) after the name goes.
+    // An open panel would keep the map after the name goes.
     if (mMaps[map].panelOpen)
         Emit("panel-close " + map);
     Emit("delete " + map);
-    NewOutputs(map);
     mMaps.erase(map);
-    for (auto& [name, state] : mMaps)
-        if (state.clone == map)
-            state.clone.clear();
 }
 
 void StressScript::Create()
@@ -449,20 +455,26 @@ void StressScript::OutputSize()
     Emit("set " + key + " " + size);
     const int ordinal = mEchoes[key]++;
     MapState& state = mMaps[map];
-    if (state.panelOpen) {
-        // The size rollup renders, and its lock may square the size.
-        RendersOwn(map);
-        state.values.erase("outputsize");
-        state.size.clear();
-        return;
+    if (state.panelOpen)
+        state.values.erase("outputsize"); // the size rollup's lock may square the size
+    else
+        state.values["outputsize"] = Expected{std::string(), key, ordinal};
+}
+
+// A preset's values applied to the map: a preset holds no maps, so each image input keeps what it holds.
+void StressScript::ApplyValues(MapState& state, std::map<std::string, Expected> values) const
+{
+    const Graph* graph = FindGraph(state.package, state.graph);
+    for (const ParamLine& p : graph ? graph->params : std::vector<ParamLine>()) {
+        if (p.type != "texturemap")
+            continue;
+        const auto held = state.values.find(p.name);
+        if (held != state.values.end())
+            values[p.name] = held->second;
+        else
+            values.erase(p.name);
     }
-    // Without the panel, only a size that differs renders.
-    if (state.size.empty())
-        MayRender(map);
-    else if (state.size != size)
-        RendersOwn(map);
-    state.values["outputsize"] = Expected{std::string(), key, ordinal};
-    state.size = size;
+    state.values = std::move(values);
 }
 
 // Presets with names beyond ASCII: created (named uniquely), exported and imported, applied from the
@@ -489,15 +501,13 @@ void StressScript::Presets()
     if (what == 1 && state.panelOpen) {
         Emit("ui-set " + map + " listWidget " + Quote("double-click " + it->first));
         Emit("pump");
-        RendersOwn(map);
         state.selectedPreset = it->first;
         if (it->second.graph == state.graph)
-            state.values = it->second.values;
+            ApplyValues(state, it->second.values);
         else
             state.values.clear();
         // The panel's size lock may square the preset's size.
         state.values.erase("outputsize");
-        state.size.clear();
         return;
     }
     if (what == 2 && state.presets.count(state.selectedPreset)) {
@@ -513,26 +523,16 @@ void StressScript::Presets()
 
 void StressScript::PlugImage()
 {
-    const std::string map = MapWithPackage();
+    const std::string map = PickMap([this](const MapState& state) { return ImageInput(state) != nullptr; });
     if (map.empty())
         return;
-    const Graph* graph = FindGraph(mMaps[map].package, mMaps[map].graph);
-    for (const ParamLine& p : graph->params) {
-        if (p.type != "texturemap")
-            continue;
-        std::string source = Chance(25) ? std::string("none") : MapWithPackage();
-        if (source != "none" && FeedsInto(source, map))
-            return; // the plug would make a loop
-        const std::string key = map + " 2." + p.name;
-        Emit("set " + key + " " + source);
-        auto& value = mMaps[map].values[p.name];
-        // Emptying an input that holds no map renders nothing.
-        const bool rendered = source != "none" || (!value.text.empty() && value.text != "none");
-        value = Expected{source, key, mEchoes[key]++};
-        if (rendered)
-            RendersOwn(map);
-        return;
-    }
+    const std::string input = ImageInput(mMaps[map])->name;
+    const std::string source = Chance(25) ? std::string("none") : MapWithPackage();
+    if (source != "none" && FeedsInto(source, map))
+        return; // the plug would make a loop
+    const std::string key = map + " 2." + input;
+    Emit("set " + key + " " + source);
+    mMaps[map].values[input] = Expected{source, key, mEchoes[key]++};
 }
 
 void StressScript::SaveOrLoad()
@@ -546,13 +546,8 @@ void StressScript::SaveOrLoad()
     }
     Emit("load " + Quote(scene));
     mMaps = mSaved;
-    for (auto& [name, state] : mMaps) {
-        // A scene keeps no copy following its map: each map renders its own values.
+    for (auto& [name, state] : mMaps)
         state.panelOpen = false;
-        state.clone.clear();
-        state.pixels = Pixels::Own;
-        state.followed.clear();
-    }
 }
 
 void StressScript::Bake()

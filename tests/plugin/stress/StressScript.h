@@ -1,10 +1,11 @@
 #pragma once
 // A seeded host script of what a busy user and scripts do at once to several maps on the sample packages,
-// with the model of what each map must hold afterwards: its package, graph, the values last set, the maps
-// plugged into its image inputs and whose results its outputs show.
+// with the model of what each map must hold afterwards: its package, graph, the values last set and the maps
+// plugged into its image inputs. Every map, a copy as much as any, shows the render of the values it holds.
 #include "HostListing.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -22,27 +23,19 @@ struct Graph
 };
 
 // A value a parameter must show: a text known when the script is made, or the one the host echoed for the
-// n-th "set" of that key.
+// n-th "set" of that key. An image input that holds an unnamed copy of a map also names that copy.
 struct Expected
 {
     std::string text;
     std::string echoKey; // "MAP 2.PARAM"
     int echoOrdinal = -1;
+    int copy = -1; // the index of the plugged copy in StressScript::Copies()
 };
 
 struct PresetState
 {
     std::string graph;
     std::map<std::string, Expected> values;
-};
-
-// What a map's outputs show: the renders of its own values, those of the map it follows (a copy, until it
-// renders values of its own), or pixels the model cannot know: a following copy's panel was opened (which
-// may render), or the map it followed made its outputs anew or went (the copy kept what it showed).
-enum class Pixels {
-    Own,
-    Follows,
-    Unknown,
 };
 
 struct MapState
@@ -53,12 +46,16 @@ struct MapState
     std::map<std::string, PresetState> presets; // by name
     std::string selectedPreset;
     bool panelOpen = false;
-    // A map is cloned once: while its copy follows it, cloning it gives that copy again. Named here also
-    // while the copy may follow it (its panel was opened), so that the map is not cloned then.
-    std::string clone;
-    Pixels pixels = Pixels::Own;
-    std::string followed; // with Pixels::Follows: the map whose clone this is
-    std::string size;     // the output size "W,H" in pixels while known: setting it again renders nothing
+};
+
+// An unnamed copy that a clone made of a map plugged into the cloned map (or into such a map in turn). It
+// holds what that map held at the clone step, and nothing reaches it afterwards: its plugs are copies too.
+// The scene names no copy: listings show it as an unnamed map.
+struct Copy
+{
+    std::string map;   // the named map copied
+    std::string clone; // the host's line for the clone step, after which the script lists `map`
+    MapState state;
 };
 
 using Model = std::map<std::string, MapState>;
@@ -73,13 +70,17 @@ public:
 
     const std::vector<std::string>& Commands() const { return mCommands; }
     const Model& Maps() const { return mMaps; }
+    const std::vector<Copy>& Copies() const { return mCopies; }
     const Graph* FindGraph(const std::string& package, const std::string& label) const;
 
 private:
     int Pick(int count);
     bool Chance(int percent);
     std::string AnyMap();
+    std::string PickMap(const std::function<bool(const MapState&)>& fits);
     std::string MapWithPackage();
+    const ParamLine* ImageInput(const MapState& state) const;
+    bool Plugs(const MapState& state) const;
     std::string NewName();
     std::string Value(const ParamLine& param);
     std::string PresetName();
@@ -87,9 +88,8 @@ private:
     void Load(const std::string& map, const std::string& package, const std::string& graph);
     bool FeedsInto(const std::string& from, const std::string& into) const;
     void Unplug(const std::string& map);
-    void RendersOwn(const std::string& map);
-    void MayRender(const std::string& map);
-    void NewOutputs(const std::string& map);
+    void ApplyValues(MapState& state, std::map<std::string, Expected> values) const;
+    void CopyPlugs(MapState& state, const std::string& clone, std::map<std::string, int>& made);
 
     void SetParameter();
     void ScriptSet();
@@ -112,6 +112,7 @@ private:
     std::mt19937 mRandom;
     std::vector<std::string> mCommands;
     Model mMaps;
+    std::vector<Copy> mCopies;
     std::map<std::string, int> mEchoes;
     Model mSaved;
     bool mHaveSaved = false;

@@ -3,10 +3,10 @@
 // busy user and scripts on several maps at once (edits of every input type while renders run, graph
 // switches, reloads, resets, clones, deletes, output sizes, presets with names beyond ASCII, scenes saved
 // and opened, bakes), runs it, and checks afterwards that every parameter reads what its input holds, that
-// the values last set are held, that a copy following its map shows that map's pixels, that the saved scene
-// opens in a new host with every value and every output's pixels, and that the pixels equal a fresh render
-// of the same values (for a following copy, of its map's). Exit status 0 when all holds; the faults found
-// are printed, with the script kept in KEEP_FOLDER (or a temporary folder).
+// the values last set are held, that the saved scene opens in a new host with every value and every
+// output's pixels, and that every map's pixels equal a fresh render of its values, copies included (an
+// unnamed copy of a plugged map rendered from the values its map had when it was copied). Exit status 0 when
+// all holds; the faults found are printed, with the script kept in KEEP_FOLDER (or a temporary folder).
 #include "HostListing.h"
 #include "StressScript.h"
 #include "host_process.h"
@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <optional>
 #include <set>
 
 namespace {
@@ -53,28 +52,17 @@ public:
         CheckRun("the busy run", busy);
         CheckValues(script, lines);
         CheckAgreement(script.Maps(), lines);
-        CheckFollowers(script.Maps(), lines);
-
-        // The map of each later run whose pixels each map must show; a map not named is not compared.
-        const Plugs plugs = PlugsOf(script.Maps(), lines);
-        Sources reopened, fresh;
-        for (const auto& [name, state] : script.Maps()) {
-            if (ShowsOwn(script.Maps(), plugs, name))
-                reopened[name] = name;
-            if (const std::optional<std::string> source = FreshSource(script.Maps(), plugs, name))
-                fresh[name] = *source;
-        }
 
         std::vector<std::string> reopen = {"load " + Quoted(Scene()), kWait};
         const std::vector<std::string> plain = Listing(script.Maps(), false);
         reopen.insert(reopen.end(), plain.begin(), plain.end());
         const HostRun opened = Host("opened", reopen);
         CheckRun("the scene opened again", opened);
-        Compare(script.Maps(), lines, Lines(opened.out), true, reopened, "the scene opened again");
+        Compare(script.Maps(), lines, Lines(opened.out), true, "the scene opened again");
 
-        const HostRun freshRun = Host("fresh", FreshRender(script, lines, fresh));
+        const HostRun freshRun = Host("fresh", FreshRender(script, lines));
         CheckRun("the fresh render", freshRun);
-        Compare(script.Maps(), lines, Lines(freshRun.out), false, fresh, "a fresh render of the same values");
+        Compare(script.Maps(), lines, Lines(freshRun.out), false, "a fresh render of the same values");
         return Report();
     }
 
@@ -82,10 +70,6 @@ private:
     std::string Package(const std::string& name) const { return mFolder + "/packages/" + name + ".vrlar"; }
     std::string Scene() const { return mFolder + "/final.scene"; }
     static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-    // By map: the maps plugged into its image inputs; the map of another run whose pixels it must show.
-    using Plugs = std::map<std::string, std::vector<std::string>>;
-    using Sources = std::map<std::string, std::string>;
 
     void Fault(const std::string& what)
     {
@@ -226,6 +210,14 @@ private:
         return p.name == "outputsize" ? SizeLogs(p.value) : p.value;
     }
 
+    // Whether an image input's value is a map that the scene does not name, as a copy of a plugged map is.
+    // The name the host lists it by is the host's own (a scene it opens keeps none): a copy is known here by
+    // being unnamed, and by its pixels in the fresh render.
+    static bool Unnamed(const std::string& value)
+    {
+        return value.size() > 2 && value.front() == '(' && value.back() == ')';
+    }
+
     static std::string Identifier(const ParamLine& p)
     {
         return p.name == "randomseed" || p.name == "outputsize" ? "$" + p.name : p.name;
@@ -308,7 +300,9 @@ private:
                 for (const ParamLine& p : params)
                     if (p.block == "2" && p.name == param) {
                         found = true;
-                        if (!SameValue(Shown(p), param == "outputsize" ? SizeLogs(want) : want))
+                        if (expected.copy >= 0
+                                ? !Unnamed(p.value)
+                                : !SameValue(Shown(p), param == "outputsize" ? SizeLogs(want) : want))
                             Fault(name + " 2." + param + " shows " + p.value + ", last set " + want);
                     }
                 if (!found)
@@ -370,82 +364,9 @@ private:
                     Fault(prefix + (i < la.size() ? la[i] : " -") + other + (i < lb.size() ? lb[i] : " -"));
     }
 
-    // A copy that follows its map shows the pixels of each result the map received, whatever values the
-    // copy holds.
-    void CheckFollowers(const Model& maps, const std::vector<std::string>& lines)
-    {
-        const std::size_t final = FinalListing(lines, maps);
-        for (const auto& [name, state] : maps) {
-            if (state.pixels != Pixels::Follows)
-                continue;
-            const std::size_t copy = FindLine(lines, "map \"" + name + "\" channels=", final);
-            const std::size_t map = FindLine(lines, "map \"" + state.followed + "\" channels=", final);
-            if (copy == std::string::npos || map == std::string::npos) {
-                Fault("the busy run: " + name + " or " + state.followed +
-                      ", which it follows, is not listed");
-                continue;
-            }
-            ChannelFaults("the busy run: " + name + " follows " + state.followed + " but shows",
-                          "; " + state.followed + " shows", ParseChannels(lines, copy),
-                          ParseChannels(lines, map));
-        }
-    }
-
-    // The maps plugged into each map's image inputs, as the busy run's final listing names them.
-    static Plugs PlugsOf(const Model& maps, const std::vector<std::string>& lines)
-    {
-        Plugs plugs;
-        std::size_t from = FinalListing(lines, maps);
-        for (const auto& [name, state] : maps) {
-            for (const ParamLine& p : ParamsOf(lines, from))
-                if (p.block == "2" && p.type == "texturemap" && !p.value.empty() && p.value != "none")
-                    plugs[name].push_back(p.value);
-            from = FindLine(lines, "map \"" + name + "\" channels=", from);
-            if (from == std::string::npos)
-                break;
-            ++from;
-        }
-        return plugs;
-    }
-
-    // Whether the pixels `name` ended with are a render of its own values from its plugged maps' own values,
-    // which is what a scene load renders. `depth` ends a loop of plugs (which the plug-in refuses).
-    static bool ShowsOwn(const Model& maps, const Plugs& plugs, const std::string& name,
-                         std::size_t depth = 0)
-    {
-        const auto found = maps.find(name);
-        if (found == maps.end() || found->second.pixels != Pixels::Own || depth > maps.size())
-            return false;
-        const auto plugged = plugs.find(name);
-        return plugged == plugs.end() ||
-               std::all_of(plugged->second.begin(), plugged->second.end(),
-                           [&](const std::string& map) { return ShowsOwn(maps, plugs, map, depth + 1); });
-    }
-
-    // The map of a fresh render (each map given its own values) that shows the pixels `name` ended with: the
-    // map itself when it showed its own values, the end of its follow chain when it followed a map; none
-    // when those pixels, or those of a map it plugs, are unknown. The fresh render plugs maps so resolved.
-    static std::optional<std::string> FreshSource(const Model& maps, const Plugs& plugs,
-                                                  const std::string& name, std::size_t depth = 0)
-    {
-        const auto found = maps.find(name);
-        if (found == maps.end() || found->second.pixels == Pixels::Unknown || depth > maps.size())
-            return std::nullopt;
-        if (found->second.pixels == Pixels::Follows)
-            return FreshSource(maps, plugs, found->second.followed, depth + 1);
-        const auto plugged = plugs.find(name);
-        if (plugged != plugs.end())
-            for (const std::string& map : plugged->second)
-                if (!FreshSource(maps, plugs, map, depth + 1))
-                    return std::nullopt;
-        return name;
-    }
-
-    // The listings of two runs agree: every parameter's value (with `values`), and the pixels of each map
-    // that `sources` names with the map of the second run that shows them.
+    // The listings of two runs agree: every map's pixels and (with `values`) every parameter's value.
     void Compare(const Model& maps, const std::vector<std::string>& first,
-                 const std::vector<std::string>& second, bool values, const Sources& sources,
-                 const std::string& what)
+                 const std::vector<std::string>& second, bool values, const std::string& what)
     {
         std::size_t a = FinalListing(first, maps), b = 0;
         for (const auto& [name, state] : maps) {
@@ -458,29 +379,20 @@ private:
             if (values) {
                 std::vector<ParamLine> pa = ParamsOf(first, a), pb = ParamsOf(second, b);
                 std::vector<std::string> ta, tb;
+                const auto text = [](const ParamLine& p) {
+                    return p.block + "." + p.name + "=" + (Unnamed(p.value) ? "(unnamed)" : Shown(p));
+                };
                 for (const ParamLine& p : pa)
-                    ta.push_back(p.block + "." + p.name + "=" + Shown(p));
+                    ta.push_back(text(p));
                 for (const ParamLine& p : pb)
-                    tb.push_back(p.block + "." + p.name + "=" + Shown(p));
+                    tb.push_back(text(p));
                 if (ta != tb)
                     for (std::size_t i = 0; i < std::max(ta.size(), tb.size()); ++i)
                         if (i >= ta.size() || i >= tb.size() || ta[i] != tb[i])
                             Fault(what + ": " + name + " " + (i < ta.size() ? ta[i] : "-") + " became " +
                                   (i < tb.size() ? tb[i] : "-"));
             }
-            const auto source = sources.find(name);
-            if (source != sources.end()) {
-                const std::size_t cs = source->second == name
-                                           ? cb
-                                           : FindLine(second, "map \"" + source->second + "\" channels=");
-                if (cs == std::string::npos)
-                    Fault(what + ": " + source->second + " is not listed");
-                else
-                    ChannelFaults(
-                        what + ": " + name +
-                            (source->second == name ? "" : " (the pixels of " + source->second + ")"),
-                        " became", ParseChannels(first, ca), ParseChannels(second, cs));
-            }
+            ChannelFaults(what + ": " + name, " became", ParseChannels(first, ca), ParseChannels(second, cb));
             a = ca + 1;
             b = cb + 1;
         }
@@ -499,43 +411,84 @@ private:
         return false;
     }
 
-    // New maps given the values the busy run ended with, then the maps plugged into image inputs: for a
-    // plugged copy that followed its map, the map whose render it showed.
-    std::vector<std::string> FreshRender(const StressScript& script, const std::vector<std::string>& lines,
-                                         const Sources& sources)
+    static std::string CopyName(int copy) { return "copy" + std::to_string(copy); }
+
+    // What a fresh map plugs where the listing shows the map `p`: the same named map, or for an unnamed copy
+    // the fresh map of that copy, which is added to `copies`.
+    std::string FreshPlug(const std::string& name, const MapState& state, const ParamLine& p,
+                          std::vector<int>& copies)
+    {
+        if (p.value.empty() || p.value == "none")
+            return "none";
+        const auto held = state.values.find(p.name);
+        if (held != state.values.end() && held->second.copy >= 0) {
+            copies.push_back(held->second.copy);
+            return CopyName(held->second.copy);
+        }
+        if (Unnamed(p.value)) {
+            Fault(name + " 2." + p.name + " holds " + p.value + ", a copy that no clone made");
+            return "none";
+        }
+        return p.value;
+    }
+
+    // Commands that make a new map named `name` on the package and graph of `state`, with the values the
+    // listing `params` shows; its plugs go to `plugs`, to be set once every map is made.
+    void FreshMap(const std::string& name, const MapState& state, const std::vector<ParamLine>& params,
+                  std::vector<std::string>& commands, std::vector<std::string>& plugs,
+                  std::vector<int>& copies)
+    {
+        commands.push_back("create Vorlane2 " + name);
+        if (!state.package.empty()) {
+            commands.push_back("set " + name + " params.VorlaneFilePath " + Quoted(state.package));
+            commands.push_back("call " + name + ".IVorlaneTexMap.setPackageAndGraphNames " +
+                               Quoted(state.package) + " " + Quoted(state.graph));
+        }
+        const Graph* graph = FindGraph(state);
+        for (const ParamLine& p : params) {
+            if (p.block != "2" || HoldsAlready(graph, p))
+                continue;
+            std::string value = p.value;
+            if (p.type == "texturemap") {
+                plugs.push_back("set " + name + " 2." + p.name + " " + FreshPlug(name, state, p, copies));
+                continue;
+            }
+            if (p.name == "outputsize") {
+                const auto logs = Numbers(SizeLogs(value));
+                if (!logs || logs->size() != 2)
+                    continue;
+                value = std::to_string(1 << static_cast<int>((*logs)[0])) + "," +
+                        std::to_string(1 << static_cast<int>((*logs)[1]));
+            }
+            if (p.type == "string")
+                value = value.size() >= 2 ? value.substr(1, value.size() - 2) : value;
+            commands.push_back("set " + name + " 2." + p.name + " " + Quoted(value));
+        }
+    }
+
+    // New maps given the values the busy run ended with, and one for each unnamed copy they plug, given the
+    // values its map held when it was copied (listed right after the clone); then the plugs.
+    std::vector<std::string> FreshRender(const StressScript& script, const std::vector<std::string>& lines)
     {
         std::vector<std::string> commands, plugs;
+        std::vector<int> copies;
         std::size_t from = FinalListing(lines, script.Maps());
         for (const auto& [name, state] : script.Maps()) {
-            commands.push_back("create Vorlane2 " + name);
-            if (!state.package.empty()) {
-                commands.push_back("set " + name + " params.VorlaneFilePath " + Quoted(state.package));
-                commands.push_back("call " + name + ".IVorlaneTexMap.setPackageAndGraphNames " +
-                                   Quoted(state.package) + " " + Quoted(state.graph));
-            }
-            const Graph* graph = FindGraph(state);
-            for (const ParamLine& p : ParamsOf(lines, from)) {
-                if (p.block != "2" || HoldsAlready(graph, p))
-                    continue;
-                std::string value = p.value;
-                if (p.type == "texturemap") {
-                    const auto source = sources.find(value);
-                    plugs.push_back("set " + name + " 2." + p.name + " " +
-                                    (source != sources.end() ? source->second : value));
-                    continue;
-                }
-                if (p.name == "outputsize") {
-                    const auto logs = Numbers(SizeLogs(value));
-                    if (!logs || logs->size() != 2)
-                        continue;
-                    value = std::to_string(1 << static_cast<int>((*logs)[0])) + "," +
-                            std::to_string(1 << static_cast<int>((*logs)[1]));
-                }
-                if (p.type == "string")
-                    value = value.size() >= 2 ? value.substr(1, value.size() - 2) : value;
-                commands.push_back("set " + name + " 2." + p.name + " " + Quoted(value));
-            }
+            FreshMap(name, state, ParamsOf(lines, from), commands, plugs, copies);
             from = FindLine(lines, "map \"" + name + "\" channels=", from) + 1;
+        }
+        for (std::set<int> made; !copies.empty();) {
+            const int copy = copies.back();
+            copies.pop_back();
+            if (!made.insert(copy).second)
+                continue;
+            const Copy& held = script.Copies()[static_cast<std::size_t>(copy)];
+            const std::size_t listed =
+                FindLine(lines, "map \"" + held.map + "\" channels=", FindLine(lines, held.clone));
+            if (listed == std::string::npos)
+                Fault("the busy run: " + held.map + " is not listed after " + held.clone);
+            else
+                FreshMap(CopyName(copy), held.state, ParamsOf(lines, listed), commands, plugs, copies);
         }
         commands.push_back(kWait);
         commands.insert(commands.end(), plugs.begin(), plugs.end());
