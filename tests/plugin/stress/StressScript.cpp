@@ -112,6 +112,12 @@ bool StressScript::Plugs(const MapState& state) const
     return false;
 }
 
+bool StressScript::Refuses(const Graph& graph, const ParamLine& param, const std::string& value)
+{
+    const auto refused = graph.refused.find(param.name);
+    return refused != graph.refused.end() && refused->second.count(value) != 0;
+}
+
 std::string StressScript::NewName()
 {
     return "m" + std::to_string(mNames++);
@@ -285,9 +291,11 @@ void StressScript::SetParameter()
         graph->params[static_cast<std::size_t>(Pick(static_cast<int>(graph->params.size())))];
     if (param.type == "texturemap" || param.name == "outputsize")
         return;
-    const std::string key = map + " 2." + param.name;
-    Emit("set " + key + " " + Quote(Value(param)));
-    mMaps[map].values[param.name] = Expected{std::string(), key, mEchoes[key]++};
+    const std::string key = map + " 2." + param.name, value = Value(param);
+    Emit("set " + key + " " + Quote(value));
+    const int ordinal = mEchoes[key]++;
+    if (!Refuses(*graph, param, value)) // else the input keeps the value it held
+        mMaps[map].values[param.name] = Expected{std::string(), key, ordinal};
 }
 
 // A value set by identifier, as scripts set it: numbers whose range the block lists.
@@ -310,7 +318,8 @@ void StressScript::ScriptSet()
                                  : param.type == "int" ? "setInputInt"
                                                        : "setInputBool";
     Emit("call " + map + ".IVorlaneTexMap." + function + " " + value + " " + param.name);
-    mMaps[map].values[param.name] = Expected{value, std::string(), -1};
+    if (!Refuses(*graph, param, value))
+        mMaps[map].values[param.name] = Expected{value, std::string(), -1};
 }
 
 void StressScript::TogglePanel()

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Graph
     std::string package; // the package file
     std::string label;
     std::vector<ParamLine> params; // the dynamic block's parameters
+    // By integer input: the values the script may set that it refuses (a combo box takes its items only).
+    std::map<std::string, std::set<std::string>> refused;
 };
 
 // A value a parameter must show: a text known when the script is made, or the one the host echoed for the
@@ -81,6 +84,7 @@ private:
     std::string MapWithPackage();
     const ParamLine* ImageInput(const MapState& state) const;
     bool Plugs(const MapState& state) const;
+    static bool Refuses(const Graph& graph, const ParamLine& param, const std::string& value);
     std::string NewName();
     std::string Value(const ParamLine& param);
     std::string PresetName();

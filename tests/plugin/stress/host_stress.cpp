@@ -159,7 +159,49 @@ private:
         }
         if (mGraphs.size() < 4)
             Fault("the discovery found " + std::to_string(mGraphs.size()) + " graphs");
+        if (mFaults.empty())
+            ProbeRefusals();
         return mFaults.empty();
+    }
+
+    // Which values each integer input refuses, a combo box taking its items only: each is set to 0 to 3 (the
+    // values the script sets where the block lists no range, as it lists none for a combo box) on a map whose
+    // panel is open, and a value the echo does not show was refused.
+    void ProbeRefusals()
+    {
+        static const char* const kValues[] = {"0", "1", "2", "3"};
+        std::vector<std::string> commands;
+        for (std::size_t g = 0; g < mGraphs.size(); ++g) {
+            const std::string map = "probe" + std::to_string(g);
+            commands.push_back("create Vorlane2 " + map);
+            commands.push_back("set " + map + " params.VorlaneFilePath " + Quoted(mGraphs[g].package));
+            commands.push_back("call " + map + ".IVorlaneTexMap.setPackageAndGraphNames " +
+                               Quoted(mGraphs[g].package) + " " + Quoted(mGraphs[g].label));
+            commands.push_back("set " + map + " 2.outputsize 16,16");
+            commands.push_back("panel " + map);
+            for (const ParamLine& p : mGraphs[g].params)
+                for (const char* value : kValues)
+                    if (p.type == "int")
+                        commands.push_back("set " + map + " 2." + p.name + " " + value);
+        }
+        const HostRun run = Host("probe", commands);
+        CheckRun("the probe", run);
+        const std::vector<std::string> lines = Lines(run.out);
+        std::size_t at = 0;
+        for (std::size_t g = 0; g < mGraphs.size(); ++g)
+            for (const ParamLine& p : mGraphs[g].params)
+                for (const char* value : kValues) {
+                    if (p.type != "int")
+                        continue;
+                    const std::string echo = "probe" + std::to_string(g) + " 2." + p.name + " = ";
+                    at = FindLine(lines, echo, at);
+                    if (at == std::string::npos) {
+                        Fault("the probe: no echo of " + echo + value);
+                        return;
+                    }
+                    if (lines[at++].substr(echo.size()) != value)
+                        mGraphs[g].refused[p.name].insert(value);
+                }
     }
 
     // What is printed of each map at the end: its parameters, its channels and, with `inputs`, each input
