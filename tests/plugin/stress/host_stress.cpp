@@ -165,8 +165,8 @@ private:
     }
 
     // Which values each integer input refuses, a combo box taking its items only: each is set to 0 to 3 (the
-    // values the script sets where the block lists no range, as it lists none for a combo box) on a map whose
-    // panel is open, and a value the echo does not show was refused.
+    // values the script sets where the block lists no usable range, as for a combo box) on a map whose panel
+    // is open (its widget refuses them), and a value the echo does not show was refused.
     void ProbeRefusals()
     {
         static const char* const kValues[] = {"0", "1", "2", "3"};
