@@ -196,8 +196,9 @@ bool StressScript::FeedsInto(const std::string& from, const std::string& into) c
     return false;
 }
 
-// Before the map's outputs are made anew (a package loaded or reloaded), the maps that plug it let it go: the
-// new outputs would put the host's channel selector in their slots in its place, as in a material's.
+// The maps that plug the map let it go: before it is deleted (they would keep it, unnamed), and before its
+// outputs are made anew by a package loaded or reloaded (the new outputs would put the host's channel
+// selector in their slots in its place, as in a material's).
 void StressScript::Unplug(const std::string& map)
 {
     for (auto& [name, state] : mMaps) {
