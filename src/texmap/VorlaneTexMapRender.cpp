@@ -9,6 +9,9 @@
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>
 
+#include <memory>
+#include <vector>
+
 void VorlaneTexMap::RenderSelectedGraph()
 {
     const std::shared_ptr<Quendra::GraphInstance> graphInstance = SelectedGraphShared();
@@ -30,6 +33,13 @@ void VorlaneTexMap::SelectedGraphChanged()
 void VorlaneTexMap::RebuildRollouts()
 {
     const Vorlane::HoldSuspended suspended;
+    // The old block may be all that keeps a plugged map alive (the copy of a map plugged into a copied
+    // map's input, say): the plugged maps are held until the new block holds them again.
+    std::vector<std::unique_ptr<MaxSDK::SingleRefMaker>> plugged;
+    for (const auto& [input, map] : GetImageInputMaps()) {
+        plugged.push_back(std::make_unique<MaxSDK::SingleRefMaker>());
+        plugged.back()->SetRef(map);
+    }
     ReplaceReference(kDynamicBlockRef, nullptr);
     mInput.CreateDynamicParamBlockDesc();
     mInput.CreateInputsWithGraphs();
