@@ -70,12 +70,13 @@ void CacheWriter::Queue(const std::wstring& path, const VorlaneTexture& texture,
             mOrder.push_back(path);
     }
     mWork.notify_one();
+    mDone.notify_all(); // a waiting thread may need the path, which the writer thread leaves to it
 }
 
-template <class Matches> CacheWriter::Order::iterator CacheWriter::NextFree(const Matches& matches)
+template <class Take> CacheWriter::Order::iterator CacheWriter::NextFree(const Take& take)
 {
     return std::find_if(mOrder.begin(), mOrder.end(),
-                        [&](const std::wstring& path) { return matches(path) && mWriting.count(path) == 0; });
+                        [&](const std::wstring& path) { return take(path) && mWriting.count(path) == 0; });
 }
 
 void CacheWriter::Write(std::unique_lock<std::mutex>& lock, Order::iterator next)
@@ -95,20 +96,20 @@ void CacheWriter::Write(std::unique_lock<std::mutex>& lock, Order::iterator next
     mWork.notify_one(); // the writer thread may have passed over a newer job of path
 }
 
-template <class Matches> void CacheWriter::Finish(const Matches& matches)
+void CacheWriter::Finish(const Matches& matches)
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    ++mWaiters;
+    mNeeds.push_back(&matches);
     for (;;) {
         const Order::iterator next = NextFree(matches);
         if (next != mOrder.end())
             Write(lock, next);
         else if (std::any_of(mWriting.begin(), mWriting.end(), matches))
-            mDone.wait(lock); // then the path's newer job, if any, goes to whoever takes it first
+            mDone.wait(lock); // then a newer job of the path goes to the waiting thread that wakes first
         else
             break;
     }
-    --mWaiters;
+    mNeeds.erase(std::find(mNeeds.begin(), mNeeds.end(), &matches));
 }
 
 void CacheWriter::WaitFor(const std::wstring& path)
@@ -129,19 +130,24 @@ void CacheWriter::WaitForAll()
 int CacheWriter::Waiters() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mWaiters;
+    return static_cast<int>(mNeeds.size());
 }
 
 void CacheWriter::Run()
 {
     // Writing the cache is background work: the render's threads and the main thread go first.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
-    const auto any = [](const std::wstring&) { return true; };
+    // A path a waiting thread needs is left to that thread: were the writer thread to take it, the wait would
+    // wait on the writer thread.
+    const auto unneeded = [this](const std::wstring& path) {
+        return std::none_of(mNeeds.begin(), mNeeds.end(),
+                            [&](const Matches* needs) { return (*needs)(path); });
+    };
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
         Order::iterator next;
         mWork.wait(lock, [&] {
-            next = NextFree(any);
+            next = NextFree(unneeded);
             return mStop || next != mOrder.end();
         });
         if (next == mOrder.end())

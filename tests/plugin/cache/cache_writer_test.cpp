@@ -172,6 +172,42 @@ TEST(CacheWriter, TheWriterThreadPassesOverAFileAReaderWrites)
                                                               Logged(kEight, 8), Logged(kOther1, 1)}));
 }
 
+// A waiting thread never waits on a write the writer thread began after its wait began: when the writer
+// thread's write of a file a thread waits for ends, the file's newer pixels are left to the waiting thread,
+// which may be the one the starved writer thread would keep waiting. Each kind of wait.
+TEST(CacheWriter, AWaitingThreadWritesTheNewerPixelsOfAFileTheWriterThreadWasWriting)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Vorlane::CacheWriter&)> wait;
+    };
+    const Case cases[] = {
+        {"the file", [](Vorlane::CacheWriter& w) { w.WaitFor(kSeven); }},
+        {"the map's folder", [](Vorlane::CacheWriter& w) { w.WaitForFolder(L"C:\\cache\\map\\"); }},
+        {"every file", [](Vorlane::CacheWriter& w) { w.WaitForAll(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldWrites writes;
+        std::thread::id newerWriter; // read once the wait returned, after the write
+        Vorlane::CacheWriter writer(
+            [&, write = writes.Function()](const std::wstring& path, const VorlaneTexture& texture) {
+                if (*static_cast<const unsigned char*>(texture.buffer) == 2)
+                    newerWriter = std::this_thread::get_id();
+                return write(path, texture);
+            });
+        writes.Hold(true, true, &writer); // 7:1 on the writer thread, held until the wait begins
+        writer.Queue(kSeven, OneByte(1).texture, 1);
+        ASSERT_TRUE(writes.WaitStarted(1));
+        writer.Queue(kSeven, OneByte(2).texture, 1);
+        c.wait(writer);
+        EXPECT_EQ(writes.Log(), (std::vector<std::string>{Logged(kSeven, 1), Logged(kSeven, 2)}));
+        EXPECT_EQ(newerWriter, std::this_thread::get_id())
+            << "the wait waited on the writer thread's newer write";
+    }
+}
+
 // Real files: newer pixels for a file queued while the writer thread writes it. The reader waits for that
 // write rather than write beside it, and the file ends with the newer pixels.
 TEST(CacheWriter, PixelsQueuedWhileTheirFileIsWrittenEndInIt)
