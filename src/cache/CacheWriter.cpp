@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace Vorlane {
 namespace {
@@ -59,15 +60,23 @@ void CacheWriter::WaitForAllWrites()
 
 void CacheWriter::Queue(const std::wstring& path, const VorlaneTexture& texture, std::size_t size)
 {
-    Job job;
-    job.texture = texture;
-    job.pixels.assign(static_cast<const unsigned char*>(texture.buffer),
-                      static_cast<const unsigned char*>(texture.buffer) + size);
-    {
+    try {
+        Job job;
+        job.texture = texture;
+        job.pixels.assign(static_cast<const unsigned char*>(texture.buffer),
+                          static_cast<const unsigned char*>(texture.buffer) + size);
         std::lock_guard<std::mutex> lock(mMutex);
         auto [queued, added] = mQueued.insert_or_assign(path, std::move(job));
-        if (added)
-            mOrder.push_back(path);
+        if (added) {
+            try {
+                mOrder.push_back(path);
+            } catch (const std::bad_alloc&) {
+                mQueued.erase(queued); // a job out of mOrder would never be written
+                throw;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return; // as a failed write: the output stays uncached, the pixels queued before still go
     }
     mWork.notify_one();
     mDone.notify_all(); // a waiting thread may need the path, which the writer thread leaves to it
@@ -86,11 +95,17 @@ void CacheWriter::Write(std::unique_lock<std::mutex>& lock, Order::iterator next
     auto queued = mQueued.find(path);
     Job job = std::move(queued->second);
     mQueued.erase(queued);
-    mWriting.insert(path);
-    lock.unlock();
-    job.texture.buffer = job.pixels.data();
-    mWrite(path, job.texture); // a file that cannot be written leaves the output uncached
-    lock.lock();
+    try {
+        mWriting.insert(path);
+        lock.unlock();
+        job.texture.buffer = job.pixels.data();
+        mWrite(path, job.texture); // a file that cannot be written leaves the output uncached
+    } catch (...) {
+        // A write that throws (out of memory) fails as one that returns false: the file keeps what it held,
+        // and the waits on the path must still end.
+    }
+    if (!lock.owns_lock())
+        lock.lock();
     mWriting.erase(path);
     mDone.notify_all();
     mWork.notify_one(); // the writer thread may have passed over a newer job of path
