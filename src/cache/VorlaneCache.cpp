@@ -126,7 +126,7 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
                                                               const std::wstring& directory,
                                                               const std::wstring& extension)
 {
-    const DWORD attributes = GetFileAttributesA(HostText::Narrow(directory).c_str());
+    const DWORD attributes = GetFileAttributesW(directory.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw MAXException(
             L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs");

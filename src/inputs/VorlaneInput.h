@@ -39,7 +39,8 @@ class InputInstanceBase;
 class VorlaneInput
 {
 public:
-    // Preset name to preset, per graph (the graph's package URL, widened).
+    // Preset name to preset, per graph. A graph's key is its package URL widened byte by byte: a key, never
+    // shown, which scenes store as those bytes.
     using PresetMap = std::map<MSTR, Quendra::Preset>;
     using PresetsByGraph = std::map<MSTR, PresetMap>;
 
@@ -48,7 +49,7 @@ public:
     struct Selection
     {
         MSTR mSelectedPreset;
-        MSTR mSelectedGraph;  // the selected graph's label, widened; empty selects the first graph
+        MSTR mSelectedGraph;  // the selected graph's label, decoded; empty selects the first graph
         MSTR mSelectedOutput; // the label of the output the map previews
         PresetsByGraph mPresetsByGraph;
     };

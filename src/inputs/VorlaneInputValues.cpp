@@ -5,6 +5,7 @@
 #include "inputs/OutputSizeControl.h"
 #include "inputs/iInputController.h"
 #include "module/VorlaneNumbers.h"
+#include "module/VorlaneText.h"
 #include "settings/OutputSize.h"
 #include "texmap/VorlaneTexMap.h"
 
@@ -141,7 +142,7 @@ bool StoreString(InputInstanceBase& input, const FPValue& host)
     }
     if (!text || !source)
         return false;
-    const std::string bytes = HostText::Narrow(source);
+    const std::string bytes = EncodeUtf8(source);
     const Quendra::string value(bytes.begin(), bytes.end());
     if (value == text->getString())
         return false;
@@ -153,7 +154,7 @@ bool StoreString(InputInstanceBase& input, const FPValue& host)
 // for the system inputs.
 std::string InputIdentifier(const MCHAR* name)
 {
-    std::string identifier = HostText::Narrow(name);
+    std::string identifier = EncodeUtf8(name);
     if (identifier == "randomseed" || identifier == "outputsize")
         identifier.insert(0, 1, '$');
     return identifier;
@@ -266,7 +267,7 @@ void VorlaneInput::ReadParamFromInput(ParamID id, ParamType2 type, PB2Value& val
         return;
     if (type == TYPE_STRING) {
         if (const auto* text = dynamic_cast<const Quendra::InputInstanceString*>(input)) {
-            names->second->text = MSTR(HostText::Widen(text->getString()));
+            names->second->text = MSTR(DecodeUtf8(text->getString()));
             value.s = names->second->text.data();
         }
         return;

@@ -1,5 +1,7 @@
 #include "scene/SceneChunks.h"
 
+#include "module/VorlaneText.h"
+
 #include <hostsdk/ILoad.h>
 #include <hostsdk/ISave.h>
 
@@ -29,6 +31,11 @@ void WriteString(ISave& save, std::string_view bytes)
 {
     WriteUInt32(save, static_cast<std::uint32_t>(bytes.size()));
     WriteBytes(save, bytes.data(), bytes.size());
+}
+
+void WriteText(ISave& save, const MSTR& text)
+{
+    WriteString(save, EncodeUtf8(text.ToStdWString()));
 }
 
 void WriteWideString(ISave& save, const MSTR& text)
@@ -82,6 +89,15 @@ bool ChunkReader::ReadString(std::string& bytes)
     }
     bytes.assign(mBytes.data() + mNext, length);
     mNext += length;
+    return true;
+}
+
+bool ChunkReader::ReadText(MSTR& text)
+{
+    std::string bytes;
+    if (!ReadString(bytes))
+        return false;
+    text = MSTR(DecodeUtf8OrLatin1(bytes));
     return true;
 }
 

@@ -76,21 +76,20 @@ bool ReadPackage(ChunkReader& chunk, LoadedChunks& loaded)
     return true;
 }
 
-// The selected preset's name is kept in the presets' one name form: its bytes are the name's UTF-8 (the
-// layout of a wide string of that many characters, and the same bytes for an ASCII name).
+// The names of the selection are texts: an output's and a graph's label, a preset's name, each as the map
+// names it (the preset in the presets' one name form, which decoding UTF-8 gives).
 bool ReadSelection(ChunkReader& chunk, LoadedChunks& loaded)
 {
     std::uint8_t lockRatio = 0;
-    MSTR output, graph;
-    std::string preset;
-    if (!chunk.ReadUInt8(lockRatio) || !chunk.ReadWideString(output) || !chunk.ReadWideString(graph) ||
-        !chunk.ReadString(preset))
+    MSTR output, graph, preset;
+    if (!chunk.ReadUInt8(lockRatio) || !chunk.ReadText(output) || !chunk.ReadText(graph) ||
+        !chunk.ReadText(preset))
         return false;
     loaded.hasSelection = true;
     loaded.lockRatio = lockRatio;
     loaded.selectedOutput = std::move(output);
     loaded.selectedGraph = std::move(graph);
-    loaded.selectedPreset = Vorlane::PresetNameFromSceneBytes(preset);
+    loaded.selectedPreset = std::move(preset);
     return true;
 }
 
@@ -171,7 +170,7 @@ bool ReadChunk(USHORT id, ChunkReader& chunk, LoadedChunks& loaded)
     case kPackageChunk: good = ReadPackage(chunk, read); break;
     case kSelectionChunk: good = ReadSelection(chunk, read); break;
     case kPackagePathChunk:
-        good = chunk.ReadWideString(read.path);
+        good = chunk.ReadText(read.path);
         read.hasPath = good;
         break;
     case kOutputCountChunk: {
@@ -296,14 +295,13 @@ IOResult VorlaneTexMap::Save(ISave* isave)
 
     isave->BeginChunk(kSelectionChunk);
     WriteUInt8(*isave, mLockResolutionRatio ? 1 : 0);
-    WriteWideString(*isave, selection.mSelectedOutput);
-    WriteWideString(*isave, selection.mSelectedGraph);
-    const Quendra::string presetName = Vorlane::PresetLabelFromName(selection.mSelectedPreset);
-    WriteString(*isave, std::string_view(presetName.data(), presetName.size()));
+    WriteText(*isave, selection.mSelectedOutput);
+    WriteText(*isave, selection.mSelectedGraph);
+    WriteText(*isave, selection.mSelectedPreset);
     isave->EndChunk();
 
     isave->BeginChunk(kPackagePathChunk);
-    WriteWideString(*isave, MSTR(mPackagePath.GetCStr()));
+    WriteText(*isave, MSTR(mPackagePath.GetCStr()));
     isave->EndChunk();
 
     isave->BeginChunk(kOutputCountChunk);

@@ -22,19 +22,13 @@ using Vorlane::NewTextTable;
 using Vorlane::QuotedPath;
 using Vorlane::ThrowScriptError;
 
-std::wstring Decoded(const Quendra::string& bytes)
-{
-    return DecodeUtf8(std::string_view(bytes.data(), bytes.size()));
-}
-
-// The input of the selected graph a getter reads: by its identifier narrowed to bytes (no "$" names are
-// made up, unlike the setters'), of one of the accepted types; the function's errors otherwise.
+// The input of the selected graph a getter reads: by its identifier in UTF-8 (no "$" names are made up,
+// unlike the setters'), of one of the accepted types; the function's errors otherwise.
 const Quendra::InputInstanceBase& InputToRead(const VorlaneTexMap& map, const wchar_t* function,
                                               const MSTR& identifier,
                                               std::initializer_list<Quendra::InputType> accepted)
 {
-    const Quendra::InputInstanceBase* input =
-        map.GetInputByIdentifier(HostText::Narrow(identifier.ToStdWString()));
+    const Quendra::InputInstanceBase* input = map.GetInputByIdentifier(EncodeUtf8(identifier.ToStdWString()));
     if (!input)
         ThrowScriptError(function, L"No input could be found using the given identifier");
     for (Quendra::InputType type : accepted)
@@ -94,14 +88,14 @@ MSTR VorlaneTexMap::getCurrentPackageName()
 MSTR VorlaneTexMap::getCurrentGraphName()
 {
     const Quendra::GraphInstance* graph = FindSelectedGraphInstance();
-    return graph ? MSTR(Decoded(graph->getDesc().mLabel)) : MSTR();
+    return graph ? MSTR(DecodeUtf8(graph->getDesc().mLabel)) : MSTR();
 }
 
 Tab<MSTR*>* VorlaneTexMap::getGraphNames()
 {
     std::vector<std::wstring> names;
     for (const auto& graph : mGraphInstances)
-        names.push_back(Decoded(graph->getDesc().mLabel));
+        names.push_back(DecodeUtf8(graph->getDesc().mLabel));
     return NewTextTable(names);
 }
 
@@ -132,7 +126,7 @@ bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR&
     SetPackageName(packageName);
     if (!LoadVorlanePackage(MaxSDK::Util::Path(packageName), false, false, nullptr))
         return false;
-    const MSTR selected(HostText::Widen(std::string_view(graphLabel.data(), graphLabel.size())));
+    const MSTR selected(DecodeUtf8(graphLabel));
     if (!graphLabel.empty() && selected != mInput.GetSelection().mSelectedGraph) {
         mInput.GetSelection().mSelectedGraph = selected;
         SelectedGraphChanged();
@@ -145,7 +139,7 @@ Tab<MSTR*>* VorlaneTexMap::getInputIdentifiers()
     std::vector<std::wstring> identifiers;
     if (const Quendra::GraphInstance* graph = FindSelectedGraphInstance())
         for (const auto& input : graph->getInputs())
-            identifiers.push_back(Decoded(input->getDesc().mIdentifier));
+            identifiers.push_back(DecodeUtf8(input->getDesc().mIdentifier));
     return NewTextTable(identifiers);
 }
 

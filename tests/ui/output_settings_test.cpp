@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 
@@ -221,18 +222,33 @@ TEST_F(BakeTest, ACancelledChoiceBakesNothing)
 TEST_F(BakeTest, ARefusedBakeIsShownToTheUser)
 {
     Open({5, 5}, false);
-    // A folder the host's narrow (ANSI) file calls cannot name.
+    // The folder chosen goes while the user chooses the format.
     const std::string folder = mOut.File("\xce\xa9mega");
     std::filesystem::create_directory(folder);
+    struct RemoveOnShow final : QObject
+    {
+        explicit RemoveOnShow(std::string path) : folder(std::move(path)) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (event->type() == QEvent::Show && dialog &&
+                dialog->windowTitle() == "Vorlane Select a Bake Format")
+                std::filesystem::remove(folder);
+            return false;
+        }
+        std::string folder;
+    } removeOnShow(folder);
+    qApp->installEventFilter(&removeOnShow);
     HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
     HostQt::QueueDialogAnswer({{}, true});
     HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
     PressBake();
+    qApp->removeEventFilter(&removeOnShow);
     const auto asked = HostCore::TakeAskedPrompts();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].prompt.title, L"Bake Vorlane Outputs");
     EXPECT_EQ(asked[1].prompt.message,
               L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs");
-    EXPECT_TRUE(Files(folder).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 } // namespace

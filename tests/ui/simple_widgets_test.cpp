@@ -1,6 +1,7 @@
 // The toggle, colour, combo-box and text widgets on the sample packages' inputs.
 #include "panel_fixture.h"
 
+#include "module/VorlaneText.h"
 #include "qt/widgets/VorlaneBoolInput.h"
 #include "qt/widgets/VorlaneColorInput.h"
 #include "qt/widgets/VorlaneComboInput.h"
@@ -10,6 +11,7 @@
 #include <vorlane/framework/mathvector.h>
 
 #include <hostsdk/Accelerators.h>
+#include <hostsdk/IParamBlock2.h>
 #include <hostsdk/qt/QMaxColorSwatch.h>
 
 #include <QCheckBox>
@@ -131,13 +133,39 @@ TEST_F(PanelTest, TheTextBoxStoresEachEditAndKeepsTheShortcutsOffWhileItHasTheFo
     Control<QToolButton>(serial, "toolButton")->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(AcceleratorsEnabled());
 
-    // A script's text is narrowed to the low bytes of its characters.
+    // A script's text is held as UTF-8, and shown.
     MSTR wide(std::wstring(L"B\u0142"));
     FPValue value;
     value.LoadPtr(TYPE_TSTR_BR, &wide);
     mMap->GetVorlaneInput().SetInputByIdentifier(L"serial", &value);
-    EXPECT_EQ(Text("serial"), "B\x42");
+    EXPECT_EQ(Text("serial"), "B\xC5\x82");
+    EXPECT_EQ(box->toPlainText(), QString::fromUtf8("B\xC5\x82"));
     QTest::mouseClick(Control<QToolButton>(serial, "toolButton"), Qt::LeftButton);
     EXPECT_EQ(box->toPlainText(), "AX-1042");
+}
+// Texts beyond ASCII read the same in the box, in the input (UTF-8: the bytes the engine gets) and through
+// the block, whether the user typed them or a script gave them.
+TEST_F(PanelTest, TheTextBoxTheInputAndTheBlockAgreeOnEveryText)
+{
+    LoadSample("metal_plates");
+    OpenPanel();
+    auto* box = Widget<VorlaneStringInput>("serial")->findChild<VorlaneTextInput*>("lineEdit");
+    IParamBlock2* block = mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    const ParamID id = mMap->GetVorlaneInput().GetParamIdForInput(Input("serial"));
+    const std::string texts[] = {"J\xC3\xBCrgen", "\xE9\x87\x91\xE5\xB1\x9E", "Bolt \xF0\x9F\x94\xA9"};
+    for (const std::string& utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        const QString text = QString::fromUtf8(utf8.c_str());
+        ASSERT_TRUE(HostQt::SetWidgetValue(box, text));
+        EXPECT_EQ(Text("serial"), utf8);
+        EXPECT_EQ(EncodeUtf8(block->GetStr(id)), utf8);
+
+        ASSERT_TRUE(HostQt::SetWidgetValue(box, "x"));
+        const FPValue script(TYPE_TSTR_BR, MSTR(text.toStdWString()));
+        mMap->GetVorlaneInput().SetInputByIdentifier(L"serial", &script);
+        EXPECT_EQ(box->toPlainText(), text);
+        EXPECT_EQ(Text("serial"), utf8);
+        EXPECT_EQ(EncodeUtf8(block->GetStr(id)), utf8);
+    }
 }
 } // namespace

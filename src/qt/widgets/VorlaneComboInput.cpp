@@ -5,6 +5,7 @@
 #include "qt/widgets/VorlaneComboEdit.h"
 
 #include "module/VorlaneReport.h"
+#include "module/VorlaneText.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/FPValue.h>
@@ -65,8 +66,7 @@ void VorlaneComboInput::SetInputValue(FPValue* value)
     const int index = IndexOf(value->i);
     if (index < 0) {
         Quendra::InputInstanceBase* input = BoundInput();
-        const std::wstring identifier =
-            input ? HostText::Widen(std::string_view(input->getDesc().mIdentifier)) : std::wstring();
+        const std::wstring identifier = input ? DecodeUtf8(input->getDesc().mIdentifier) : std::wstring();
         const std::wstring message =
             L"Attempted to set combobox property: " + identifier + L" to a value out of its range.";
         Vorlane::PrintMismatch(message.c_str());

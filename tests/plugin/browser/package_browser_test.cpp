@@ -5,6 +5,7 @@
 
 #include "browser/PackageBrowserParamDlg.h"
 #include "module/VorlaneModule.h"
+#include "module/VorlaneText.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
@@ -230,11 +231,11 @@ TEST_F(PackageBrowserTest, ChoosingAGraphSelectsItAndRebuildsTheInputs)
         {L"Metal Plate", &kPlateOutputs},
         {L"Brushed Metal", &kBrushedOutputs}};
     for (const auto& [graph, outputs] : graphs) {
-        SCOPED_TRACE(testing::Message() << HostText::Narrow(graph));
+        SCOPED_TRACE(testing::Message() << EncodeUtf8(graph));
         ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, graph));
         EXPECT_EQ(SelectedGraph(map), graph);
         ASSERT_NE(map->GetSelectedGraphInstance(), nullptr);
-        EXPECT_EQ(HostText::Widen(map->GetSelectedGraphInstance()->getDesc().mLabel), graph);
+        EXPECT_EQ(DecodeUtf8(map->GetSelectedGraphInstance()->getDesc().mLabel), graph);
         // The dynamic block holds the chosen graph's inputs.
         EXPECT_NE(map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("$randomseed")), -1);
         EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kGraphCombo)), graph);
@@ -243,6 +244,29 @@ TEST_F(PackageBrowserTest, ChoosingAGraphSelectsItAndRebuildsTheInputs)
         EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kOutputCombo)), L"Base Color");
         EXPECT_EQ(map->GetPreviewOutputName(), L"Base Color");
     }
+    HostCore::TakeAskedPrompts();
+}
+
+// Labels beyond ASCII are listed as the package writes them, and the item the user chooses selects its graph
+// or output.
+TEST_F(PackageBrowserTest, LabelsBeyondAsciiAreListedAndChosenAsWritten)
+{
+    const std::wstring metal = L"M\u00E9tal bross\u00E9", bolt = L"\u91D1\u5C5E \xD83D\xDD29";
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    Load(dialog, std::string(VORLANE_TEST_PACKAGES_DIR) + "/texts_beyond_ascii.vrlar");
+    HWND graphs = GetDlgItem(dialog, Dlg::kGraphCombo), outputs = GetDlgItem(dialog, Dlg::kOutputCombo);
+    EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{metal, bolt}));
+    EXPECT_EQ(Selected(graphs), metal);
+    EXPECT_EQ(Items(outputs), (std::vector<std::wstring>{L"Couleur de base", L"Rugosit\u00E9"}));
+
+    ASSERT_TRUE(Choose(dialog, Dlg::kOutputCombo, L"Rugosit\u00E9"));
+    EXPECT_EQ(map->GetPreviewOutputName(), L"Rugosit\u00E9");
+    ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, bolt));
+    ASSERT_NE(map->GetSelectedGraphInstance(), nullptr);
+    EXPECT_EQ(map->GetSelectedGraphInstance()->getDesc().mLabel, "\xE9\x87\x91\xE5\xB1\x9E \xF0\x9F\x94\xA9");
+    EXPECT_EQ(Selected(graphs), bolt);
+    EXPECT_EQ(Items(outputs), (std::vector<std::wstring>{L"\u8272"}));
     HostCore::TakeAskedPrompts();
 }
 

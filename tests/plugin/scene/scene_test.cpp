@@ -196,7 +196,7 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
     const FPValue grime(TYPE_FLOAT, 0.25f);
     bricks->GetVorlaneInput().SetInputByIdentifier(L"grime", &grime);
     bricks->SetLockResolutionRatio(false);
-    // A character above U+00FF keeps its low byte; one of U+0080 to U+00FF comes back sign-extended.
+    // Characters beyond ASCII come back as they were.
     bricks->GetVorlaneInput().GetSelection().mSelectedOutput = MSTR(L"\x03A9\x00E9");
     bricks->GetVorlaneInput().GetSelection().mSelectedPreset = MSTR(L"Mine");
     Quendra::Preset mine;
@@ -249,7 +249,7 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
     }
     VorlaneTexMap* loadedBricks = Loaded(L"bricks");
     EXPECT_EQ(loadedBricks->GetVorlaneInput().GetSelection().mSelectedOutput.ToStdWString(),
-              std::wstring(L"\xFFA9\xFFE9"));
+              std::wstring(L"\x03A9\x00E9"));
     const auto& loadedPresets = loadedBricks->GetVorlaneInput().GetSelection().mPresetsByGraph;
     ASSERT_EQ(loadedPresets.size(), 2u);
     const auto& brickPresets = loadedPresets.at(MSTR(L"pkg://materials/brick_wall"));
@@ -362,6 +362,56 @@ TEST_F(SceneTest, TheSelectedPresetNameIsReadInThePresetsNameForm)
         EXPECT_EQ(map->GetVorlaneInput().GetSelection().mSelectedPreset.ToStdWString(), name);
         // Saved again as UTF-8.
         EXPECT_EQ(SavedChunks(map)[2].bytes, head + Str(EncodeUtf8(name)));
+        Settle();
+        mLoaded.Clear();
+    }
+    Settle();
+}
+
+// The selected output's and graph's labels and the package path are texts: saved as UTF-8 (the bytes of an
+// ASCII text as ever, and of a graph's label as every save wrote them), and read from UTF-8 or, as earlier
+// saves wrote an output's label or a path, from one byte per character.
+TEST_F(SceneTest, TheSelectedLabelsAndThePackagePathAreReadAndSavedAsTexts)
+{
+    VorlaneTexMap* source = NewMap(L"source");
+    SetPackagePath(source, std::string(VORLANE_TEST_PACKAGES_DIR) + "/texts_beyond_ascii.vrlar");
+    const MapChunks good = SavedChunks(source);
+    ASSERT_EQ(good[2].id, 2502);
+    ASSERT_EQ(good[3].id, 2503);
+    const std::string metal = "M\xC3\xA9tal bross\xC3\xA9",
+                      bolt = "\xE9\x87\x91\xE5\xB1\x9E \xF0\x9F\x94\xA9";
+    struct Row
+    {
+        const char* name;
+        std::string graph, output, path; // as the scene holds them
+        std::wstring outputText, pathText;
+        std::string outputSaved, pathSaved;
+    };
+    const Row rows[] = {
+        {"as saved now", bolt, "\xE8\x89\xB2", "\\data\\" + bolt + ".vrlar", L"\u8272",
+         L"\\data\\\u91D1\u5C5E \xD83D\xDD29.vrlar", "\xE8\x89\xB2", "\\data\\" + bolt + ".vrlar"},
+        {"as earlier saves wrote them", metal, "Rugosit\xE9", "\\data\\caf\xE9.vrlar", L"Rugosit\u00E9",
+         L"\\data\\caf\u00E9.vrlar", "Rugosit\xC3\xA9", "\\data\\caf\xC3\xA9.vrlar"},
+        {"ASCII", metal, "Couleur de base", "\\data\\plates.vrlar", L"Couleur de base",
+         L"\\data\\plates.vrlar", "Couleur de base", "\\data\\plates.vrlar"},
+    };
+    const std::string lock = good[2].bytes.substr(0, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MapChunks chunks = good;
+        chunks[2].bytes = lock + Str(row.output) + Str(row.graph) + Str("");
+        chunks[3].bytes = Str(row.path);
+        EXPECT_EQ(Open(WriteMapScene({chunks})), std::vector<std::string>());
+        VorlaneTexMap* map = Loaded(L"m0");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->GetVorlaneInput().GetSelection().mSelectedOutput.ToStdWString(), row.outputText);
+        EXPECT_EQ(map->GetPreviewOutputName(), row.outputText);
+        ASSERT_NE(map->FindSelectedGraphInstance(), nullptr);
+        EXPECT_EQ(std::string(map->FindSelectedGraphInstance()->getDesc().mLabel), row.graph);
+        EXPECT_EQ(std::wstring(map->GetPackagePath().GetCStr()), row.pathText);
+        const MapChunks saved = SavedChunks(map);
+        EXPECT_EQ(saved[2].bytes, lock + Str(row.outputSaved) + Str(row.graph) + Str(""));
+        EXPECT_EQ(saved[3].bytes, Str(row.pathSaved));
         Settle();
         mLoaded.Clear();
     }
