@@ -154,14 +154,18 @@ public:
     // A preset of the selected graph's current values under a unique form of name; it becomes the selected
     // preset.
     void CreateNewPreset(const MCHAR* name);
+    // Makes the named preset the selected one without applying it (the panel's list selection); an empty
+    // name selects none.
+    void SelectPreset(const MCHAR* name);
     // Selects the named preset (kept even when absent), applies it when present, then rebuilds the rollouts
     // and renders.
     void SelectedPresetChanged(const MCHAR* name);
     // The selected preset's values become the graph's current ones (replaced, not added to).
     void UpdateSelectedPreset();
-    // Erases the named preset of the selected graph; true when there was one.
+    // Erases the named preset of the selected graph; true when there was one. Removing the selected preset
+    // leaves none selected.
     bool RemovePreset(const MCHAR* name);
-    // Erases the selected graph's presets and empties the presets panel's list.
+    // Erases the selected graph's presets and empties the presets panel's list; none is selected then.
     void ClearPresets();
     void ClearAllPresets();
     // Stores the preset under name unless one is there.
@@ -180,6 +184,8 @@ public:
 private:
     // The map's presets panel list while one is shown; the preset operations append to it or empty it.
     PresetListControl* ShownPresetPanel() const;
+    // The shown panel's list selects the selected preset: the buttons act on the preset it shows.
+    void ShowSelectedPreset() const;
 
     VorlaneTexMap* mParentVorlane = nullptr;
     IAutoMParamDlg* mMasterParamDlg = nullptr;

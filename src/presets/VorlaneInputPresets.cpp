@@ -28,6 +28,12 @@ PresetListControl* VorlaneInput::ShownPresetPanel() const
     return mParentVorlane ? mParentVorlane->ShownPresetPanel() : nullptr;
 }
 
+void VorlaneInput::ShowSelectedPreset() const
+{
+    if (PresetListControl* panel = ShownPresetPanel())
+        panel->ShowSelectedPreset(mSelection.mSelectedPreset);
+}
+
 VorlaneInput::PresetMap* VorlaneInput::GetSelectedGraphPresets()
 {
     const Quendra::GraphInstance* graph =
@@ -60,6 +66,13 @@ void VorlaneInput::CreateNewPreset(const MCHAR* name)
     mSelection.mSelectedPreset = unique;
     if (PresetListControl* panel = ShownPresetPanel())
         panel->AddPresetItem(unique);
+    ShowSelectedPreset();
+}
+
+void VorlaneInput::SelectPreset(const MCHAR* name)
+{
+    mSelection.mSelectedPreset = Vorlane::NormalizedPresetName(name);
+    ShowSelectedPreset();
 }
 
 void VorlaneInput::SelectedPresetChanged(const MCHAR* name)
@@ -67,7 +80,7 @@ void VorlaneInput::SelectedPresetChanged(const MCHAR* name)
     DbgAssert(mParentVorlane);
     if (!mParentVorlane)
         return;
-    mSelection.mSelectedPreset = Vorlane::NormalizedPresetName(name);
+    SelectPreset(name);
     Quendra::GraphInstance* graph = mParentVorlane->GetSelectedGraphInstance();
     if (!graph)
         return;
@@ -97,13 +110,21 @@ void VorlaneInput::UpdateSelectedPreset()
 bool VorlaneInput::RemovePreset(const MCHAR* name)
 {
     PresetMap* presets = GetSelectedGraphPresets();
-    return presets && presets->erase(Vorlane::NormalizedPresetName(name)) > 0;
+    const MSTR removed = Vorlane::NormalizedPresetName(name);
+    if (!presets || presets->erase(removed) == 0)
+        return false;
+    // A name kept after its preset went would select a later preset of that name (an import) unseen.
+    if (removed == mSelection.mSelectedPreset)
+        SelectPreset(L"");
+    return true;
 }
 
 void VorlaneInput::ClearPresets()
 {
-    if (PresetMap* presets = GetSelectedGraphPresets())
+    if (PresetMap* presets = GetSelectedGraphPresets()) {
         presets->clear();
+        mSelection.mSelectedPreset = MSTR();
+    }
     if (PresetListControl* panel = ShownPresetPanel())
         panel->ClearPresetItems();
 }
@@ -122,6 +143,7 @@ void VorlaneInput::AddPreset(const MCHAR* name, const Quendra::Preset& preset)
         presets->emplace(normalized, preset);
         if (PresetListControl* panel = ShownPresetPanel())
             panel->AddPresetItem(normalized);
+        ShowSelectedPreset();
     }
 }
 
@@ -196,5 +218,6 @@ bool VorlaneInput::ImportVorlanePresets(const MCHAR* path, std::string* error)
         if (presets)
             presets->emplace(unique, std::move(preset));
     }
+    ShowSelectedPreset(); // an imported preset may take the selected name
     return true;
 }

@@ -258,6 +258,9 @@ void VorlaneTexMap::RemoveOnePreset(const MSTR& presetName)
 
 void VorlaneTexMap::CreatePreset(const MSTR& presetName)
 {
+    // As the panel refuses it: an unnamed preset could be neither listed nor selected.
+    if (presetName.isNull())
+        ThrowScriptError(L"CreatePreset", L"A preset needs a name: the name given is empty");
     mInput.CreateNewPreset(presetName.data());
 }
 

@@ -219,7 +219,8 @@ public:
     // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
     // rollups of an open panel.
     void RebuildRollouts();
-    // Empties the shown presets panel's list and fills it with the selected graph's presets in name order.
+    // Empties the shown presets panel's list and fills it with the selected graph's presets in name order,
+    // the selected preset selected.
     void RefreshPresetPanel();
     // The list of the presets panel while one is shown, else null.
     PresetListControl* ShownPresetPanel();

@@ -57,4 +57,5 @@ void VorlaneTexMap::RefreshPresetPanel()
     panel->ClearPresetItems();
     for (const auto& [name, preset] : *presets)
         panel->AddPresetItem(name);
+    panel->ShowSelectedPreset(mInput.GetSelection().mSelectedPreset);
 }

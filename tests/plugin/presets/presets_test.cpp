@@ -123,14 +123,22 @@ TEST_F(PresetsTest, TheStoreKeepsOnePresetPerNameAndActsOnTheNamedOne)
          {L"Plain"},
          L"Plain",
          0.12f},
-        {"removing all keeps the selected name",
+        {"removing all leaves none selected",
          [&] {
              create(L"Plain");
              create(L"Other");
              mMap->RemoveAllPresets();
          },
          {},
-         L"Other",
+         L"",
+         0.12f},
+        {"the script's removal of the selected preset leaves none selected",
+         [&] {
+             create(L"Plain");
+             mMap->RemoveOnePreset(MSTR(L"Plain"));
+         },
+         {},
+         L"",
          0.12f},
         {"storing replaces the selected preset's values",
          [&] {

@@ -123,6 +123,8 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         {"getInputFloat", "getInputFloat" + kTooFew},
         {"setInputFloat 0.5", "setInputFloat" + kTooFew},
         {"CreatePreset", "CreatePreset" + kTooFew},
+        {"CreatePreset \"\"", "CreatePreset: runtime error: Function: CreatePreset - A preset needs a name: "
+                              "the name given is empty"},
         // Presets: the last one created is selected and exported; removing it leaves none selected.
         {"CreatePreset Mine", "CreatePreset = OK"},
         {"CreatePreset Mine", "CreatePreset = OK"},
