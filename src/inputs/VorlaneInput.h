@@ -118,7 +118,8 @@ public:
     // Sets the selected graph's input with that identifier ("randomseed" and "outputsize" name "$randomseed"
     // and "$outputsize") from a host value: through the widget bound to it when one is shown, else into the
     // input value, then queues a render and tells the map's dependents. An identifier that names no input
-    // changes nothing.
+    // changes nothing. "$outputsize" takes a point of base-2 logarithms (truncated) and goes through
+    // SetOutputSize, so a size the engines do not render throws there.
     void SetInputByIdentifier(const MCHAR* identifier, const FPValue* value);
     // Writes a host value into an input value by the input's type when it differs (a NaN component counts
     // as unchanged) and marks the outputs it alters dirty; a value of another kind changes nothing. Plain,
@@ -129,7 +130,8 @@ public:
     // over three components keeps the alpha given.
     void ReadParamFromInput(ParamID id, ParamType2 type, PB2Value& value);
     // Sets "$outputsize" from a size in pixels (through the output-size rollup while one is shown); a width
-    // or height that is not a positive power of two throws MAXException and changes nothing.
+    // or height that is not a power of two from 1 to the largest the engines render throws MAXException and
+    // changes nothing.
     void SetOutputSize(int width, int height);
 
     void SetOutputSettings(OutputSizeControl* outputSettings) { mOutputSettings = outputSettings; }
@@ -158,7 +160,8 @@ public:
     // name selects none.
     void SelectPreset(const MCHAR* name);
     // Selects the named preset (kept even when absent), applies it when present, then rebuilds the rollouts
-    // and renders.
+    // and renders. An output size the engines do not render is not applied: the size stays and, after the
+    // rest is done, the MAXException that SetOutputSize throws for it tells why.
     void SelectedPresetChanged(const MCHAR* name);
     // The selected preset's values become the graph's current ones (replaced, not added to).
     void UpdateSelectedPreset();

@@ -166,6 +166,18 @@ void VorlaneInput::SetInputByIdentifier(const MCHAR* identifier, const FPValue* 
     if (!identifier || !value || !mParentVorlane)
         return;
     const std::string bytes = InputIdentifier(identifier);
+    if (bytes == "$outputsize") {
+        // Held as base-2 logarithms, set as a size: checked, and shown by the output-size rollup.
+        float log2[4];
+        if (!ComponentsFor(*value, 2, log2))
+            return;
+        const auto side = [](float component) {
+            return Vorlane::OutputSideOfLog2(Vorlane::TruncateToInt(component).value_or(-1));
+        };
+        SetOutputSize(side(log2[0]), side(log2[1]));
+        mParentVorlane->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        return;
+    }
     for (iInputController* controller : mInputControllers) {
         const InputInstanceBase* input = controller->GetInput();
         if (input && std::string_view(input->getDesc().mIdentifier) == bytes) {
@@ -211,12 +223,7 @@ void VorlaneInput::SetOutputSize(int width, int height)
         dynamic_cast<Quendra::InputInstanceInt2*>(mParentVorlane->GetInputByIdentifier("$outputsize"));
     if (!size)
         return;
-    if (!Vorlane::IsPowerOfTwo(width))
-        throw MAXException(
-            L"Invalid width value passed to ouputsize property - Values must be a power of two.", 0);
-    if (!Vorlane::IsPowerOfTwo(height))
-        throw MAXException(
-            L"Invalid height value passed to ouputsize property - Values must be a power of two.", 0);
+    Vorlane::CheckOutputSize(width, height);
     Math::Vector2<int> log2;
     log2[0] = Vorlane::FloorLog2(width);
     log2[1] = Vorlane::FloorLog2(height);

@@ -7,10 +7,12 @@
 #include "module/VorlaneText.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetNames.h"
+#include "settings/OutputSize.h"
 #include "texmap/VorlaneTexMap.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Assert.h>
 
@@ -86,10 +88,22 @@ void VorlaneInput::SelectedPresetChanged(const MCHAR* name)
         return;
     PresetMap* presets = GetSelectedGraphPresets();
     const auto found = presets->find(mSelection.mSelectedPreset);
+    // A preset file may hold any size: one the engines do not render is refused and the size kept, while
+    // the preset's other values apply.
+    auto* size =
+        dynamic_cast<Quendra::InputInstanceInt2*>(mParentVorlane->GetInputByIdentifier("$outputsize"));
+    const auto held = size ? size->mValue : Quendra::Math::Vector2<int>();
     if (found != presets->end())
         found->second.applyTo(*graph, Quendra::Preset::ApplyMode_Reset);
+    const int width = size ? Vorlane::OutputSideOfLog2(size->mValue[0]) : 1;
+    const int height = size ? Vorlane::OutputSideOfLog2(size->mValue[1]) : 1;
+    const bool refused = !Vorlane::IsOutputSide(width) || !Vorlane::IsOutputSide(height);
+    if (refused)
+        size->setValue(held);
     mParentVorlane->RebuildRollouts();
     mParentVorlane->RenderSelectedGraph();
+    if (refused)
+        Vorlane::CheckOutputSize(width, height);
 }
 
 void VorlaneInput::UpdateSelectedPreset()

@@ -1,6 +1,7 @@
 // The map's side of its script interface IVorlaneTexMap: what each published function does to the map.
 #include "texmap/VorlaneTexMap.h"
 
+#include "module/VorlaneReport.h"
 #include "module/VorlaneText.h"
 #include "script/ScriptResults.h"
 #include "texmap/PackageFile.h"
@@ -103,11 +104,14 @@ bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR&
 {
     // Nothing changes until the new package is known to load: a file that holds no package or a package
     // without graphs is refused with the map as it was. The graph whose label matches the name is selected;
-    // a name no graph has selects the package's first graph.
+    // a name no graph has selects the package's first graph. A file that cannot be read is reported, naming
+    // it, as the package file parameter reports it.
     std::vector<char> bytes;
     std::string error;
-    if (!Vorlane::ReadFileBytes(packageName.data(), true, bytes, error))
+    if (!Vorlane::ReadFileBytes(packageName.data(), true, bytes, error)) {
+        VorlaneReport(error.c_str());
         return false;
+    }
     const auto package = Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size());
     if (!package || !package->isValid())
         return false;

@@ -112,7 +112,29 @@ TEST_F(OutputSettingsTest, AMapLockedBeforeItsRollupIsBuiltIsSquaredAtOnce)
     EXPECT_EQ(Shown("widthCombo"), "1024");
 }
 
-// A script's size goes through the rollup while it is shown: checked, shown in the lists, then stored.
+// The lists show the size the map holds and the lock squares that size, not the one a list shows: a size
+// outside the lists (16 x 16 here, or 4096 with the CPU engine's lists) is shown at a list's end.
+TEST_F(OutputSettingsTest, TheLockAndTheListsStartFromTheSizeTheMapHolds)
+{
+    Settings().mInitialEngineType = 0; // lists up to 2048
+    Open({8, 8}, false);
+    mMap->GetVorlaneInput().SetOutputSize(16, 16);
+    EXPECT_EQ(Shown("widthCombo"), "32");
+    Set("ratioCheckbox", "1");
+    EXPECT_EQ(OutputSize(), (Size{4, 4}));
+
+    Set("ratioCheckbox", "0");
+    mMap->GetVorlaneInput().SetOutputSize(16, 4096);
+    EXPECT_EQ(Shown("heightCombo"), "2048");
+    Set("widthCombo", "1024");
+    EXPECT_EQ(OutputSize(), (Size{10, 12})) << "the height the map holds stays";
+    Set("heightCombo", "64");
+    EXPECT_EQ(OutputSize(), (Size{10, 6}));
+    EXPECT_EQ(Shown("widthCombo"), "1024");
+}
+
+// A script's size goes through the rollup while it is shown: checked, shown in the lists, then stored; a
+// refused size moves no list.
 TEST_F(OutputSettingsTest, ScriptSizesGoThroughTheRollup)
 {
     const struct
@@ -133,11 +155,23 @@ TEST_F(OutputSettingsTest, ScriptSizesGoThroughTheRollup)
          0,
          false,
          L"Invalid height value passed to ouputsize property - Values must be a power of two.",
-         "512",
+         "256",
+         {8, 8}},
+        {16384,
+         512,
+         false,
+         L"Invalid width value passed to ouputsize property - Values must be a power of two.",
+         "256",
+         {8, 8}},
+        {512,
+         16384,
+         true,
+         L"Invalid height value passed to ouputsize property - Values must be a power of two.",
+         "256",
          {8, 8}},
         {256, 1024, true, nullptr, "1024", {10, 10}},
         {64, 2048, false, nullptr, "64", {6, 11}},
-        {16, 4096, false, nullptr, "256", {4, 12}}, // outside the lists: stored, the lists keep their items
+        {16, 4096, false, nullptr, "32", {4, 12}}, // outside the lists: stored, shown at the lists' end
     };
     for (const auto& c : cases) {
         Open({8, 8}, c.lock);

@@ -236,28 +236,60 @@ TEST_F(VorlaneInputTest, AValueByIdentifierGoesToTheWidgetShowingTheInputOrIntoT
     Settle();
 }
 
-TEST_F(VorlaneInputTest, TheOutputSizeMustBePowersOfTwo)
+// The output size holds only sizes the engines render, powers of two from 1 to 8192 a side, whether it is
+// set in pixels (the input manager, the block) or as base-2 logarithms by a script: anything else is
+// refused with the side's message, width first, and the size stays.
+TEST_F(VorlaneInputTest, TheOutputSizeHoldsOnlySizesTheEnginesRender)
 {
     const std::wstring width =
         L"Invalid width value passed to ouputsize property - Values must be a power of two.";
     const std::wstring height =
         L"Invalid height value passed to ouputsize property - Values must be a power of two.";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    VorlaneTexMap* map = Loaded("brick_wall");
+    VorlaneInput& input = map->GetVorlaneInput();
+    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    const ParamID id = input.GetParamIdForInput(map->GetInputByIdentifier("$outputsize"));
+    const auto pixels = [&](int w, int h) { return [&input, w, h] { input.SetOutputSize(w, h); }; };
+    const auto onBlock = [&](float w, float h) { return [=] { block->SetValue(id, 0, Point2(w, h)); }; };
+    const auto script = [&](const wchar_t* identifier, float x, float y) {
+        return [&input, identifier, x, y] {
+            FPValue value(TYPE_POINT2_BR, Point2(x, y));
+            input.SetInputByIdentifier(identifier, &value);
+        };
+    };
     struct Case
     {
-        int width, height;
+        const char* what;
+        std::function<void()> set;
         const char* stored;   // null: refused
         const wchar_t* error; // the message when refused
     };
-    const Case cases[] = {{1024, 512, "10,9", nullptr},          {1, 8192, "0,13", nullptr},
-                          {1000, 512, nullptr, width.c_str()},   {0, 0, nullptr, width.c_str()},
-                          {512, 3, nullptr, height.c_str()},     {-2, 512, nullptr, width.c_str()},
-                          {INT_MIN, 512, nullptr, width.c_str()}};
-    VorlaneTexMap* map = Loaded("brick_wall");
+    const Case cases[] = {
+        {"1024 x 512", pixels(1024, 512), "10,9", nullptr},
+        {"1 x 8192", pixels(1, 8192), "0,13", nullptr},
+        {"1000 x 512", pixels(1000, 512), nullptr, width.c_str()},
+        {"0 x 0", pixels(0, 0), nullptr, width.c_str()},
+        {"512 x 3", pixels(512, 3), nullptr, height.c_str()},
+        {"-2 x 512", pixels(-2, 512), nullptr, width.c_str()},
+        {"INT_MIN x 512", pixels(INT_MIN, 512), nullptr, width.c_str()},
+        {"16384 x 512", pixels(16384, 512), nullptr, width.c_str()},
+        {"512 x 16384", pixels(512, 16384), nullptr, height.c_str()},
+        {"block 2048 x 256", onBlock(2048, 256), "11,8", nullptr},
+        {"block 300 x 256", onBlock(300, 256), nullptr, width.c_str()},
+        {"block 16384 x 16384", onBlock(16384, 16384), nullptr, width.c_str()},
+        {"script 4.9, 13", script(L"$outputsize", 4.9f, 13), "4,13", nullptr},
+        {"script 0, 0 by the short name", script(L"outputsize", 0, 0), "0,0", nullptr},
+        {"script -1, 3", script(L"$outputsize", -1, 3), nullptr, width.c_str()},
+        {"script 20, 20", script(L"outputsize", 20, 20), nullptr, width.c_str()},
+        {"script 5, 14", script(L"$outputsize", 5, 14), nullptr, height.c_str()},
+        {"script NaN, 5", script(L"$outputsize", nan, 5), nullptr, width.c_str()},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SCOPED_TRACE(c.what);
         const std::string before = InputText(map, "$outputsize");
         try {
-            map->GetVorlaneInput().SetOutputSize(c.width, c.height);
+            c.set();
             EXPECT_EQ(c.error, nullptr);
         } catch (const MAXException& e) {
             ASSERT_NE(c.error, nullptr);
@@ -266,14 +298,8 @@ TEST_F(VorlaneInputTest, TheOutputSizeMustBePowersOfTwo)
         }
         EXPECT_EQ(InputText(map, "$outputsize"), c.stored ? c.stored : before);
     }
-    // Through the block the size is in pixels too.
-    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
-    const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("$outputsize"));
-    EXPECT_TRUE(block->SetValue(id, 0, Point2(2048, 256)));
-    EXPECT_EQ(InputText(map, "$outputsize"), "11,8");
-    EXPECT_THROW(block->SetValue(id, 0, Point2(300, 256)), MAXException);
-    EXPECT_EQ(InputText(map, "$outputsize"), "11,8");
-    EXPECT_EQ(block->GetPoint2(id), Point2(2048, 256));
+    // The block reads the size the map holds, in pixels.
+    EXPECT_EQ(block->GetPoint2(id), Point2(1, 1));
     Settle();
 }
 
