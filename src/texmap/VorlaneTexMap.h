@@ -198,6 +198,9 @@ public:
     void MakeImageInput(ParamID id);
     // After the dynamic block was made again: each image input's plugged map goes back into its parameter.
     void RestoreImagePlugs();
+    // Plugs map into the parameter of input, an image input of the selected graph, which renders it into the
+    // input's image; nothing for another input, no map, or a map whose pixels would make a loop.
+    void PlugImageInput(Quendra::InputInstanceBase* input, Texmap* map);
     // On a clone just made from original: each image input takes the remap directory's copy of the map
     // plugged into the same input of original.
     void PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap);

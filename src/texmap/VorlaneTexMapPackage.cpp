@@ -7,6 +7,7 @@
 #include "scene/GraphValues.h"
 #include "settings/OutputSize.h"
 #include "settings/VorlaneSettingsManager.h"
+#include "texmap/ImagePlugsAside.h"
 #include "texmap/PackageFile.h"
 
 #include <vorlane/framework/graphdesc.h>
@@ -78,9 +79,11 @@ bool VorlaneTexMap::ReloadPackage()
     mInput.GetSelection().mSelectedGraph = MSTR();
     const Quendra::GraphInstance* first = GetSelectedGraphInstance();
     const Quendra::Preset values = Vorlane::CaptureGraphValues(first);
+    const Vorlane::ImagePlugsAside plugs(*this, first);
     UnloadPackage();
     ClearVorlaneOutputs();
     const bool loaded = LoadVorlanePackage(mPackagePath, true, false, first ? &values : nullptr);
+    plugs.PlugBackInto(*this);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
     return loaded;
 }
