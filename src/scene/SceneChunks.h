@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ILoad;
@@ -30,8 +31,14 @@ void WriteBytes(ISave& save, const void* bytes, std::size_t count);
 class ChunkReader
 {
 public:
-    // False when the open chunk holds chunks or cannot be read whole.
+    // False, holding no bytes, when the open chunk holds chunks or cannot be read whole.
     bool Load(ILoad& load);
+    // The chunk's bytes, as read; the reader holds none afterwards.
+    std::vector<char> TakeBytes()
+    {
+        mNext = 0;
+        return std::move(mBytes);
+    }
 
     bool ReadString(std::string& bytes);
     bool ReadWideString(MSTR& text);

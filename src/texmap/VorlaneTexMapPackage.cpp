@@ -18,6 +18,7 @@
 #include <hostsdk/Interval.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
@@ -44,13 +45,13 @@ bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keep
             UnloadPackage();
         if (path != mPackagePath)
             mPackagePath = path;
-        std::vector<char> bytes;
         std::string error;
-        if (!Vorlane::ReadFileBytes(pathText, true, bytes, error)) {
+        auto package = Vorlane::ReadPackageFile(pathText, error);
+        if (!error.empty()) {
             VorlaneReport(error.c_str());
             return false;
         }
-        ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size()));
+        ReplacePackage(std::move(package));
         if (!mVorlanePackage || !mVorlanePackage->isValid()) {
             VorlaneReport("mVorlanePackage->isValid()");
             return false;
@@ -138,6 +139,7 @@ void VorlaneTexMap::ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageD
 {
     ReleaseGraphInstances();
     mVorlanePackage = std::move(package);
+    mUnrestored.reset();
 }
 
 void VorlaneTexMap::ReleaseGraphInstances()
