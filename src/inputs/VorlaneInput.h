@@ -108,6 +108,10 @@ public:
     ParamID GetParamIdForInput(const Quendra::InputInstanceBase* input) const;
     Quendra::InputInstanceBase* GetInputForParamId(ParamID id) const;
     const std::vector<ComboItem>* GetComboBoxItems(ParamID id) const;
+    // Whether a combo-box input takes value: one of its items must have it. A value refused is named on the
+    // script listener with the input, and the input keeps its value, whether a widget shows it or not.
+    static bool TakesComboValue(const std::vector<ComboItem>& items, const Quendra::InputInstanceBase* input,
+                                int value);
     const std::map<ParamID, std::unique_ptr<ParamNames>>& GetParamNames() const { return mParamNamesById; }
 
     void AddInputController(iInputController* controller);
@@ -118,8 +122,9 @@ public:
     // Sets the selected graph's input with that identifier ("randomseed" and "outputsize" name "$randomseed"
     // and "$outputsize") from a host value: through the widget bound to it when one is shown, else into the
     // input value, then queues a render and tells the map's dependents. An identifier that names no input
-    // changes nothing. "$outputsize" takes a point of base-2 logarithms (truncated) and goes through
-    // SetOutputSize, so a size the engines do not render throws there.
+    // changes nothing, nor does a number that none of a combo-box input's items has. "$outputsize" takes a
+    // point of base-2 logarithms (truncated) and goes through SetOutputSize, so a size the engines do not
+    // render throws there.
     void SetInputByIdentifier(const MCHAR* identifier, const FPValue* value);
     // Writes a host value into an input value by the input's type when it differs (a NaN component counts
     // as unchanged) and marks the outputs it alters dirty; a value of another kind changes nothing. Plain,

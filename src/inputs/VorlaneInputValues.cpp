@@ -13,6 +13,7 @@
 #include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Interval.h>
+#include <hostsdk/Listener.h>
 #include <hostsdk/MaxException.h>
 
 #include <cmath>
@@ -188,9 +189,26 @@ void VorlaneInput::SetInputByIdentifier(const MCHAR* identifier, const FPValue* 
     InputInstanceBase* input = mParentVorlane->GetInputByIdentifier(bytes);
     if (!input)
         return;
+    // Refused as the list refuses it, so that what the input holds never depends on an open panel.
+    const std::vector<ComboItem>* items = GetComboBoxItems(GetParamIdForInput(input));
+    if (items && TypeKindOf(value->type) == TYPE_INT && !TakesComboValue(*items, input, value->i))
+        return;
     SetInputFromFPValue(input, value);
     mParentVorlane->RenderSelectedGraph();
     mParentVorlane->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+bool VorlaneInput::TakesComboValue(const std::vector<ComboItem>& items, const InputInstanceBase* input,
+                                   int value)
+{
+    for (const ComboItem& item : items)
+        if (item.value == value)
+            return true;
+    const std::wstring identifier = input ? DecodeUtf8(input->getDesc().mIdentifier) : std::wstring();
+    const std::wstring message =
+        L"Attempted to set combobox property: " + identifier + L" to a value out of its range.";
+    mputs(message.c_str());
+    return false;
 }
 
 bool VorlaneInput::SetInputFromFPValue(InputInstanceBase* input, const FPValue* value)

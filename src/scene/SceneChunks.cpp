@@ -51,7 +51,10 @@ bool ChunkReader::Load(ILoad& load)
     ULONG read = 0;
     if (mBytes.empty())
         return true;
-    return load.Read(mBytes.data(), static_cast<ULONG>(mBytes.size()), &read) == IO_OK;
+    if (load.Read(mBytes.data(), static_cast<ULONG>(mBytes.size()), &read) == IO_OK)
+        return true;
+    mBytes.clear();
+    return false;
 }
 
 bool ChunkReader::ReadBytes(void* bytes, std::size_t count)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ILoad;
@@ -33,8 +34,14 @@ void WriteBytes(ISave& save, const void* bytes, std::size_t count);
 class ChunkReader
 {
 public:
-    // False when the open chunk holds chunks or cannot be read whole.
+    // False, holding no bytes, when the open chunk holds chunks or cannot be read whole.
     bool Load(ILoad& load);
+    // The chunk's bytes, as read; the reader holds none afterwards.
+    std::vector<char> TakeBytes()
+    {
+        mNext = 0;
+        return std::move(mBytes);
+    }
 
     bool ReadString(std::string& bytes);
     // Text written as UTF-8, or by earlier saves as one byte per character (DecodeUtf8OrLatin1).

@@ -198,6 +198,9 @@ public:
     void MakeImageInput(ParamID id);
     // After the dynamic block was made again: each image input's plugged map goes back into its parameter.
     void RestoreImagePlugs();
+    // Plugs map into the parameter of input, an image input of the selected graph, which renders it into the
+    // input's image; nothing for another input, no map, or a map whose pixels would make a loop.
+    void PlugImageInput(Quendra::InputInstanceBase* input, Texmap* map);
     // On a clone just made from original: each image input takes the remap directory's copy of the map
     // plugged into the same input of original.
     void PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap);
@@ -304,8 +307,14 @@ public:
     // the GUID and the image inputs' maps, as the map's own chunks; its references are the host's.
     IOResult Save(ISave* isave) override;
     // Rebuilds the map from those chunks, in any order, without the package file. A damaged chunk is
-    // skipped, the rest loads and the answer is IO_ERROR.
+    // skipped, the rest loads and the answer is IO_ERROR. A package that cannot be made from its chunk is
+    // taken from the package file the scene names, with the scene's values, selection, presets and image
+    // plugs; without a usable file the map stays without a package and saves what the scene held. Either
+    // way a report names the map and tells why, and the answer is IO_ERROR.
     IOResult Load(ILoad* iload) override;
+    // The texture map the scene plugged into the image input of that uid of a map left without a package by
+    // Load, kept (weakly) for its next save.
+    void KeepUnrestoredPlug(std::uint32_t uid, ReferenceTarget* map);
     // Cloned once: while the clone lives and follows this map, every later request gets it. It shares the
     // GUID and so the cache, and shows this map's results until its own values are rendered.
     RefTargetHandle Clone(RemapDir& remap) override;
@@ -455,6 +464,16 @@ private:
     std::set<const Quendra::InputInstanceBase*> mStaleImageInputs; // compared by address only
     bool mImageRefreshPosted = false;
     std::pair<int, int> mImageInputSize{0, 0}; // the size the plugged maps were last rendered at
+    // What a scene held for the map when its package could be made neither from the scene nor from the
+    // package file: saved again as it was read, so that the scene restores the map once the file is there.
+    // Any package the map takes drops it.
+    struct UnrestoredPackage
+    {
+        std::vector<char> chunk; // the package chunk's bytes
+        Quendra::Preset values;
+        std::vector<std::pair<std::uint32_t, std::unique_ptr<MaxSDK::SingleWeakRefMaker>>> plugs; // by uid
+    };
+    std::unique_ptr<UnrestoredPackage> mUnrestored;
     MaxSDK::SingleWeakRefMaker mClone;
     bool mShowsFollowedPixels = false; // some output shows a result of the map this one follows(ed)
     bool mBeingCloned = false;         // set while Clone makes this map

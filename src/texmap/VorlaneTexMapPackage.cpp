@@ -7,6 +7,7 @@
 #include "scene/GraphValues.h"
 #include "settings/OutputSize.h"
 #include "settings/VorlaneSettingsManager.h"
+#include "texmap/ImagePlugsAside.h"
 #include "texmap/PackageFile.h"
 
 #include <vorlane/framework/graphdesc.h>
@@ -17,6 +18,7 @@
 #include <hostsdk/Interval.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
@@ -43,13 +45,13 @@ bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keep
             UnloadPackage();
         if (path != mPackagePath)
             mPackagePath = path;
-        std::vector<char> bytes;
         std::string error;
-        if (!Vorlane::ReadFileBytes(pathText, true, bytes, error)) {
+        auto package = Vorlane::ReadPackageFile(pathText, error);
+        if (!error.empty()) {
             VorlaneReport(error.c_str());
             return false;
         }
-        ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size()));
+        ReplacePackage(std::move(package));
         if (!mVorlanePackage || !mVorlanePackage->isValid()) {
             VorlaneReport("mVorlanePackage->isValid()");
             return false;
@@ -78,9 +80,11 @@ bool VorlaneTexMap::ReloadPackage()
     mInput.GetSelection().mSelectedGraph = MSTR();
     const Quendra::GraphInstance* first = GetSelectedGraphInstance();
     const Quendra::Preset values = Vorlane::CaptureGraphValues(first);
+    const Vorlane::ImagePlugsAside plugs(*this, first);
     UnloadPackage();
     ClearVorlaneOutputs();
     const bool loaded = LoadVorlanePackage(mPackagePath, true, false, first ? &values : nullptr);
+    plugs.PlugBackInto(*this);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
     return loaded;
 }
@@ -135,6 +139,7 @@ void VorlaneTexMap::ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageD
 {
     ReleaseGraphInstances();
     mVorlanePackage = std::move(package);
+    mUnrestored.reset();
 }
 
 void VorlaneTexMap::ReleaseGraphInstances()

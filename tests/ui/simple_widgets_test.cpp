@@ -75,6 +75,45 @@ TEST_F(PanelTest, TheListChoosesNamedValuesAndRefusesOthers)
     EXPECT_EQ(Value<int>("bond"), list->itemData(0).toInt());
 }
 
+// A number that no item has is refused alike from a script and from the block, with the panel open or closed:
+// the input and the block keep the value, nothing renders, and the listener names the input. An item's number
+// is taken on every road.
+TEST_F(PanelTest, AListNumberNoItemHasIsRefusedWithThePanelOpenOrClosed)
+{
+    LoadSample("brick_wall");
+    const ParamID id = mMap->GetVorlaneInput().GetParamIdForInput(Input("bond"));
+    ASSERT_GE(id, 0);
+    for (const bool panel : {false, true}) {
+        if (panel)
+            OpenPanel();
+        for (const bool script : {true, false}) {
+            SCOPED_TRACE(std::string(panel ? "panel open, " : "panel closed, ") +
+                         (script ? "script" : "block"));
+            IParamBlock2* block = mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+            ASSERT_NE(block, nullptr);
+            auto set = [&](int number) {
+                const FPValue value(TYPE_INT_BR, number);
+                return RendersOf([&] {
+                    if (script)
+                        mMap->GetVorlaneInput().SetInputByIdentifier(L"bond", &value);
+                    else
+                        block->SetValue(id, 0, number);
+                });
+            };
+            const int before = Value<int>("bond");
+            EXPECT_EQ(set(99), 0);
+            EXPECT_EQ(HostCore::TakeListenerText(),
+                      L"Attempted to set combobox property: bond to a value out of its range.");
+            EXPECT_EQ(Value<int>("bond"), before);
+            EXPECT_EQ(block->GetInt(id), before);
+            const int item = before == 2 ? 1 : 2;
+            EXPECT_EQ(set(item), 1);
+            EXPECT_EQ(Value<int>("bond"), item);
+            EXPECT_EQ(HostCore::TakeListenerText(), L"");
+        }
+    }
+}
+
 TEST_F(PanelTest, AListWhoseValueMatchesNoItemShowsNoneAndStoresNothing)
 {
     LoadSample("brick_wall");

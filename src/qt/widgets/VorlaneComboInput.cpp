@@ -63,15 +63,9 @@ void VorlaneComboInput::SetInputValue(FPValue* value)
         DbgAssert(0);
         return;
     }
-    const int index = IndexOf(value->i);
-    if (index < 0) {
-        Quendra::InputInstanceBase* input = BoundInput();
-        const std::wstring identifier = input ? DecodeUtf8(input->getDesc().mIdentifier) : std::wstring();
-        const std::wstring message =
-            L"Attempted to set combobox property: " + identifier + L" to a value out of its range.";
-        Vorlane::PrintMismatch(message.c_str());
+    if (!VorlaneInput::TakesComboValue(mItems, BoundInput(), value->i))
         return;
-    }
+    const int index = IndexOf(value->i);
     VorlaneInput::SetInputFromFPValue(BoundInput(), value);
     Vorlane::SetQuietly(mForm->comboBox, [index](QComboBox* list) { list->setCurrentIndex(index); });
     RequestRender();

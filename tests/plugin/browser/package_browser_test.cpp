@@ -303,6 +303,68 @@ TEST_F(PackageBrowserTest, ReloadOnlyWhenTheFileChangedAndResetRestoresDefaults)
     HostCore::TakeAskedPrompts();
 }
 
+// A reload keeps the map plugged into an image input, as it keeps the values, when the reloaded graph still
+// has an image input of that identifier (under whatever uid); a map that only the plug holds lives on
+// meanwhile. Each row is the package the file holds when the user reloads.
+TEST_F(PackageBrowserTest, ReloadKeepsEachImagePlugWhoseInputTheGraphStillHas)
+{
+    const std::string grimeMask = "identifier=\"grime_mask\" uid=\"2217\" type=\"5\"";
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> edits;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"same", {}, true},
+        {"another_uid",
+         {{grimeMask, "identifier=\"grime_mask\" uid=\"2299\" type=\"5\""},
+          {"input=\"2217\"", "input=\"2299\""}},
+         true},
+        {"renamed", {{grimeMask, "identifier=\"dirt_mask\" uid=\"2217\" type=\"5\""}}, false},
+        {"no_image",
+         {{grimeMask, "identifier=\"grime_mask\" uid=\"2217\" type=\"0\""},
+          {"<param name=\"image\" input=\"2217\"/>", ""}},
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = CopyOfSample("metal_plates");
+        VorlaneTexMap* map = NewMap(L"plates");
+        HWND dialog = OpenPanel(map);
+        Load(dialog, path);
+        VorlaneTexMap* bricks = NewMap(L"bricks");
+        SetPackagePath(bricks, SamplePath("brick_wall"));
+        Settle();
+        ASSERT_EQ(map->NumSubTexmaps(), 1);
+        map->SetSubTexmap(0, bricks);
+        DeleteMap(L"bricks");
+        SetSeed(map, 42);
+        Settle();
+
+        WriteFile(path, ReadFile(EditedPlates(row.name, row.edits)));
+        Touch(path);
+        Click(dialog, Dlg::kReloadButton);
+        EXPECT_EQ(Seed(map), 42);
+        const auto plugged = map->GetImageInputMaps();
+        if (row.kept) {
+            auto* input = dynamic_cast<Quendra::InputInstanceImage*>(map->GetInputByIdentifier("grime_mask"));
+            ASSERT_NE(input, nullptr);
+            ASSERT_EQ(plugged.size(), 1u);
+            EXPECT_EQ(plugged[0].first, input);
+            EXPECT_EQ(plugged[0].second, bricks);
+            EXPECT_EQ(map->GetSubTexmap(0), bricks);
+            EXPECT_NE(input->getImage(), nullptr);
+        } else {
+            EXPECT_TRUE(plugged.empty());
+        }
+        ClosePanels();
+        DeleteMap(L"plates");
+        Settle();
+    }
+    HostCore::TakeAskedPrompts();
+}
+
 // The graph list shows the selected graph exactly, whatever the other labels begin with or how their case
 // differs; the list is in the system's sorted order.
 TEST_F(PackageBrowserTest, TheSelectedGraphIsShownExactly)
