@@ -76,6 +76,19 @@ void VorlaneRenderer::Destroy()
     mInstance.reset();
 }
 
+VorlaneRenderer::DeferredFlush::DeferredFlush() : mRenderer(FindInstance())
+{
+    if (mRenderer)
+        ++mRenderer->mFlushesDeferred;
+}
+
+VorlaneRenderer::DeferredFlush::~DeferredFlush()
+{
+    // The wrapper goes only at LibShutdown, after every map's work; a wrapper gone is not touched.
+    if (mRenderer && mRenderer == FindInstance() && --mRenderer->mFlushesDeferred == 0)
+        mRenderer->FlushPendingRenders();
+}
+
 void VorlaneRenderer::QueueRender(const std::shared_ptr<Quendra::GraphInstance>& graphInstance)
 {
     if (graphInstance)
@@ -93,7 +106,7 @@ void VorlaneRenderer::FlushPendingRenders()
         else
             ++entry;
     }
-    if (mPendingRenders.empty() || LastRunInFlight())
+    if (mFlushesDeferred > 0 || mPendingRenders.empty() || LastRunInFlight())
         return;
     mLastRunId = 0;
     mLastRunOutputs = 0;

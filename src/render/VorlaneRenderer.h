@@ -39,6 +39,21 @@ public:
     // Deletes the wrapper when it exists, which stops the framework renderer's worker (LibShutdown).
     static void Destroy();
 
+    // While one lives, flushes of the wrapper that existed when it was made wait; the last to go flushes. A
+    // map that stops the renderer to render another graph or package synchronously so starts what the stop
+    // queued again (other maps' graphs) after its own render, which would otherwise wait for them.
+    class DeferredFlush
+    {
+    public:
+        DeferredFlush();
+        ~DeferredFlush();
+        DeferredFlush(const DeferredFlush&) = delete;
+        DeferredFlush& operator=(const DeferredFlush&) = delete;
+
+    private:
+        VorlaneRenderer* mRenderer;
+    };
+
     // The engine of this process: kEngineCPU or kEngineGPU.
     int GetEngineType() const { return mSettings.mInitialEngineType; }
 
@@ -50,7 +65,7 @@ public:
     void FlushPendingRenders();
     // Removes the graph instance (may be null) from the pending set, cancels every job of the renderer and
     // waits for it. Graphs of other maps that the cancelled run was rendering are queued again (all their
-    // outputs), and what is pending is started.
+    // outputs), and what is pending is started (once no DeferredFlush lives).
     void RemovePendingRenders(const Quendra::GraphInstance* graphInstance);
     // Removes the graph instances from the pending set and from the last run, without touching the
     // renderer.
@@ -85,6 +100,7 @@ private:
     GraphSet mLastRunGraphs;
     std::size_t mLastRunOutputs = 0; // outputs the last run was asked for
     std::size_t mLastRunDelivered = 0;
+    int mFlushesDeferred = 0;
 
     static std::unique_ptr<VorlaneRenderer> mInstance;
 };

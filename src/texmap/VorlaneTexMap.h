@@ -384,6 +384,10 @@ protected:
 private:
     // The selected graph instance as the wrapper queues it.
     std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
+    // Stops what the renderer does for the map's graph instances, before a synchronous render of another
+    // graph or package would wait for it: they leave the wrapper, and the renderer's jobs are cancelled (the
+    // graphs of other maps in them are queued again, see VorlaneRenderer::RemovePendingRenders).
+    void StopRenders();
     // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances),
     // after the output sub-maps and the image-input entries that point into them.
     void ReleaseGraphInstances();

@@ -20,8 +20,20 @@ void VorlaneTexMap::RenderSelectedGraph()
         renderer->QueueRender(graphInstance);
 }
 
+void VorlaneTexMap::StopRenders()
+{
+    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance()) {
+        // The map's other graphs must not be started by the flush that follows the cancel.
+        renderer->ForgetPendingRenders(mGraphInstances);
+        renderer->RemovePendingRenders(FindSelectedGraphInstance());
+    }
+}
+
 void VorlaneTexMap::SelectedGraphChanged()
 {
+    // The new graph's synchronous render would wait for the old one's, and for what the stop queued again.
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred;
+    StopRenders();
     RefreshPresetPanel();
     RebuildRollouts();
     ClearVorlaneOutputs();
