@@ -136,6 +136,7 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
     std::vector<std::wstring> failed;
     if (!map)
         return failed;
+    map->RenderOwedOutputsNow();
     WaitForMapWrites(map); // the bake leaves the cache as complete as the images
     for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
         std::wstring path;

@@ -161,6 +161,11 @@ public:
     VorlaneOutput* CreateVorlaneOutput(Quendra::OutputInstance* outputInstance);
     // Renders the selected graph synchronously into the existing sub-maps.
     void RenderSelectedGraphNow();
+    // Renders the selected graph now, as RenderSelectedGraphNow, when its outputs do not yet show the values
+    // it holds: its render waits in the renderer wrapper, runs, or has results on their way to the main
+    // thread, or an output is dirty. For a bake; other maps' renders are waited for only as far as that
+    // synchronous run needs.
+    void RenderOwedOutputsNow();
     // The map this one follows (it was cloned from it) got a result: every sub-map of that output uid shows
     // its pixels, as its cache file would give them, and so does this map's own clone; dependents are told.
     void RefreshLinkedOutput(std::uint32_t outputUid, const VorlaneTexture& result);
