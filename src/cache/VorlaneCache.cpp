@@ -146,6 +146,16 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
     return failed;
 }
 
+std::wstring VorlaneCache::BakeFailureMessage(const std::vector<std::wstring>& failed)
+{
+    if (failed.empty())
+        return std::wstring();
+    std::wstring message = L"Could not write \"" + failed.front() + L"\"";
+    if (failed.size() > 1)
+        message += L" and " + std::to_wstring(failed.size() - 1) + L" more files";
+    return message;
+}
+
 bool VorlaneCache::SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
                                     const std::wstring& extension, std::wstring* path)
 {

@@ -53,6 +53,8 @@ public:
     // not be written (an output's label when its name makes no file name), after a report for each.
     std::vector<std::wstring> BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
                                                     const std::wstring& extension);
+    // What the user is told of those files: Could not write "<first>" [and <n> more files].
+    static std::wstring BakeFailureMessage(const std::vector<std::wstring>& failed);
     // Writes one sub-map's bitmap; mode 1 (bake) is the only mode. False, after a report, when the file
     // could not be written; path (may be null) gets its name. A sub-map without a bitmap has nothing to
     // write.
