@@ -136,6 +136,7 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
     std::vector<std::wstring> failed;
     if (!map)
         return failed;
+    map->RenderOwedOutputsNow();
     WaitForMapWrites(map); // the bake leaves the cache as complete as the images
     for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
         std::wstring path;
@@ -143,6 +144,16 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
             failed.push_back(path);
     }
     return failed;
+}
+
+std::wstring VorlaneCache::BakeFailureMessage(const std::vector<std::wstring>& failed)
+{
+    if (failed.empty())
+        return std::wstring();
+    std::wstring message = L"Could not write \"" + failed.front() + L"\"";
+    if (failed.size() > 1)
+        message += L" and " + std::to_wstring(failed.size() - 1) + L" more files";
+    return message;
 }
 
 bool VorlaneCache::SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,

@@ -161,6 +161,11 @@ public:
     VorlaneOutput* CreateVorlaneOutput(Quendra::OutputInstance* outputInstance);
     // Renders the selected graph synchronously into the existing sub-maps.
     void RenderSelectedGraphNow();
+    // Renders the selected graph now, as RenderSelectedGraphNow, when its outputs do not yet show the values
+    // it holds: its render waits in the renderer wrapper, runs, or has results on their way to the main
+    // thread, or an output is dirty. For a bake; other maps' renders are waited for only as far as that
+    // synchronous run needs.
+    void RenderOwedOutputsNow();
     // The map this one follows (it was cloned from it) got a result: every sub-map of that output uid shows
     // its pixels, as its cache file would give them, and so does this map's own clone; dependents are told.
     void RefreshLinkedOutput(std::uint32_t outputUid, const VorlaneTexture& result);
@@ -394,6 +399,10 @@ protected:
 private:
     // The selected graph instance as the wrapper queues it.
     std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
+    // Stops what the renderer does for the map's graph instances, before a synchronous render of another
+    // graph or package would wait for it: they leave the wrapper, and the renderer's jobs are cancelled (the
+    // graphs of other maps in them are queued again, see VorlaneRenderer::RemovePendingRenders).
+    void StopRenders();
     // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances),
     // after the output sub-maps and the image-input entries that point into them.
     void ReleaseGraphInstances();

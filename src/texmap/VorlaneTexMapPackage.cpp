@@ -24,6 +24,8 @@
 bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
                                        const Quendra::Preset* preset)
 {
+    // The renders the unload stops for other maps start after this map's synchronous render.
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred;
     mLockResolutionRatio = Vorlane::VorlaneSettingsManager::CurrentSettings().mLockResolution;
     if (!keepPresets)
         mInput.ClearAllPresets();
@@ -76,6 +78,7 @@ bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keep
 
 bool VorlaneTexMap::ReloadPackage()
 {
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred; // as LoadVorlanePackage
     mLoading = true;
     mInput.GetSelection().mSelectedGraph = MSTR();
     const Quendra::GraphInstance* first = GetSelectedGraphInstance();
@@ -91,11 +94,7 @@ bool VorlaneTexMap::ReloadPackage()
 
 void VorlaneTexMap::UnloadPackage()
 {
-    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance()) {
-        // The map's other graphs must not be started by the flush that follows the cancel.
-        renderer->ForgetPendingRenders(mGraphInstances);
-        renderer->RemovePendingRenders(FindSelectedGraphInstance());
-    }
+    StopRenders();
     ReplacePackage(nullptr);
     if (mDynamicBlock)
         ReplaceReference(kDynamicBlockRef, nullptr);

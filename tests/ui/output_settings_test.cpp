@@ -251,38 +251,73 @@ TEST_F(BakeTest, ACancelledChoiceBakesNothing)
     EXPECT_EQ(HostQt::TakeAnsweredDialogs().size(), 1u) << "the format is asked after a folder only";
 }
 
-// A bake the host refuses throws a host exception; the button's slot shows its text instead of letting it
-// through Qt's event loop.
-TEST_F(BakeTest, ARefusedBakeIsShownToTheUser)
+// A bake the host refuses throws a host exception, and one that could not write its files says which; the
+// button's slot shows the text in a message box instead of letting it through Qt's event loop, or saying
+// nothing.
+TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
 {
+    struct Case
+    {
+        const char* name;
+        std::string folder;                // in mOut
+        bool goneWhileChoosing;            // the folder goes while the user chooses the format
+        std::vector<std::string> inTheWay; // images whose names are taken by folders
+        bool namesFiles;                   // message follows Could not write "<folder>
+        std::wstring message;
+        std::size_t entries; // in the folder afterwards
+    };
+    const Case cases[] = {
+        {"FolderGone",
+         "\xce\xa9mega",
+         true,
+         {},
+         false,
+         L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs",
+         0},
+        {"OneImageInTheWay", "one", false, {"bricks_Normal.PNG"}, true, L"\\bricks_Normal.PNG\"", 5},
+        {"EveryImageInTheWay",
+         "every",
+         false,
+         {"bricks_Base Color.PNG", "bricks_Normal.PNG", "bricks_Roughness.PNG", "bricks_Height.PNG",
+          "bricks_Ambient Occlusion.PNG"},
+         true,
+         L"\\bricks_Base Color.PNG\" and 4 more files",
+         5},
+    };
     Open({5, 5}, false);
-    // The folder chosen goes while the user chooses the format.
-    const std::string folder = mOut.File("\xce\xa9mega");
-    std::filesystem::create_directory(folder);
     struct RemoveOnShow final : QObject
     {
-        explicit RemoveOnShow(std::string path) : folder(std::move(path)) {}
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             auto* dialog = qobject_cast<QDialog*>(watched);
-            if (event->type() == QEvent::Show && dialog &&
+            if (!folder.empty() && event->type() == QEvent::Show && dialog &&
                 dialog->windowTitle() == "Vorlane Select a Bake Format")
                 std::filesystem::remove(folder);
             return false;
         }
         std::string folder;
-    } removeOnShow(folder);
+    } removeOnShow;
     qApp->installEventFilter(&removeOnShow);
-    HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
-    HostQt::QueueDialogAnswer({{}, true});
-    HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
-    PressBake();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = mOut.File(c.folder);
+        std::filesystem::create_directory(folder);
+        for (const std::string& image : c.inTheWay)
+            std::filesystem::create_directory(folder + "/" + image);
+        removeOnShow.folder = c.goneWhileChoosing ? folder : std::string();
+        HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
+        HostQt::QueueDialogAnswer({{{"radioButton", "1"}}, true}); // PNG
+        HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
+        PressBake();
+        const auto asked = HostCore::TakeAskedPrompts();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[1].prompt.title, L"Bake Vorlane Outputs");
+        const std::wstring folderText(folder.begin(), folder.end()); // plain ASCII when files are named
+        EXPECT_EQ(asked[1].prompt.message,
+                  c.namesFiles ? L"Could not write \"" + folderText + c.message : c.message);
+        EXPECT_EQ(std::filesystem::exists(folder) ? Files(folder).size() : 0u, c.entries);
+        EXPECT_EQ(TakeReports(), std::vector<std::string>(c.inTheWay.size(), "false")) << "one per file";
+    }
     qApp->removeEventFilter(&removeOnShow);
-    const auto asked = HostCore::TakeAskedPrompts();
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1].prompt.title, L"Bake Vorlane Outputs");
-    EXPECT_EQ(asked[1].prompt.message,
-              L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs");
-    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 } // namespace

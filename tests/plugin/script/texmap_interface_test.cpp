@@ -215,6 +215,67 @@ TEST(TexMapInterface, BakingThatFailsIsAScriptError)
     EXPECT_TRUE(std::filesystem::is_regular_file(blocked + "/map_Height.PNG"));
 }
 
+// A bake asked for right after an edit, by a script or with the panel's button, writes the images of the
+// values the map then holds, as a bake after the renders settled does: the edit's render, queued (a second
+// edit behind a first) or on its way (results not yet handed to the main thread), is made first.
+TEST(TexMapInterface, ABakeRightAfterAnEditWritesTheEditedValues)
+{
+    struct Case
+    {
+        const char* name;
+        bool panel;
+        std::vector<std::string> edits;
+    };
+    const Case cases[] = {
+        {"ScriptAfterOneEdit", false, {"call map.IVorlaneTexMap.setInputInt 3 randomseed"}},
+        {"PanelAfterTwoEdits",
+         true,
+         {"call map.IVorlaneTexMap.setInputInt 3 randomseed",
+          "call map.IVorlaneTexMap.setInputInt 4 randomseed"}},
+    };
+    const std::vector<std::string> images = {"map_Base Color.PNG", "map_Normal.PNG", "map_Roughness.PNG",
+                                             "map_Height.PNG", "map_Ambient Occlusion.PNG"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder host, files;
+        const auto bake = [&](const std::string& folder) -> std::vector<std::string> {
+            std::filesystem::create_directory(files.File(folder));
+            if (!c.panel)
+                return {"call map.IVorlaneTexMap.BakeOutputsOfSelectedGraph " + files.File(folder) + " .PNG"};
+            return {"answer folder " + files.File(folder), "dialog-answer radioButton 1 ok",
+                    "ui-set map bakeButton click"};
+        };
+        std::vector<std::string> commands = {"create Vorlane2 map",
+                                             "set map params.VorlaneFilePath samples/brick_wall.vrlar"};
+        if (c.panel)
+            commands.push_back("panel map");
+        commands.push_back("wait 60");
+        const auto add = [&commands](const std::vector<std::string>& more) {
+            commands.insert(commands.end(), more.begin(), more.end());
+        };
+        add(bake("before"));
+        add(c.edits);
+        add(bake("edited"));
+        commands.push_back("wait 60");
+        add(bake("settled"));
+        std::vector<std::string> arguments = {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH};
+        for (const std::string& command : commands) {
+            arguments.push_back("-e");
+            arguments.push_back(command);
+        }
+        const HostRun run = RunHost(VORLANE_HOST_PATH, arguments, VORLANE_BUILD_DIR);
+        SCOPED_TRACE(run.out + run.err);
+        ASSERT_EQ(run.status, 0);
+        for (const std::string& image : images) {
+            SCOPED_TRACE(image);
+            const std::string edited = ReadFile(files.File("edited/" + image));
+            ASSERT_FALSE(edited.empty());
+            EXPECT_EQ(edited, ReadFile(files.File("settled/" + image)));
+            EXPECT_NE(edited, ReadFile(files.File("before/" + image))) << "the seed alters every output";
+        }
+    }
+}
+
 // Calls the host refuses before the map sees them: arguments of the wrong kind and names the interface
 // does not publish (the input identifiers are answered, not published).
 TEST(TexMapInterface, TheHostRefusesArgumentsOfTheWrongKindAndUnpublishedNames)
