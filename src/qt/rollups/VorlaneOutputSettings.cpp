@@ -14,6 +14,7 @@
 #include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Assert.h>
+#include <hostsdk/MaxException.h>
 
 #include <QCheckBox>
 #include <QFileDialog>
