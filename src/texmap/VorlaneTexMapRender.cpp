@@ -22,8 +22,40 @@ void VorlaneTexMap::RenderSelectedGraph()
         renderer->QueueRender(graphInstance);
 }
 
+void VorlaneTexMap::StopRenders()
+{
+    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance()) {
+        // The map's other graphs must not be started by the flush that follows the cancel.
+        renderer->ForgetPendingRenders(mGraphInstances);
+        renderer->RemovePendingRenders(FindSelectedGraphInstance());
+    }
+}
+
+void VorlaneTexMap::RenderOwedOutputsNow()
+{
+    Quendra::GraphInstance* graphInstance = FindSelectedGraphInstance();
+    if (!graphInstance)
+        return;
+    auto* renderer = Vorlane::VorlaneRenderer::FindInstance();
+    const bool owed = renderer && renderer->TakeOwedRender(*graphInstance);
+    bool dirty = false;
+    for (const auto& output : graphInstance->getOutputs()) {
+        if (!output->isEnabled())
+            continue;
+        // What a run has taken is no longer dirty: it is rendered again, whole.
+        if (owed)
+            output->markDirty();
+        dirty = dirty || output->isDirty();
+    }
+    if (dirty)
+        RenderSelectedGraphNow();
+}
+
 void VorlaneTexMap::SelectedGraphChanged()
 {
+    // The new graph's synchronous render would wait for the old one's, and for what the stop queued again.
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred;
+    StopRenders();
     RefreshPresetPanel();
     RebuildRollouts();
     ClearVorlaneOutputs();
@@ -66,4 +98,5 @@ void VorlaneTexMap::RefreshPresetPanel()
     panel->ClearPresetItems();
     for (const auto& [name, preset] : *presets)
         panel->AddPresetItem(name);
+    panel->ShowSelectedPreset(mInput.GetSelection().mSelectedPreset);
 }

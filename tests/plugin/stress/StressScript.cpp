@@ -292,7 +292,15 @@ void StressScript::ScriptSet()
                                  : param.type == "int" ? "setInputInt"
                                                        : "setInputBool";
     Emit("call " + map + ".IVorlaneTexMap." + function + " " + value + " " + param.name);
-    mMaps[map].values[param.name] = Expected{value, std::string(), -1};
+    if (param.type == "int") {
+        // A list's number that none of its items has is refused, and the listing does not tell a list from
+        // a number: what the input holds then is read back.
+        const std::string key = map + " 2." + param.name;
+        Emit("get " + key);
+        mMaps[map].values[param.name] = Expected{std::string(), key, mEchoes[key]++};
+    } else {
+        mMaps[map].values[param.name] = Expected{value, std::string(), -1};
+    }
     RendersOwn(map);
 }
 
