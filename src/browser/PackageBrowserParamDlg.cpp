@@ -1,5 +1,6 @@
 #include "browser/PackageBrowserParamDlg.h"
 
+#include "module/VorlaneText.h"
 #include "outputs/VorlaneOutput.h"
 #include "texmap/VorlaneTexMap.h"
 
@@ -59,7 +60,7 @@ void SelectExactly(HWND combo, const std::wstring& text)
 bool HasGraph(VorlaneTexMap& map, const std::wstring& label)
 {
     for (const auto& graphInstance : map.GetGraphInstances())
-        if (HostText::Widen(graphInstance->getDesc().mLabel) == label)
+        if (DecodeUtf8(graphInstance->getDesc().mLabel) == label)
             return true;
     return false;
 }
@@ -176,9 +177,9 @@ void PackageBrowserParamDlg::UpdateControls(VorlaneTexMap& map, HWND dialog)
     HWND graphCombo = GetDlgItem(dialog, kGraphCombo);
     SendMessageW(graphCombo, CB_RESETCONTENT, 0, 0);
     for (const auto& graphInstance : map.GetGraphInstances())
-        AddItem(graphCombo, HostText::Widen(graphInstance->getDesc().mLabel));
+        AddItem(graphCombo, DecodeUtf8(graphInstance->getDesc().mLabel));
     if (const Quendra::GraphInstance* selected = map.GetSelectedGraphInstance())
-        SelectExactly(graphCombo, HostText::Widen(selected->getDesc().mLabel));
+        SelectExactly(graphCombo, DecodeUtf8(selected->getDesc().mLabel));
 
     FillOutputCombo(map, dialog);
 

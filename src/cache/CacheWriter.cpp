@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace Vorlane {
 namespace {
@@ -71,45 +72,59 @@ void CacheWriter::WaitForAllWrites()
 
 void CacheWriter::Queue(const std::wstring& path, const VorlaneTexture& texture, std::size_t size)
 {
-    Job job;
-    job.texture = texture;
-    job.pixels = std::make_shared<std::vector<unsigned char>>(
-        static_cast<const unsigned char*>(texture.buffer),
-        static_cast<const unsigned char*>(texture.buffer) + size);
-    {
+    try {
+        Job job;
+        job.texture = texture;
+        job.pixels = std::make_shared<std::vector<unsigned char>>(
+            static_cast<const unsigned char*>(texture.buffer),
+            static_cast<const unsigned char*>(texture.buffer) + size);
         std::lock_guard<std::mutex> lock(mMutex);
         Enqueue(path, std::move(job));
+    } catch (const std::bad_alloc&) {
+        return; // as a failed write: the output stays uncached, the pixels queued before still go
     }
     mWork.notify_one();
+    mDone.notify_all(); // a waiting thread may need the path, which the writer thread leaves to it
 }
 
 void CacheWriter::Copy(const std::wstring& from, const std::wstring& to)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    const auto queued = mQueued.find(from);
-    const auto writing = mWriting.find(from);
-    if (queued == mQueued.end() && writing == mWriting.end()) {
-        // The file is complete, and no write of it starts while the lock is held.
-        CreateFileFolders(to);
-        CreateHardLinkW(to.c_str(), from.c_str(), nullptr); // a file that is not there leaves to uncached
-        return;
+    try {
+        std::lock_guard<std::mutex> lock(mMutex);
+        const auto queued = mQueued.find(from);
+        const auto writing = mWriting.find(from);
+        if (queued == mQueued.end() && writing == mWriting.end()) {
+            // The file is complete, and no write of it starts while the lock is held.
+            CreateFileFolders(to);
+            CreateHardLinkW(to.c_str(), from.c_str(), nullptr); // a file that is not there leaves to uncached
+            return;
+        }
+        Job job = queued != mQueued.end() ? queued->second : writing->second;
+        Enqueue(to, std::move(job));
+    } catch (const std::bad_alloc&) {
+        return; // to stays uncached
     }
-    Job job = queued != mQueued.end() ? queued->second : writing->second;
-    Enqueue(to, std::move(job));
     mWork.notify_one();
+    mDone.notify_all();
 }
 
 void CacheWriter::Enqueue(const std::wstring& path, Job job)
 {
     auto [queued, added] = mQueued.insert_or_assign(path, std::move(job));
-    if (added)
+    if (!added)
+        return;
+    try {
         mOrder.push_back(path);
+    } catch (const std::bad_alloc&) {
+        mQueued.erase(queued); // a job out of mOrder would never be written
+        throw;
+    }
 }
 
-template <class Matches> CacheWriter::Order::iterator CacheWriter::NextFree(const Matches& matches)
+template <class Take> CacheWriter::Order::iterator CacheWriter::NextFree(const Take& take)
 {
     return std::find_if(mOrder.begin(), mOrder.end(),
-                        [&](const std::wstring& path) { return matches(path) && mWriting.count(path) == 0; });
+                        [&](const std::wstring& path) { return take(path) && mWriting.count(path) == 0; });
 }
 
 void CacheWriter::Write(std::unique_lock<std::mutex>& lock, Order::iterator next)
@@ -119,31 +134,37 @@ void CacheWriter::Write(std::unique_lock<std::mutex>& lock, Order::iterator next
     auto queued = mQueued.find(path);
     Job job = std::move(queued->second);
     mQueued.erase(queued);
-    mWriting.emplace(path, job);
-    lock.unlock();
-    job.texture.buffer = job.pixels->data();
-    mWrite(path, job.texture); // a file that cannot be written leaves the output uncached
-    lock.lock();
+    try {
+        mWriting.emplace(path, job);
+        lock.unlock();
+        job.texture.buffer = job.pixels->data();
+        mWrite(path, job.texture); // a file that cannot be written leaves the output uncached
+    } catch (...) {
+        // A write that throws (out of memory) fails as one that returns false: the file keeps what it held,
+        // and the waits on the path must still end.
+    }
+    if (!lock.owns_lock())
+        lock.lock();
     mWriting.erase(path);
     mDone.notify_all();
     mWork.notify_one(); // the writer thread may have passed over a newer job of path
 }
 
-template <class Matches> void CacheWriter::Finish(const Matches& matches)
+void CacheWriter::Finish(const Matches& matches)
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    ++mWaiters;
+    mNeeds.push_back(&matches);
     for (;;) {
         const Order::iterator next = NextFree(matches);
         if (next != mOrder.end())
             Write(lock, next);
         else if (std::any_of(mWriting.begin(), mWriting.end(),
                              [&](const auto& writing) { return matches(writing.first); }))
-            mDone.wait(lock); // then the path's newer job, if any, goes to whoever takes it first
+            mDone.wait(lock); // then a newer job of the path goes to the waiting thread that wakes first
         else
             break;
     }
-    --mWaiters;
+    mNeeds.erase(std::find(mNeeds.begin(), mNeeds.end(), &matches));
 }
 
 void CacheWriter::WaitFor(const std::wstring& path)
@@ -164,19 +185,24 @@ void CacheWriter::WaitForAll()
 int CacheWriter::Waiters() const
 {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mWaiters;
+    return static_cast<int>(mNeeds.size());
 }
 
 void CacheWriter::Run()
 {
     // Writing the cache is background work: the render's threads and the main thread go first.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
-    const auto any = [](const std::wstring&) { return true; };
+    // A path a waiting thread needs is left to that thread: were the writer thread to take it, the wait would
+    // wait on the writer thread.
+    const auto unneeded = [this](const std::wstring& path) {
+        return std::none_of(mNeeds.begin(), mNeeds.end(),
+                            [&](const Matches* needs) { return (*needs)(path); });
+    };
     std::unique_lock<std::mutex> lock(mMutex);
     for (;;) {
         Order::iterator next;
         mWork.wait(lock, [&] {
-            next = NextFree(any);
+            next = NextFree(unneeded);
             return mStop || next != mOrder.end();
         });
         if (next == mOrder.end())

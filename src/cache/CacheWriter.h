@@ -12,9 +12,13 @@
 // does not wait on it, but takes the queued jobs it depends on and writes them itself. A job is written
 // by the thread that took it, beside the other threads' writes of other paths, and a path by one thread at
 // a time (its ".tmp" file is shared): a wait for a path being written waits for that write, then writes
-// the path's newer job unless another thread took it first; the writer thread passes over such a path to
-// the next. The destructor writes the queue the same way, then stops the writer thread. Lock order: mMutex
-// alone, never held while a file is written.
+// the path's newer job unless another waiting thread took it first. The writer thread passes over a path
+// being written and every path a waiting thread needs, so a wait never waits for a write the writer thread
+// began after it. The destructor writes the queue the same way, then stops the writer thread. Lock order:
+// mMutex alone, never held while a file is written.
+//
+// Failures: a write that fails or throws (out of memory) leaves its file as it was, and pixels that cannot
+// be copied are not queued; either way the output stays uncached, nothing throws, and the writer goes on.
 #include <vorlane/framework/renderresult.h>
 
 #include <condition_variable>
@@ -26,7 +30,6 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace Vorlane {
@@ -71,6 +74,8 @@ public:
     static bool WriteFile(const std::wstring& path, const VorlaneTexture& texture);
 
 private:
+    using Matches = std::function<bool(const std::wstring& path)>;
+
     struct Job
     {
         VorlaneTexture texture{};                           // its buffer points into pixels
@@ -81,23 +86,24 @@ private:
 
     void Run();
     // The first path in mOrder that matches and that no thread writes; mOrder.end() when there is none.
-    template <class Matches> Order::iterator NextFree(const Matches& matches);
-    // Puts job in the place of the job waiting for path, or behind the others.
+    template <class Take> Order::iterator NextFree(const Take& take);
+    // Puts job in the place of the job waiting for path, or behind the others; on running out of memory,
+    // nothing changes and bad_alloc passes.
     void Enqueue(const std::wstring& path, Job job);
     // Takes the job of the path at next out of the queue and writes it with lock released.
     void Write(std::unique_lock<std::mutex>& lock, Order::iterator next);
     // The three waits: writes the matching jobs it can take, waits for the matching paths being written.
-    template <class Matches> void Finish(const Matches& matches);
+    void Finish(const Matches& matches);
 
     WriteFunction mWrite;
     mutable std::mutex mMutex;
     std::condition_variable mWork;                  // a job was queued or written, or the writer must stop
-    std::condition_variable mDone;                  // a job was written
+    std::condition_variable mDone;                  // a job was written, or queued while a thread waits
     Order mOrder;                                   // paths in the order their first waiting job came
     std::unordered_map<std::wstring, Job> mQueued;  // the newest waiting job of each path
     std::unordered_map<std::wstring, Job> mWriting; // the paths being written, by any thread, with their jobs
+    std::vector<const Matches*> mNeeds;             // the paths each thread inside a wait needs
     bool mStop = false;
-    int mWaiters = 0;
     std::thread mThread;
 };
 } // namespace Vorlane

@@ -133,7 +133,7 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
                                                               const std::wstring& directory,
                                                               const std::wstring& extension)
 {
-    const DWORD attributes = GetFileAttributesA(HostText::Narrow(directory).c_str());
+    const DWORD attributes = GetFileAttributesW(directory.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         throw MAXException(
             L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs");
@@ -143,6 +143,7 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
     std::vector<std::wstring> failed;
     if (!map)
         return failed;
+    map->RenderOwedOutputsNow();
     WaitForMapWrites(map); // the bake leaves the cache as complete as the images
     for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
         std::wstring path;
@@ -150,6 +151,16 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
             failed.push_back(path);
     }
     return failed;
+}
+
+std::wstring VorlaneCache::BakeFailureMessage(const std::vector<std::wstring>& failed)
+{
+    if (failed.empty())
+        return std::wstring();
+    std::wstring message = L"Could not write \"" + failed.front() + L"\"";
+    if (failed.size() > 1)
+        message += L" and " + std::to_wstring(failed.size() - 1) + L" more files";
+    return message;
 }
 
 bool VorlaneCache::SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,

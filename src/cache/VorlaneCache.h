@@ -51,10 +51,13 @@ public:
     bool AreAllOutputsCached(const Quendra::GraphInstance* graphInstance);
 
     // Bakes every sub-map of the map into directory, which must be a folder that exists, as extension
-    // (".BMP", ".PNG" or ".JPG" exactly); MAXException otherwise. The files that could not be written (an
-    // output's label when its name makes no file name), after a report for each.
+    // (".BMP", ".PNG" or ".JPG" exactly); MAXException otherwise. The images show the values the map holds:
+    // renders the map still owes are made first (VorlaneTexMap::RenderOwedOutputsNow). The files that could
+    // not be written (an output's label when its name makes no file name), after a report for each.
     std::vector<std::wstring> BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
                                                     const std::wstring& extension);
+    // What the user is told of those files: Could not write "<first>" [and <n> more files].
+    static std::wstring BakeFailureMessage(const std::vector<std::wstring>& failed);
     // Writes one sub-map's bitmap; mode 1 (bake) is the only mode. False, after a report, when the file
     // could not be written; path (may be null) gets its name. A sub-map without a bitmap has nothing to
     // write.

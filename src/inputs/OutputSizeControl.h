@@ -4,7 +4,7 @@
 class OutputSizeControl
 {
 public:
-    // Sizes in pixels; throws MAXException for a size that is not a positive power of two.
+    // Sizes in pixels; throws MAXException, changing nothing, for a size the engines do not render.
     virtual void SetOutputSize(int width, int height) = 0;
 
 protected:

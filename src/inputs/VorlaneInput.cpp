@@ -144,7 +144,7 @@ void SetDefaultAndRange(ParamBlockDesc2& desc, ParamID id, ParamType2 type, cons
     case Quendra::InputType_Image: desc.ParamOption(id, p_ui, TYPE_TEXMAPBUTTON, 0, p_end); break;
     case Quendra::InputType_String:
         if (const auto* text = dynamic_cast<const Quendra::InputInstanceString*>(&input))
-            desc.ParamOption(id, p_default, MSTR(HostText::Widen(text->getString())), p_end);
+            desc.ParamOption(id, p_default, MSTR(DecodeUtf8(text->getString())), p_end);
         break;
     default: break;
     }
@@ -201,10 +201,10 @@ ParamID VorlaneInput::AddDynamicParam(ParamBlockDesc2* desc, InputInstanceBase* 
     const auto id = static_cast<ParamID>(desc->Count());
 
     auto names = std::make_unique<ParamNames>();
-    const std::wstring identifier = HostText::Widen(description.mIdentifier);
+    const std::wstring identifier = DecodeUtf8(description.mIdentifier);
     const wchar_t* systemName = ParamNameOfIdentifier(identifier);
     names->internalName = MSTR(systemName ? std::wstring(systemName) : identifier);
-    const std::wstring label = HostText::Widen(description.mLabel);
+    const std::wstring label = DecodeUtf8(description.mLabel);
     names->label = MSTR(label == L"$randomseed" ? std::wstring(L"Random Seed") : label);
     ParamNames& record = *(mParamNamesById[id] = std::move(names));
 
@@ -222,7 +222,7 @@ ParamID VorlaneInput::AddDynamicParam(ParamBlockDesc2* desc, InputInstanceBase* 
         if (const auto* numerical = dynamic_cast<const Quendra::InputDescInt*>(&description)) {
             std::vector<ComboItem> items;
             for (const auto& item : numerical->mComboBoxItems)
-                items.push_back({item.mValue, MSTR(DecodeUtf8(std::string_view(item.mText)))});
+                items.push_back({item.mValue, MSTR(DecodeUtf8(item.mText))});
             mComboItemsByParamId.emplace(id, std::move(items)); // an entry already there stays
         }
     }

@@ -39,7 +39,8 @@ class InputInstanceBase;
 class VorlaneInput
 {
 public:
-    // Preset name to preset, per graph (the graph's package URL, widened).
+    // Preset name to preset, per graph. A graph's key is its package URL widened byte by byte: a key, never
+    // shown, which scenes store as those bytes.
     using PresetMap = std::map<MSTR, Quendra::Preset>;
     using PresetsByGraph = std::map<MSTR, PresetMap>;
 
@@ -48,7 +49,7 @@ public:
     struct Selection
     {
         MSTR mSelectedPreset;
-        MSTR mSelectedGraph;  // the selected graph's label, widened; empty selects the first graph
+        MSTR mSelectedGraph;  // the selected graph's label, decoded; empty selects the first graph
         MSTR mSelectedOutput; // the label of the output the map previews
         PresetsByGraph mPresetsByGraph;
     };
@@ -107,6 +108,10 @@ public:
     ParamID GetParamIdForInput(const Quendra::InputInstanceBase* input) const;
     Quendra::InputInstanceBase* GetInputForParamId(ParamID id) const;
     const std::vector<ComboItem>* GetComboBoxItems(ParamID id) const;
+    // Whether a combo-box input takes value: one of its items must have it. A value refused is named on the
+    // script listener with the input, and the input keeps its value, whether a widget shows it or not.
+    static bool TakesComboValue(const std::vector<ComboItem>& items, const Quendra::InputInstanceBase* input,
+                                int value);
     const std::map<ParamID, std::unique_ptr<ParamNames>>& GetParamNames() const { return mParamNamesById; }
 
     void AddInputController(iInputController* controller);
@@ -117,7 +122,9 @@ public:
     // Sets the selected graph's input with that identifier ("randomseed" and "outputsize" name "$randomseed"
     // and "$outputsize") from a host value: through the widget bound to it when one is shown, else into the
     // input value, then queues a render and tells the map's dependents. An identifier that names no input
-    // changes nothing.
+    // changes nothing, nor does a number that none of a combo-box input's items has. "$outputsize" takes a
+    // point of base-2 logarithms (truncated) and goes through SetOutputSize, so a size the engines do not
+    // render throws there.
     void SetInputByIdentifier(const MCHAR* identifier, const FPValue* value);
     // Writes a host value into an input value by the input's type when it differs (a NaN component counts
     // as unchanged) and marks the outputs it alters dirty; a value of another kind changes nothing. Plain,
@@ -128,7 +135,8 @@ public:
     // over three components keeps the alpha given.
     void ReadParamFromInput(ParamID id, ParamType2 type, PB2Value& value);
     // Sets "$outputsize" from a size in pixels (through the output-size rollup while one is shown); a width
-    // or height that is not a positive power of two throws MAXException and changes nothing.
+    // or height that is not a power of two from 1 to the largest the engines render throws MAXException and
+    // changes nothing.
     void SetOutputSize(int width, int height);
 
     void SetOutputSettings(OutputSizeControl* outputSettings) { mOutputSettings = outputSettings; }
@@ -153,14 +161,19 @@ public:
     // A preset of the selected graph's current values under a unique form of name; it becomes the selected
     // preset.
     void CreateNewPreset(const MCHAR* name);
+    // Makes the named preset the selected one without applying it (the panel's list selection); an empty
+    // name selects none.
+    void SelectPreset(const MCHAR* name);
     // Selects the named preset (kept even when absent), applies it when present, then rebuilds the rollouts
-    // and renders.
+    // and renders. An output size the engines do not render is not applied: the size stays and, after the
+    // rest is done, the MAXException that SetOutputSize throws for it tells why.
     void SelectedPresetChanged(const MCHAR* name);
     // The selected preset's values become the graph's current ones (replaced, not added to).
     void UpdateSelectedPreset();
-    // Erases the named preset of the selected graph; true when there was one.
+    // Erases the named preset of the selected graph; true when there was one. Removing the selected preset
+    // leaves none selected.
     bool RemovePreset(const MCHAR* name);
-    // Erases the selected graph's presets and empties the presets panel's list.
+    // Erases the selected graph's presets and empties the presets panel's list; none is selected then.
     void ClearPresets();
     void ClearAllPresets();
     // Stores the preset under name unless one is there.
@@ -179,6 +192,8 @@ public:
 private:
     // The map's presets panel list while one is shown; the preset operations append to it or empty it.
     PresetListControl* ShownPresetPanel() const;
+    // The shown panel's list selects the selected preset: the buttons act on the preset it shows.
+    void ShowSelectedPreset() const;
 
     VorlaneTexMap* mParentVorlane = nullptr;
     IAutoMParamDlg* mMasterParamDlg = nullptr;

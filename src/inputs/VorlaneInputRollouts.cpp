@@ -6,6 +6,7 @@
 #include "browser/PackageBrowserParamDlg.h"
 #include "inputs/VorlaneQtRollups.h"
 #include "module/VorlaneTexMapClassDesc.h"
+#include "module/VorlaneText.h"
 #include "qt/rollups/AutoQTParamDlg.h"
 #include "texmap/VorlaneTexMap.h"
 #include "texmap/VorlaneTexMapBlocks.h"
@@ -110,7 +111,7 @@ void VorlaneInput::UpdateRollouts()
     // 2. The inputs by group name, in the graph's order within a group.
     std::map<MSTR, std::vector<InputInstanceBase*>> groups;
     for (const auto& input : graph->getInputs())
-        groups[MSTR(HostText::Widen(input->getDesc().mGroup))].push_back(input.get());
+        groups[MSTR(DecodeUtf8(input->getDesc().mGroup))].push_back(input.get());
 
     // 3. One dialog per group, its inputs by widget kind, higher codes first. The sort is stable: inputs
     // of one kind keep the graph's order however many there are.

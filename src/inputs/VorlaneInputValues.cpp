@@ -5,6 +5,7 @@
 #include "inputs/OutputSizeControl.h"
 #include "inputs/iInputController.h"
 #include "module/VorlaneNumbers.h"
+#include "module/VorlaneText.h"
 #include "settings/OutputSize.h"
 #include "texmap/VorlaneTexMap.h"
 
@@ -12,6 +13,7 @@
 #include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Interval.h>
+#include <hostsdk/Listener.h>
 #include <hostsdk/MaxException.h>
 
 #include <cmath>
@@ -141,7 +143,7 @@ bool StoreString(InputInstanceBase& input, const FPValue& host)
     }
     if (!text || !source)
         return false;
-    const std::string bytes = HostText::Narrow(source);
+    const std::string bytes = EncodeUtf8(source);
     const Quendra::string value(bytes.begin(), bytes.end());
     if (value == text->getString())
         return false;
@@ -153,7 +155,7 @@ bool StoreString(InputInstanceBase& input, const FPValue& host)
 // for the system inputs.
 std::string InputIdentifier(const MCHAR* name)
 {
-    std::string identifier = HostText::Narrow(name);
+    std::string identifier = EncodeUtf8(name);
     if (identifier == "randomseed" || identifier == "outputsize")
         identifier.insert(0, 1, '$');
     return identifier;
@@ -165,6 +167,18 @@ void VorlaneInput::SetInputByIdentifier(const MCHAR* identifier, const FPValue* 
     if (!identifier || !value || !mParentVorlane)
         return;
     const std::string bytes = InputIdentifier(identifier);
+    if (bytes == "$outputsize") {
+        // Held as base-2 logarithms, set as a size: checked, and shown by the output-size rollup.
+        float log2[4];
+        if (!ComponentsFor(*value, 2, log2))
+            return;
+        const auto side = [](float component) {
+            return Vorlane::OutputSideOfLog2(Vorlane::TruncateToInt(component).value_or(-1));
+        };
+        SetOutputSize(side(log2[0]), side(log2[1]));
+        mParentVorlane->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+        return;
+    }
     for (iInputController* controller : mInputControllers) {
         const InputInstanceBase* input = controller->GetInput();
         if (input && std::string_view(input->getDesc().mIdentifier) == bytes) {
@@ -175,9 +189,26 @@ void VorlaneInput::SetInputByIdentifier(const MCHAR* identifier, const FPValue* 
     InputInstanceBase* input = mParentVorlane->GetInputByIdentifier(bytes);
     if (!input)
         return;
+    // Refused as the list refuses it, so that what the input holds never depends on an open panel.
+    const std::vector<ComboItem>* items = GetComboBoxItems(GetParamIdForInput(input));
+    if (items && TypeKindOf(value->type) == TYPE_INT && !TakesComboValue(*items, input, value->i))
+        return;
     SetInputFromFPValue(input, value);
     mParentVorlane->RenderSelectedGraph();
     mParentVorlane->NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE);
+}
+
+bool VorlaneInput::TakesComboValue(const std::vector<ComboItem>& items, const InputInstanceBase* input,
+                                   int value)
+{
+    for (const ComboItem& item : items)
+        if (item.value == value)
+            return true;
+    const std::wstring identifier = input ? DecodeUtf8(input->getDesc().mIdentifier) : std::wstring();
+    const std::wstring message =
+        L"Attempted to set combobox property: " + identifier + L" to a value out of its range.";
+    mputs(message.c_str());
+    return false;
 }
 
 bool VorlaneInput::SetInputFromFPValue(InputInstanceBase* input, const FPValue* value)
@@ -210,12 +241,7 @@ void VorlaneInput::SetOutputSize(int width, int height)
         dynamic_cast<Quendra::InputInstanceInt2*>(mParentVorlane->GetInputByIdentifier("$outputsize"));
     if (!size)
         return;
-    if (!Vorlane::IsPowerOfTwo(width))
-        throw MAXException(
-            L"Invalid width value passed to ouputsize property - Values must be a power of two.", 0);
-    if (!Vorlane::IsPowerOfTwo(height))
-        throw MAXException(
-            L"Invalid height value passed to ouputsize property - Values must be a power of two.", 0);
+    Vorlane::CheckOutputSize(width, height);
     Math::Vector2<int> log2;
     log2[0] = Vorlane::FloorLog2(width);
     log2[1] = Vorlane::FloorLog2(height);
@@ -266,7 +292,7 @@ void VorlaneInput::ReadParamFromInput(ParamID id, ParamType2 type, PB2Value& val
         return;
     if (type == TYPE_STRING) {
         if (const auto* text = dynamic_cast<const Quendra::InputInstanceString*>(input)) {
-            names->second->text = MSTR(HostText::Widen(text->getString()));
+            names->second->text = MSTR(DecodeUtf8(text->getString()));
             value.s = names->second->text.data();
         }
         return;

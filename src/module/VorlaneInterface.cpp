@@ -1,5 +1,6 @@
 #include "module/VorlaneInterface.h"
 
+#include "script/ScriptResults.h"
 #include "settings/OutputSize.h"
 #include "settings/VorlaneSettingsManager.h"
 
@@ -44,8 +45,7 @@ int VorlaneInterface::GetUniqueVorlaneID()
 
 FPStatus VorlaneInterface::_dispatch_fn(FunctionID fid, TimeValue, FPValue& result, FPParams* p)
 {
-    FPParams none; // a call without arguments fails in the argument array like one with too few
-    MaxSDK::Array<FPValue>& arguments = (p ? *p : none).params;
+    const MaxSDK::Array<FPValue>& arguments = Vorlane::CallArguments(*this, fid, p);
     switch (fid) {
     case kSetGlobalX: SetGlobalX(arguments[0].i); return FPS_OK;
     case kSetGlobalY: SetGlobalY(arguments[0].i); return FPS_OK;

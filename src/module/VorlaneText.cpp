@@ -77,3 +77,15 @@ std::string EncodeUtf8(std::wstring_view text)
     }
     return bytes;
 }
+
+std::wstring DecodeUtf8OrLatin1(std::string_view bytes)
+{
+    std::wstring decoded = DecodeUtf8(bytes);
+    if (EncodeUtf8(decoded) == bytes)
+        return decoded;
+    std::wstring latin1;
+    latin1.reserve(bytes.size());
+    for (const char byte : bytes)
+        latin1 += static_cast<wchar_t>(static_cast<unsigned char>(byte));
+    return latin1;
+}

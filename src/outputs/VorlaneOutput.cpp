@@ -100,7 +100,7 @@ std::wstring VorlaneOutput::GetChannelUsageName() const
 {
     if (!mVorlaneOutputSource)
         return L"InvalidOutput";
-    return HostText::Widen(mVorlaneOutputSource->getDesc().firstChannelUsageName());
+    return DecodeUtf8(mVorlaneOutputSource->getDesc().firstChannelUsageName());
 }
 
 int VorlaneOutput::GetChannelUsage() const

@@ -242,18 +242,13 @@ void VorlaneTexMap::OnOutputRendered(Quendra::OutputInstance* outputInstance)
 
 bool VorlaneTexMap::ShowNewestResult(Quendra::OutputInstance& outputInstance)
 {
-    // A render whose token is still queued was asked for this output; a result taken by an earlier task
-    // leaves none.
-    const bool rendered = outputInstance.getPendingTokenCount() != 0;
     const auto result = TakeNewestResult(outputInstance);
     VorlaneOutput* output = VorlaneOutput::FromOutputInstance(&outputInstance);
-    if (!output)
-        return false;
+    if (!result || !output)
+        return false; // none yet, or taken by an earlier task
     const VorlaneTexture* texture = ReadableTexture(result.get());
     if (!texture) {
-        // A render that gave nothing to show leaves the output owed: its pixels are not its values'.
-        if (rendered)
-            outputInstance.markDirty();
+        outputInstance.markDirty(); // still owed: the output's pixels are not its values'
         return false;
     }
     output->UpdateVorlaneOutput(*texture, TextureBytes(*texture), true);

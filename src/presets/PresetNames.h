@@ -19,7 +19,4 @@ inline MSTR PresetNameFromLabel(const Quendra::string& label)
 Quendra::string PresetLabelFromName(const MSTR& name);
 // A name as the presets are kept under it: the host's 16-bit form, whatever form the caller's text had.
 MSTR NormalizedPresetName(const MCHAR* name);
-// A name a scene stores as bytes: its UTF-8, which is ASCII for ASCII names. Bytes that are not UTF-8 come
-// from scenes that kept one byte per character; each is that character (U+0000 to U+00FF).
-MSTR PresetNameFromSceneBytes(std::string_view bytes);
 } // namespace Vorlane

@@ -7,10 +7,12 @@
 #include "module/VorlaneText.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetNames.h"
+#include "settings/OutputSize.h"
 #include "texmap/VorlaneTexMap.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
+#include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Assert.h>
 
@@ -26,6 +28,12 @@ const Quendra::Preset& EmptyPreset()
 PresetListControl* VorlaneInput::ShownPresetPanel() const
 {
     return mParentVorlane ? mParentVorlane->ShownPresetPanel() : nullptr;
+}
+
+void VorlaneInput::ShowSelectedPreset() const
+{
+    if (PresetListControl* panel = ShownPresetPanel())
+        panel->ShowSelectedPreset(mSelection.mSelectedPreset);
 }
 
 VorlaneInput::PresetMap* VorlaneInput::GetSelectedGraphPresets()
@@ -60,6 +68,13 @@ void VorlaneInput::CreateNewPreset(const MCHAR* name)
     mSelection.mSelectedPreset = unique;
     if (PresetListControl* panel = ShownPresetPanel())
         panel->AddPresetItem(unique);
+    ShowSelectedPreset();
+}
+
+void VorlaneInput::SelectPreset(const MCHAR* name)
+{
+    mSelection.mSelectedPreset = Vorlane::NormalizedPresetName(name);
+    ShowSelectedPreset();
 }
 
 void VorlaneInput::SelectedPresetChanged(const MCHAR* name)
@@ -67,16 +82,28 @@ void VorlaneInput::SelectedPresetChanged(const MCHAR* name)
     DbgAssert(mParentVorlane);
     if (!mParentVorlane)
         return;
-    mSelection.mSelectedPreset = Vorlane::NormalizedPresetName(name);
+    SelectPreset(name);
     Quendra::GraphInstance* graph = mParentVorlane->GetSelectedGraphInstance();
     if (!graph)
         return;
     PresetMap* presets = GetSelectedGraphPresets();
     const auto found = presets->find(mSelection.mSelectedPreset);
+    // A preset file may hold any size: one the engines do not render is refused and the size kept, while
+    // the preset's other values apply.
+    auto* size =
+        dynamic_cast<Quendra::InputInstanceInt2*>(mParentVorlane->GetInputByIdentifier("$outputsize"));
+    const auto held = size ? size->mValue : Quendra::Math::Vector2<int>();
     if (found != presets->end())
         found->second.applyTo(*graph, Quendra::Preset::ApplyMode_Reset);
+    const int width = size ? Vorlane::OutputSideOfLog2(size->mValue[0]) : 1;
+    const int height = size ? Vorlane::OutputSideOfLog2(size->mValue[1]) : 1;
+    const bool refused = !Vorlane::IsOutputSide(width) || !Vorlane::IsOutputSide(height);
+    if (refused)
+        size->setValue(held);
     mParentVorlane->RebuildRollouts();
     mParentVorlane->RenderSelectedGraph();
+    if (refused)
+        Vorlane::CheckOutputSize(width, height);
 }
 
 void VorlaneInput::UpdateSelectedPreset()
@@ -97,13 +124,21 @@ void VorlaneInput::UpdateSelectedPreset()
 bool VorlaneInput::RemovePreset(const MCHAR* name)
 {
     PresetMap* presets = GetSelectedGraphPresets();
-    return presets && presets->erase(Vorlane::NormalizedPresetName(name)) > 0;
+    const MSTR removed = Vorlane::NormalizedPresetName(name);
+    if (!presets || presets->erase(removed) == 0)
+        return false;
+    // A name kept after its preset went would select a later preset of that name (an import) unseen.
+    if (removed == mSelection.mSelectedPreset)
+        SelectPreset(L"");
+    return true;
 }
 
 void VorlaneInput::ClearPresets()
 {
-    if (PresetMap* presets = GetSelectedGraphPresets())
+    if (PresetMap* presets = GetSelectedGraphPresets()) {
         presets->clear();
+        mSelection.mSelectedPreset = MSTR();
+    }
     if (PresetListControl* panel = ShownPresetPanel())
         panel->ClearPresetItems();
 }
@@ -122,6 +157,7 @@ void VorlaneInput::AddPreset(const MCHAR* name, const Quendra::Preset& preset)
         presets->emplace(normalized, preset);
         if (PresetListControl* panel = ShownPresetPanel())
             panel->AddPresetItem(normalized);
+        ShowSelectedPreset();
     }
 }
 
@@ -196,5 +232,6 @@ bool VorlaneInput::ImportVorlanePresets(const MCHAR* path, std::string* error)
         if (presets)
             presets->emplace(unique, std::move(preset));
     }
+    ShowSelectedPreset(); // an imported preset may take the selected name
     return true;
 }

@@ -10,6 +10,8 @@
 
 #include <hostsdk/Assert.h>
 
+#include <algorithm>
+
 namespace Vorlane {
 HMODULE VorlaneRenderer::smVorlaneEngineDLLHandle = nullptr;
 std::unique_ptr<VorlaneRenderer> VorlaneRenderer::mInstance;
@@ -43,6 +45,7 @@ VorlaneRenderer::~VorlaneRenderer()
 {
     mPendingRenders.clear();
     mLastRunGraphs.clear();
+    mLastRunUndelivered.clear();
     mRendererInstance.reset(); // stops the worker
 }
 
@@ -76,6 +79,19 @@ void VorlaneRenderer::Destroy()
     mInstance.reset();
 }
 
+VorlaneRenderer::DeferredFlush::DeferredFlush() : mRenderer(FindInstance())
+{
+    if (mRenderer)
+        ++mRenderer->mFlushesDeferred;
+}
+
+VorlaneRenderer::DeferredFlush::~DeferredFlush()
+{
+    // The wrapper goes only at LibShutdown, after every map's work; a wrapper gone is not touched.
+    if (mRenderer && mRenderer == FindInstance() && --mRenderer->mFlushesDeferred == 0)
+        mRenderer->FlushPendingRenders();
+}
+
 void VorlaneRenderer::QueueRender(const std::shared_ptr<Quendra::GraphInstance>& graphInstance)
 {
     if (graphInstance)
@@ -93,14 +109,13 @@ void VorlaneRenderer::FlushPendingRenders()
         else
             ++entry;
     }
-    if (mPendingRenders.empty() || LastRunInFlight())
+    if (mFlushesDeferred > 0 || mPendingRenders.empty() || LastRunInFlight())
         return;
     mLastRunId = 0;
-    mLastRunOutputs = 0;
-    mLastRunDelivered = 0;
+    mLastRunUndelivered.clear();
     for (const auto& [id, pending] : mPendingRenders) {
         const std::shared_ptr<Quendra::GraphInstance> graphInstance = pending.lock();
-        mLastRunOutputs += OutputsToRender(*graphInstance);
+        mLastRunUndelivered[id] = OutputsToRender(*graphInstance);
         renderer.push(*graphInstance);
     }
     mLastRunGraphs = std::move(mPendingRenders);
@@ -146,10 +161,26 @@ void VorlaneRenderer::ReleaseGraphInstances(Quendra::GraphInstances& graphInstan
     FlushPendingRenders();
 }
 
-void VorlaneRenderer::OutputDelivered(std::uint32_t runUid)
+void VorlaneRenderer::OutputDelivered(std::uint32_t runUid, std::uint32_t graphInstanceId)
 {
-    if (runUid != 0 && runUid == mLastRunId)
-        ++mLastRunDelivered;
+    if (runUid == 0 || runUid != mLastRunId)
+        return;
+    const auto undelivered = mLastRunUndelivered.find(graphInstanceId);
+    if (undelivered != mLastRunUndelivered.end() && undelivered->second > 0)
+        --undelivered->second;
+}
+
+bool VorlaneRenderer::TakeOwedRender(const Quendra::GraphInstance& graphInstance)
+{
+    const std::uint32_t id = graphInstance.getId();
+    const auto undelivered = mLastRunUndelivered.find(id);
+    // Outputs the worker has computed count until their main-thread tasks have shown them.
+    const bool owed =
+        IsRenderPending(graphInstance) ||
+        (mLastRunGraphs.count(id) && undelivered != mLastRunUndelivered.end() && undelivered->second > 0);
+    mPendingRenders.erase(id);
+    mLastRunGraphs.erase(id);
+    return owed;
 }
 
 bool VorlaneRenderer::IsRenderPending(const Quendra::GraphInstance& graphInstance) const
@@ -160,7 +191,9 @@ bool VorlaneRenderer::IsRenderPending(const Quendra::GraphInstance& graphInstanc
 
 bool VorlaneRenderer::LastRunInFlight() const
 {
-    return mRendererInstance->isPending(mLastRunId) && mLastRunDelivered < mLastRunOutputs;
+    const auto undelivered = [](const auto& graph) { return graph.second > 0; };
+    return mRendererInstance->isPending(mLastRunId) &&
+           std::any_of(mLastRunUndelivered.begin(), mLastRunUndelivered.end(), undelivered);
 }
 
 void VorlaneRenderer::RequeueLastRun()

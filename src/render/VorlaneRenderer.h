@@ -39,6 +39,21 @@ public:
     // Deletes the wrapper when it exists, which stops the framework renderer's worker (LibShutdown).
     static void Destroy();
 
+    // While one lives, flushes of the wrapper that existed when it was made wait; the last to go flushes. A
+    // map that stops the renderer to render another graph or package synchronously so starts what the stop
+    // queued again (other maps' graphs) after its own render, which would otherwise wait for them.
+    class DeferredFlush
+    {
+    public:
+        DeferredFlush();
+        ~DeferredFlush();
+        DeferredFlush(const DeferredFlush&) = delete;
+        DeferredFlush& operator=(const DeferredFlush&) = delete;
+
+    private:
+        VorlaneRenderer* mRenderer;
+    };
+
     // The engine of this process: kEngineCPU or kEngineGPU.
     int GetEngineType() const { return mSettings.mInitialEngineType; }
 
@@ -50,7 +65,7 @@ public:
     void FlushPendingRenders();
     // Removes the graph instance (may be null) from the pending set, cancels every job of the renderer and
     // waits for it. Graphs of other maps that the cancelled run was rendering are queued again (all their
-    // outputs), and what is pending is started.
+    // outputs), and what is pending is started (once no DeferredFlush lives).
     void RemovePendingRenders(const Quendra::GraphInstance* graphInstance);
     // Removes the graph instances from the pending set and from the last run, without touching the
     // renderer.
@@ -58,8 +73,11 @@ public:
     // Releases a map's graph instances: forgets them, destroys them (which cancels a run that holds them),
     // queues again the graphs of other maps that such a cancelled run was rendering, and flushes.
     void ReleaseGraphInstances(Quendra::GraphInstances& graphInstances);
-    // The main-thread hand-off received one output of that run.
-    void OutputDelivered(std::uint32_t runUid);
+    // The main-thread hand-off received one output of that run for that graph instance.
+    void OutputDelivered(std::uint32_t runUid, std::uint32_t graphInstanceId);
+    // Whether the graph instance waits to be pushed, or the last run has outputs of it still to hand to the
+    // main thread; either way it is forgotten, as ForgetPendingRenders does: the caller renders it now.
+    bool TakeOwedRender(const Quendra::GraphInstance& graphInstance);
 
     // Whether the graph instance is waiting to be pushed.
     bool IsRenderPending(const Quendra::GraphInstance& graphInstance) const;
@@ -83,8 +101,9 @@ private:
     GraphSet mPendingRenders;
     std::uint32_t mLastRunId = 0;
     GraphSet mLastRunGraphs;
-    std::size_t mLastRunOutputs = 0; // outputs the last run was asked for
-    std::size_t mLastRunDelivered = 0;
+    // Graph-instance ids to the outputs the last run was asked for and has not yet handed over.
+    std::unordered_map<std::uint32_t, std::size_t> mLastRunUndelivered;
+    int mFlushesDeferred = 0;
 
     static std::unique_ptr<VorlaneRenderer> mInstance;
 };

@@ -1,5 +1,7 @@
 #include "scene/SceneChunks.h"
 
+#include "module/VorlaneText.h"
+
 #include <hostsdk/ILoad.h>
 #include <hostsdk/ISave.h>
 
@@ -31,6 +33,11 @@ void WriteString(ISave& save, std::string_view bytes)
     WriteBytes(save, bytes.data(), bytes.size());
 }
 
+void WriteText(ISave& save, const MSTR& text)
+{
+    WriteString(save, EncodeUtf8(text.ToStdWString()));
+}
+
 void WriteWideString(ISave& save, const MSTR& text)
 {
     // One byte per 16-bit character, as the host's characters are counted.
@@ -44,7 +51,10 @@ bool ChunkReader::Load(ILoad& load)
     ULONG read = 0;
     if (mBytes.empty())
         return true;
-    return load.Read(mBytes.data(), static_cast<ULONG>(mBytes.size()), &read) == IO_OK;
+    if (load.Read(mBytes.data(), static_cast<ULONG>(mBytes.size()), &read) == IO_OK)
+        return true;
+    mBytes.clear();
+    return false;
 }
 
 bool ChunkReader::ReadBytes(void* bytes, std::size_t count)
@@ -82,6 +92,15 @@ bool ChunkReader::ReadString(std::string& bytes)
     }
     bytes.assign(mBytes.data() + mNext, length);
     mNext += length;
+    return true;
+}
+
+bool ChunkReader::ReadText(MSTR& text)
+{
+    std::string bytes;
+    if (!ReadString(bytes))
+        return false;
+    text = MSTR(DecodeUtf8OrLatin1(bytes));
     return true;
 }
 

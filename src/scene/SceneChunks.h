@@ -1,9 +1,10 @@
 #pragma once
-// The bytes of the map's scene chunks. Two string forms: a byte string (a 32-bit length, then the bytes)
-// and a wide string (a 32-bit count of 16-bit characters, then one byte per character, its low byte; read
-// back, each byte is widened as signed). Integers are little-endian. Writing goes through the saver's raw
-// writes; reading takes the loader's open chunk whole first, so that no length or count reaches past the
-// chunk and nothing is allocated from one that would. Main thread only.
+// The bytes of the map's scene chunks. Every string is a 32-bit length, then that many bytes. A byte
+// string holds bytes as they are; a text holds host text as UTF-8 (which is one byte per character for ASCII
+// text, as the chunks always held it); a wide string holds one byte per 16-bit character, its low byte (read
+// back, each byte is widened as signed), for keys made of framework bytes. Integers are little-endian.
+// Writing goes through the saver's raw writes; reading takes the loader's open chunk whole first, so that no
+// length or count reaches past the chunk and nothing is allocated from one that would. Main thread only.
 #include <hostsdk/HostText.h>
 #include <hostsdk/MaxTypes.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ILoad;
@@ -19,6 +21,8 @@ class ISave;
 namespace Vorlane {
 // The length and the bytes, as two raw writes.
 void WriteString(ISave& save, std::string_view bytes);
+// The length and the text's UTF-8, as two raw writes.
+void WriteText(ISave& save, const MSTR& text);
 // The count and the low bytes, as two raw writes.
 void WriteWideString(ISave& save, const MSTR& text);
 void WriteUInt32(ISave& save, std::uint32_t value);
@@ -30,10 +34,18 @@ void WriteBytes(ISave& save, const void* bytes, std::size_t count);
 class ChunkReader
 {
 public:
-    // False when the open chunk holds chunks or cannot be read whole.
+    // False, holding no bytes, when the open chunk holds chunks or cannot be read whole.
     bool Load(ILoad& load);
+    // The chunk's bytes, as read; the reader holds none afterwards.
+    std::vector<char> TakeBytes()
+    {
+        mNext = 0;
+        return std::move(mBytes);
+    }
 
     bool ReadString(std::string& bytes);
+    // Text written as UTF-8, or by earlier saves as one byte per character (DecodeUtf8OrLatin1).
+    bool ReadText(MSTR& text);
     bool ReadWideString(MSTR& text);
     bool ReadUInt32(std::uint32_t& value);
     bool ReadUInt8(std::uint8_t& value);

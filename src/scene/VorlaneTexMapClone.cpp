@@ -131,6 +131,14 @@ void VorlaneTexMap::CopyPackageAndValues(const VorlaneTexMap& map)
             assembly ? assembly->data() : nullptr, assembly ? assembly->size() : 0,
             map.mVorlanePackage->getDescriptionXml().c_str()));
     }
+    if (map.mUnrestored) {
+        // What a scene held for a map it could not restore goes with the copy, to be saved as it was read.
+        mUnrestored = std::make_unique<UnrestoredPackage>();
+        mUnrestored->chunk = map.mUnrestored->chunk;
+        mUnrestored->values = map.mUnrestored->values;
+        for (const auto& [uid, kept] : map.mUnrestored->plugs)
+            KeepUnrestoredPlug(uid, kept ? kept->GetRef() : nullptr);
+    }
     mInput.GetSelection() = map.mInput.GetSelection();
     CreateGraphInstances();
     // Both packages come from one description: their graphs stand in the same order.

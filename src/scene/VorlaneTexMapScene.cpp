@@ -1,13 +1,16 @@
 // The map in a scene file: its own chunks, written in a fixed order and read back in any order. The package
-// travels in the scene (assembly and description), so a scene never needs the package file again.
+// travels in the scene (assembly and description), so a scene needs the package file only when the package
+// it holds can no longer be read.
 #include "texmap/VorlaneTexMap.h"
 
 #include "cache/VorlaneCache.h"
 #include "module/VorlaneReport.h"
+#include "module/VorlaneText.h"
 #include "presets/PresetNames.h"
 #include "render/VorlaneRenderer.h"
 #include "scene/GraphValues.h"
 #include "scene/SceneChunks.h"
+#include "texmap/PackageFile.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
@@ -15,7 +18,6 @@
 #include <vorlane/framework/preset.h>
 
 #include <hostsdk/ILoad.h>
-#include <hostsdk/IParamBlock2.h>
 #include <hostsdk/ISave.h>
 
 #include <algorithm>
@@ -51,6 +53,7 @@ std::string PresetText(const Quendra::Preset& preset)
 struct LoadedChunks
 {
     bool hasPackage = false;
+    bool packageDamaged = false; // the last package chunk could not be read
     std::string assembly;
     std::string description;
     Quendra::Preset graphState;
@@ -78,21 +81,20 @@ bool ReadPackage(ChunkReader& chunk, LoadedChunks& loaded)
     return true;
 }
 
-// The selected preset's name is kept in the presets' one name form: its bytes are the name's UTF-8 (the
-// layout of a wide string of that many characters, and the same bytes for an ASCII name).
+// The names of the selection are texts: an output's and a graph's label, a preset's name, each as the map
+// names it (the preset in the presets' one name form, which decoding UTF-8 gives).
 bool ReadSelection(ChunkReader& chunk, LoadedChunks& loaded)
 {
     std::uint8_t lockRatio = 0;
-    MSTR output, graph;
-    std::string preset;
-    if (!chunk.ReadUInt8(lockRatio) || !chunk.ReadWideString(output) || !chunk.ReadWideString(graph) ||
-        !chunk.ReadString(preset))
+    MSTR output, graph, preset;
+    if (!chunk.ReadUInt8(lockRatio) || !chunk.ReadText(output) || !chunk.ReadText(graph) ||
+        !chunk.ReadText(preset))
         return false;
     loaded.hasSelection = true;
     loaded.lockRatio = lockRatio;
     loaded.selectedOutput = std::move(output);
     loaded.selectedGraph = std::move(graph);
-    loaded.selectedPreset = Vorlane::PresetNameFromSceneBytes(preset);
+    loaded.selectedPreset = std::move(preset);
     return true;
 }
 
@@ -173,7 +175,7 @@ bool ReadChunk(USHORT id, ChunkReader& chunk, LoadedChunks& loaded)
     case kPackageChunk: good = ReadPackage(chunk, read); break;
     case kSelectionChunk: good = ReadSelection(chunk, read); break;
     case kPackagePathChunk:
-        good = chunk.ReadWideString(read.path);
+        good = chunk.ReadText(read.path);
         read.hasPath = good;
         break;
     case kOutputCountChunk: {
@@ -200,9 +202,12 @@ bool ReadChunk(USHORT id, ChunkReader& chunk, LoadedChunks& loaded)
 class ImageInputPatch final : public PostLoadCallback
 {
 public:
+    // An input of the selected graph, or none for an input the map could not make (its package could not
+    // be restored), whose map is kept by the input's uid.
     struct Slot
     {
         Quendra::InputInstanceBase* input;
+        std::uint32_t uid;
         ReferenceTarget* map;
     };
 
@@ -213,19 +218,14 @@ public:
     {
         VorlaneTexMap* map = VorlaneTexMap::FromHandle(mMap);
         const Quendra::GraphInstance* graphInstance = map ? map->FindSelectedGraphInstance() : nullptr;
-        auto* block =
-            map ? dynamic_cast<IParamBlock2*>(map->GetReference(VorlaneTexMap::kDynamicBlockRef)) : nullptr;
         for (const Slot& slot : mSlots) {
-            auto* texmap = dynamic_cast<Texmap*>(slot.map);
-            if (!texmap || !graphInstance)
+            if (map && !slot.input)
+                map->KeepUnrestoredPlug(slot.uid, dynamic_cast<Texmap*>(slot.map));
+            if (!graphInstance || !slot.input)
                 continue;
-            for (const auto& input : graphInstance->getInputs()) {
-                if (input.get() != slot.input)
-                    continue;
-                const ParamID id = map->GetVorlaneInput().GetParamIdForInput(slot.input);
-                if (block && id >= 0 && !map->FeedsInto(texmap)) // a loop made by hand is not plugged
-                    block->SetValue(id, 0, texmap);
-            }
+            for (const auto& input : graphInstance->getInputs())
+                if (input.get() == slot.input) // a loop made by hand is not plugged
+                    map->PlugImageInput(input.get(), dynamic_cast<Texmap*>(slot.map));
         }
         delete this;
     }
@@ -234,6 +234,41 @@ private:
     AnimHandle mMap;
     std::vector<Slot> mSlots;
 };
+
+// The image input of that uid of the graph instance, or null: only an image input takes a texture map.
+Quendra::InputInstanceBase* ImageInputOf(const Quendra::GraphInstance* graphInstance, std::uint32_t uid)
+{
+    if (!graphInstance)
+        return nullptr;
+    for (const auto& input : graphInstance->getInputs())
+        if (input->getDesc().mUid == uid && input->getDesc().isImage())
+            return input.get();
+    return nullptr;
+}
+
+// How the map is named in a message: by its name in the scene.
+std::string MapName(VorlaneTexMap& map)
+{
+    const std::wstring name = map.GetName().ToStdWString();
+    return name.empty() ? std::string("a map without a name") : "map \"" + EncodeUtf8(name) + "\"";
+}
+
+// The package in the package file the scene names, for a map whose own package chunk gave none: null, with
+// the reason in why, when there is no such file or it holds no graph.
+Quendra::unique_aligned_ptr<Quendra::PackageDesc> PackageFromFile(const LoadedChunks& loaded,
+                                                                  std::string& why)
+{
+    if (!loaded.hasPath || loaded.path.isNull()) {
+        why = "the scene names no package file";
+        return nullptr;
+    }
+    auto package = Vorlane::ReadPackageFile(loaded.path.data(), why);
+    if (package && package->isValid())
+        return package;
+    if (why.empty())
+        why = "the package file \"" + EncodeUtf8(loaded.path.ToStdWString()) + "\" holds no graph";
+    return nullptr;
+}
 
 bool IsKnownChunk(USHORT id)
 {
@@ -272,21 +307,26 @@ Quendra::Preset Vorlane::CaptureGraphValues(const Quendra::GraphInstance* instan
 
 IOResult VorlaneTexMap::Save(ISave* isave)
 {
-    if (!mVorlanePackage)
+    if (!mVorlanePackage && !mUnrestored)
         return IO_OK;
     using namespace Vorlane;
     // The scene names the map's cache folder: the files there are complete before it is saved.
     VorlaneCache::GetInstance().WaitForMapWrites(this);
 
     isave->BeginChunk(kPackageChunk);
-    const auto* assembly = mVorlanePackage->getAssemblyData();
-    WriteString(*isave, assembly ? std::string_view(*assembly) : std::string_view());
-    WriteString(*isave, mVorlanePackage->getDescriptionXml());
+    if (mVorlanePackage) {
+        const auto* assembly = mVorlanePackage->getAssemblyData();
+        WriteString(*isave, assembly ? std::string_view(*assembly) : std::string_view());
+        WriteString(*isave, mVorlanePackage->getDescriptionXml());
+    } else {
+        WriteBytes(*isave, mUnrestored->chunk.data(), mUnrestored->chunk.size());
+    }
     isave->EndChunk();
 
     const VorlaneInput::Selection& selection = mInput.GetSelection();
     isave->BeginChunk(kPresetsChunk);
-    WriteString(*isave, PresetText(Vorlane::CaptureGraphValues(GetSelectedGraphInstance())));
+    WriteString(*isave, PresetText(mUnrestored ? mUnrestored->values
+                                               : Vorlane::CaptureGraphValues(GetSelectedGraphInstance())));
     WriteUInt32(*isave, static_cast<std::uint32_t>(selection.mPresetsByGraph.size()));
     for (const auto& [key, presets] : selection.mPresetsByGraph) {
         WriteWideString(*isave, key);
@@ -298,14 +338,13 @@ IOResult VorlaneTexMap::Save(ISave* isave)
 
     isave->BeginChunk(kSelectionChunk);
     WriteUInt8(*isave, mLockResolutionRatio ? 1 : 0);
-    WriteWideString(*isave, selection.mSelectedOutput);
-    WriteWideString(*isave, selection.mSelectedGraph);
-    const Quendra::string presetName = Vorlane::PresetLabelFromName(selection.mSelectedPreset);
-    WriteString(*isave, std::string_view(presetName.data(), presetName.size()));
+    WriteText(*isave, selection.mSelectedOutput);
+    WriteText(*isave, selection.mSelectedGraph);
+    WriteText(*isave, selection.mSelectedPreset);
     isave->EndChunk();
 
     isave->BeginChunk(kPackagePathChunk);
-    WriteWideString(*isave, MSTR(mPackagePath.GetCStr()));
+    WriteText(*isave, MSTR(mPackagePath.GetCStr()));
     isave->EndChunk();
 
     isave->BeginChunk(kOutputCountChunk);
@@ -319,10 +358,16 @@ IOResult VorlaneTexMap::Save(ISave* isave)
     isave->EndChunk();
 
     isave->BeginChunk(kImageInputMapsChunk);
-    const std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> plugged = GetImageInputMaps();
+    std::vector<std::pair<std::uint32_t, ReferenceTarget*>> plugged; // input uid, texture map
+    for (const auto& [input, texmap] : GetImageInputMaps())
+        plugged.emplace_back(input->getDesc().mUid, texmap);
+    if (mUnrestored)
+        for (const auto& [uid, kept] : mUnrestored->plugs)
+            if (kept->GetRef())
+                plugged.emplace_back(uid, kept->GetRef());
     WriteUInt32(*isave, static_cast<std::uint32_t>(plugged.size()));
-    for (const auto& [input, texmap] : plugged) {
-        WriteUInt32(*isave, input->getDesc().mUid);
+    for (const auto& [uid, texmap] : plugged) {
+        WriteUInt32(*isave, uid);
         WriteUInt32(*isave, static_cast<std::uint32_t>(isave->GetRefID(texmap)));
     }
     isave->EndChunk();
@@ -332,18 +377,25 @@ IOResult VorlaneTexMap::Save(ISave* isave)
 IOResult VorlaneTexMap::Load(ILoad* iload)
 {
     LoadedChunks loaded;
+    std::vector<char> packageChunk; // the last package chunk's bytes, kept while its package is unknown
     bool damaged = false;
     IOResult opened;
     while ((opened = iload->OpenChunk()) == IO_OK) {
         const USHORT id = iload->CurChunkID();
         if (IsKnownChunk(id)) {
             Vorlane::ChunkReader chunk;
-            if (!chunk.Load(*iload) || !ReadChunk(id, chunk, loaded)) {
+            const bool read = chunk.Load(*iload) && ReadChunk(id, chunk, loaded);
+            if (id == kPackageChunk) {
+                // The last package chunk holds the package; what becomes of a damaged one is told below.
+                packageChunk = chunk.TakeBytes();
+                loaded.packageDamaged = !read;
+                loaded.hasPackage = loaded.hasPackage && read;
+            } else if (!read) {
                 const std::string message =
                     "scene chunk " + std::to_string(id) + " is damaged; it is skipped";
                 VorlaneReport(message.c_str());
-                damaged = true;
             }
+            damaged = damaged || !read;
         }
         if (iload->CloseChunk() != IO_OK)
             damaged = true;
@@ -356,8 +408,29 @@ IOResult VorlaneTexMap::Load(ILoad* iload)
             VorlaneReport("AssemData.size()");
         ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(
             loaded.assembly.data(), loaded.assembly.size(), loaded.description.c_str()));
-        if (!mVorlanePackage->isValid())
-            VorlaneReport("mVorlanePackage->isValid()");
+    }
+    if (loaded.packageDamaged || (loaded.hasPackage && !(mVorlanePackage && mVorlanePackage->isValid()))) {
+        // The scene's own package is lost: the package file it names, when there is one, takes its place
+        // and gets the scene's values. Saving the map as it is then would lose the rest of the scene's
+        // chunks, so without a file the map keeps them for its next save.
+        const std::string lost =
+            MapName(*this) + ": the package saved in the scene " +
+            (loaded.packageDamaged ? "is damaged" : "cannot be read (it gives no graph)");
+        std::string why;
+        ReplacePackage(PackageFromFile(loaded, why));
+        std::string message;
+        if (mVorlanePackage) {
+            mPackageFileTime = Vorlane::FileModificationTime(loaded.path.data());
+            message = lost + "; the package file \"" + EncodeUtf8(loaded.path.ToStdWString()) +
+                      "\" is loaded in its place";
+        } else {
+            mUnrestored = std::make_unique<UnrestoredPackage>();
+            mUnrestored->chunk = std::move(packageChunk);
+            mUnrestored->values = loaded.graphState;
+            message = lost + ", and " + why + ": the map stays without a package";
+        }
+        VorlaneReport(message.c_str());
+        damaged = true;
     }
     if (loaded.hasSelection) {
         mLockResolutionRatio = loaded.lockRatio != 0;
@@ -386,26 +459,23 @@ IOResult VorlaneTexMap::Load(ILoad* iload)
 
     CreateGraphInstances();
     Quendra::GraphInstance* graphInstance = GetSelectedGraphInstance();
+    std::vector<ImageInputPatch::Slot> slots;
+    std::vector<std::uint32_t> refIds;
+    for (const auto& [uid, refId] : loaded.imageInputRefs) {
+        Quendra::InputInstanceBase* input = ImageInputOf(graphInstance, uid);
+        if (input || mUnrestored) {
+            slots.push_back({input, uid, nullptr});
+            refIds.push_back(refId);
+        }
+    }
+    if (!slots.empty()) {
+        auto* patch = new ImageInputPatch(Animatable::GetHandleByAnim(this), std::move(slots));
+        for (std::size_t i = 0; i < refIds.size(); ++i)
+            iload->RecordBackpatch(static_cast<int>(refIds[i]),
+                                   reinterpret_cast<void**>(&patch->Slots()[i].map));
+        iload->RegisterPostLoadCallback(patch);
+    }
     if (graphInstance) {
-        std::vector<ImageInputPatch::Slot> slots;
-        std::vector<std::uint32_t> refIds;
-        for (const auto& [uid, refId] : loaded.imageInputRefs) {
-            for (const auto& input : graphInstance->getInputs()) {
-                // Only an image input takes a texture map.
-                if (input->getDesc().mUid == uid && input->getDesc().isImage()) {
-                    slots.push_back({input.get(), nullptr});
-                    refIds.push_back(refId);
-                    break;
-                }
-            }
-        }
-        if (!slots.empty()) {
-            auto* patch = new ImageInputPatch(Animatable::GetHandleByAnim(this), std::move(slots));
-            for (std::size_t i = 0; i < refIds.size(); ++i)
-                iload->RecordBackpatch(static_cast<int>(refIds[i]),
-                                       reinterpret_cast<void**>(&patch->Slots()[i].map));
-            iload->RegisterPostLoadCallback(patch);
-        }
         loaded.graphState.applyTo(*graphInstance, Quendra::Preset::ApplyMode_Reset);
         // Rendered from the values just read, never taken from the cache: the cache folder the GUID names
         // holds whatever the map rendered last, which may be later than the save.
@@ -414,6 +484,15 @@ IOResult VorlaneTexMap::Load(ILoad* iload)
         RebuildRollouts();
     }
     return damaged ? IO_ERROR : IO_OK;
+}
+
+void VorlaneTexMap::KeepUnrestoredPlug(std::uint32_t uid, ReferenceTarget* map)
+{
+    if (!mUnrestored || !map)
+        return;
+    auto kept = std::make_unique<MaxSDK::SingleWeakRefMaker>();
+    kept->SetRef(map);
+    mUnrestored->plugs.emplace_back(uid, std::move(kept));
 }
 
 std::vector<std::pair<Quendra::InputInstanceBase*, ReferenceTarget*>> VorlaneTexMap::GetImageInputMaps() const

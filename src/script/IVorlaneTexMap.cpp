@@ -1,6 +1,7 @@
 #include "script/IVorlaneTexMap.h"
 
 #include "module/VorlaneTexMapClassDesc.h"
+#include "script/ScriptResults.h"
 
 #include <hostsdk/FPValue.h>
 
@@ -84,8 +85,7 @@ FPInterfaceDesc* IVorlaneTexMap::GetInterfaceDesc()
 
 FPStatus IVorlaneTexMap::_dispatch_fn(FunctionID fid, TimeValue, FPValue& result, FPParams* p)
 {
-    FPParams none; // a call without arguments fails in the argument array like one with too few
-    MaxSDK::Array<FPValue>& a = (p ? *p : none).params;
+    const MaxSDK::Array<FPValue>& a = Vorlane::CallArguments(gDescriptor, fid, p);
     switch (fid) {
     case kSelectGraph: selectGraph(); break;
     case kGetCurrentPackageName: result.LoadPtr(TYPE_TSTR_BV, new MSTR(getCurrentPackageName())); break;

@@ -1,6 +1,7 @@
 // The map's side of its script interface IVorlaneTexMap: what each published function does to the map.
 #include "texmap/VorlaneTexMap.h"
 
+#include "module/VorlaneReport.h"
 #include "module/VorlaneText.h"
 #include "script/ScriptResults.h"
 #include "texmap/PackageFile.h"
@@ -22,19 +23,13 @@ using Vorlane::NewTextTable;
 using Vorlane::QuotedPath;
 using Vorlane::ThrowScriptError;
 
-std::wstring Decoded(const Quendra::string& bytes)
-{
-    return DecodeUtf8(std::string_view(bytes.data(), bytes.size()));
-}
-
-// The input of the selected graph a getter reads: by its identifier narrowed to bytes (no "$" names are
-// made up, unlike the setters'), of one of the accepted types; the function's errors otherwise.
+// The input of the selected graph a getter reads: by its identifier in UTF-8 (no "$" names are made up,
+// unlike the setters'), of one of the accepted types; the function's errors otherwise.
 const Quendra::InputInstanceBase& InputToRead(const VorlaneTexMap& map, const wchar_t* function,
                                               const MSTR& identifier,
                                               std::initializer_list<Quendra::InputType> accepted)
 {
-    const Quendra::InputInstanceBase* input =
-        map.GetInputByIdentifier(HostText::Narrow(identifier.ToStdWString()));
+    const Quendra::InputInstanceBase* input = map.GetInputByIdentifier(EncodeUtf8(identifier.ToStdWString()));
     if (!input)
         ThrowScriptError(function, L"No input could be found using the given identifier");
     for (Quendra::InputType type : accepted)
@@ -94,14 +89,14 @@ MSTR VorlaneTexMap::getCurrentPackageName()
 MSTR VorlaneTexMap::getCurrentGraphName()
 {
     const Quendra::GraphInstance* graph = FindSelectedGraphInstance();
-    return graph ? MSTR(Decoded(graph->getDesc().mLabel)) : MSTR();
+    return graph ? MSTR(DecodeUtf8(graph->getDesc().mLabel)) : MSTR();
 }
 
 Tab<MSTR*>* VorlaneTexMap::getGraphNames()
 {
     std::vector<std::wstring> names;
     for (const auto& graph : mGraphInstances)
-        names.push_back(Decoded(graph->getDesc().mLabel));
+        names.push_back(DecodeUtf8(graph->getDesc().mLabel));
     return NewTextTable(names);
 }
 
@@ -109,11 +104,14 @@ bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR&
 {
     // Nothing changes until the new package is known to load: a file that holds no package or a package
     // without graphs is refused with the map as it was. The graph whose label matches the name is selected;
-    // a name no graph has selects the package's first graph.
+    // a name no graph has selects the package's first graph. A file that cannot be read is reported, naming
+    // it, as the package file parameter reports it.
     std::vector<char> bytes;
     std::string error;
-    if (!Vorlane::ReadFileBytes(packageName.data(), true, bytes, error))
+    if (!Vorlane::ReadFileBytes(packageName.data(), true, bytes, error)) {
+        VorlaneReport(error.c_str());
         return false;
+    }
     const auto package = Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size());
     if (!package || !package->isValid())
         return false;
@@ -132,7 +130,7 @@ bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR&
     SetPackageName(packageName);
     if (!LoadVorlanePackage(MaxSDK::Util::Path(packageName), false, false, nullptr))
         return false;
-    const MSTR selected(HostText::Widen(std::string_view(graphLabel.data(), graphLabel.size())));
+    const MSTR selected(DecodeUtf8(graphLabel));
     if (!graphLabel.empty() && selected != mInput.GetSelection().mSelectedGraph) {
         mInput.GetSelection().mSelectedGraph = selected;
         SelectedGraphChanged();
@@ -145,7 +143,7 @@ Tab<MSTR*>* VorlaneTexMap::getInputIdentifiers()
     std::vector<std::wstring> identifiers;
     if (const Quendra::GraphInstance* graph = FindSelectedGraphInstance())
         for (const auto& input : graph->getInputs())
-            identifiers.push_back(Decoded(input->getDesc().mIdentifier));
+            identifiers.push_back(DecodeUtf8(input->getDesc().mIdentifier));
     return NewTextTable(identifiers);
 }
 
@@ -264,6 +262,9 @@ void VorlaneTexMap::RemoveOnePreset(const MSTR& presetName)
 
 void VorlaneTexMap::CreatePreset(const MSTR& presetName)
 {
+    // As the panel refuses it: an unnamed preset could be neither listed nor selected.
+    if (presetName.isNull())
+        ThrowScriptError(L"CreatePreset", L"A preset needs a name: the name given is empty");
     mInput.CreateNewPreset(presetName.data());
 }
 

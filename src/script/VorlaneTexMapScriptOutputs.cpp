@@ -21,11 +21,8 @@ void VorlaneTexMap::iBakeSelectedGraphOutputs(const MSTR& imageOutputFilePath, c
                                   L"Vorlane is not currently loaded. Load a Vorlane to export outputs.");
     const std::vector<std::wstring> failed = Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(
         this, imageOutputFilePath.ToStdWString(), imageTypeExtention.ToStdWString());
-    if (failed.empty())
-        return;
     // Files not written are the script's error, as the interface's other failures are.
-    std::wstring message = L"Could not write " + Vorlane::QuotedPath(MSTR(failed.front()));
-    if (failed.size() > 1)
-        message += L" and " + std::to_wstring(failed.size() - 1) + L" more files";
-    Vorlane::ThrowScriptError(L"iBakeSelectedGraphOutputs", message);
+    if (!failed.empty())
+        Vorlane::ThrowScriptError(L"iBakeSelectedGraphOutputs",
+                                  Vorlane::VorlaneCache::BakeFailureMessage(failed));
 }

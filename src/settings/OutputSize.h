@@ -6,11 +6,28 @@
 namespace Vorlane {
 // The largest size the engines render: 2^13 = 8192 pixels a side.
 constexpr int kMaxOutputSizeLog2 = 13;
+constexpr int kMaxOutputSide = 1 << kMaxOutputSizeLog2;
 
 constexpr bool IsPowerOfTwo(int value)
 {
     return value > 0 && (value & (value - 1)) == 0;
 }
+
+// Whether a side in pixels is one the engines render: a power of two from 1 to the largest.
+constexpr bool IsOutputSide(int pixels)
+{
+    return IsPowerOfTwo(pixels) && pixels <= kMaxOutputSide;
+}
+
+// The side in pixels of an "$outputsize" component; 0, which no check accepts, outside 0 to the largest.
+constexpr int OutputSideOfLog2(int log2)
+{
+    return log2 >= 0 && log2 <= kMaxOutputSizeLog2 ? 1 << log2 : 0;
+}
+
+// Refuses a size the engines do not render: MAXException (code 0) naming the width, which is tested first,
+// or the height.
+void CheckOutputSize(int width, int height);
 
 // The integer part of log2(value), for a positive value.
 constexpr int FloorLog2(int value)
@@ -37,7 +54,6 @@ constexpr std::optional<int> OutputSizeLog2(int pixels)
 // settings' default) for a size that is not positive.
 constexpr int BitmapSide(int pixels)
 {
-    constexpr int kLargest = 1 << kMaxOutputSizeLog2;
-    return pixels <= 0 ? 512 : pixels < kLargest ? pixels : kLargest;
+    return pixels <= 0 ? 512 : pixels < kMaxOutputSide ? pixels : kMaxOutputSide;
 }
 } // namespace Vorlane

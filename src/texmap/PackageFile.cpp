@@ -73,6 +73,14 @@ bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::s
     return true;
 }
 
+Quendra::unique_aligned_ptr<Quendra::PackageDesc> ReadPackageFile(const MCHAR* path, std::string& error)
+{
+    std::vector<char> bytes;
+    if (!ReadFileBytes(path, true, bytes, error))
+        return nullptr;
+    return Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size());
+}
+
 bool PathExists(const MCHAR* path)
 {
     struct _stat64i32 status;

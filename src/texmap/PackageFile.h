@@ -1,6 +1,9 @@
 #pragma once
 // Reading a package file, on a host (Windows) path. Wide paths reach the file system as they are (UTF-8 file
 // names here), so every character of a path names the right file.
+#include <vorlane/framework/memory.h>
+#include <vorlane/framework/packagedesc.h>
+
 #include <hostsdk/HostText.h>
 
 #include <cstdint>
@@ -17,6 +20,10 @@ constexpr std::int64_t kMaxPackageFileSize = std::int64_t(1) << 30;
 // Nothing is allocated before the size is known.
 bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::string& error,
                    std::int64_t maxSize = kMaxPackageFileSize, const char* subject = "the package file");
+
+// The package of the package file at path, made through the linker; it may hold no graph. Null, with the
+// reason in error, when the file cannot be read (error stays empty when no storage was had for the package).
+Quendra::unique_aligned_ptr<Quendra::PackageDesc> ReadPackageFile(const MCHAR* path, std::string& error);
 
 // Whether path names something that exists (a file or a folder).
 bool PathExists(const MCHAR* path);

@@ -4,6 +4,7 @@
 #include "module/VorlaneReport.h"
 #include "module/VorlaneStrings.h"
 #include "module/VorlaneTexMapClassDesc.h"
+#include "module/VorlaneText.h"
 #include "render/VorlaneRenderer.h"
 #include "settings/OutputSize.h"
 #include "settings/VorlaneSettingsManager.h"
@@ -28,7 +29,7 @@ constexpr int kBitmapChangedNotification = 19;
 
 std::wstring LabelOf(const Quendra::GraphInstance& graphInstance)
 {
-    return HostText::Widen(graphInstance.getDesc().mLabel);
+    return DecodeUtf8(graphInstance.getDesc().mLabel);
 }
 } // namespace
 

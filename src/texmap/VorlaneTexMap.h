@@ -161,6 +161,11 @@ public:
     VorlaneOutput* CreateVorlaneOutput(Quendra::OutputInstance* outputInstance);
     // Renders the selected graph synchronously into the existing sub-maps.
     void RenderSelectedGraphNow();
+    // Renders the selected graph now, as RenderSelectedGraphNow, when its outputs do not yet show the values
+    // it holds: its render waits in the renderer wrapper, runs, or has results on their way to the main
+    // thread, or an output is dirty. For a bake; other maps' renders are waited for only as far as that
+    // synchronous run needs.
+    void RenderOwedOutputsNow();
     // Detaches and deletes every sub-map, after the materials using one let it go.
     void ClearVorlaneOutputs();
     const std::vector<VorlaneOutput*>& GetVorlaneOutputs() const { return mVorlaneOutputs; }
@@ -194,6 +199,9 @@ public:
     void MakeImageInput(ParamID id);
     // After the dynamic block was made again: each image input's plugged map goes back into its parameter.
     void RestoreImagePlugs();
+    // Plugs map into the parameter of input, an image input of the selected graph, which renders it into the
+    // input's image; nothing for another input, no map, or a map whose pixels would make a loop.
+    void PlugImageInput(Quendra::InputInstanceBase* input, Texmap* map);
     // On a copy just made from original: each image input of the selected graph takes the remap
     // directory's copy of the map plugged into the same input of original. With keepImages the inputs keep
     // the images copied from original (its pixels are theirs); otherwise each is rendered from its copy.
@@ -208,7 +216,8 @@ public:
     // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
     // rollups of an open panel.
     void RebuildRollouts();
-    // Empties the shown presets panel's list and fills it with the selected graph's presets in name order.
+    // Empties the shown presets panel's list and fills it with the selected graph's presets in name order,
+    // the selected preset selected.
     void RefreshPresetPanel();
     // The list of the presets panel while one is shown, else null.
     PresetListControl* ShownPresetPanel();
@@ -292,8 +301,14 @@ public:
     // the GUID and the image inputs' maps, as the map's own chunks; its references are the host's.
     IOResult Save(ISave* isave) override;
     // Rebuilds the map from those chunks, in any order, without the package file. A damaged chunk is
-    // skipped, the rest loads and the answer is IO_ERROR.
+    // skipped, the rest loads and the answer is IO_ERROR. A package that cannot be made from its chunk is
+    // taken from the package file the scene names, with the scene's values, selection, presets and image
+    // plugs; without a usable file the map stays without a package and saves what the scene held. Either
+    // way a report names the map and tells why, and the answer is IO_ERROR.
     IOResult Load(ILoad* iload) override;
+    // The texture map the scene plugged into the image input of that uid of a map left without a package by
+    // Load, kept (weakly) for its next save.
+    void KeepUnrestoredPlug(std::uint32_t uid, ReferenceTarget* map);
     // A new map that holds what this one holds now, under a GUID of its own, showing the same pixels when
     // they are those of the values (taken from memory), else rendering its values. Each request makes a
     // new map; a remap directory shares one copy within one copy of a tree.
@@ -374,6 +389,10 @@ protected:
 private:
     // The selected graph instance as the wrapper queues it.
     std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
+    // Stops what the renderer does for the map's graph instances, before a synchronous render of another
+    // graph or package would wait for it: they leave the wrapper, and the renderer's jobs are cancelled (the
+    // graphs of other maps in them are queued again, see VorlaneRenderer::RemovePendingRenders).
+    void StopRenders();
     // Releases the graph instances through the renderer wrapper (see VorlaneRenderer::ReleaseGraphInstances),
     // after the output sub-maps and the image-input entries that point into them.
     void ReleaseGraphInstances();
@@ -381,7 +400,7 @@ private:
     // takes a new one.
     static std::vector<VorlaneTexMap*>& LiveMaps();
     // The newest result of the output into its sub-map and cache file; false when there is none to show. A
-    // render that gave nothing showable marks the output dirty again.
+    // result the host cannot read marks the output dirty again.
     bool ShowNewestResult(Quendra::OutputInstance& outputInstance);
     // Clone's steps: the package as held, the selection, presets and every graph's values; then the outputs,
     // copies of the map's when it shows its values, else empty ones that the copy's render fills.
@@ -452,6 +471,16 @@ private:
     std::set<const Quendra::InputInstanceBase*> mStaleImageInputs; // compared by address only
     bool mImageRefreshPosted = false;
     std::pair<int, int> mImageInputSize{0, 0}; // the size the plugged maps were last rendered at
+    // What a scene held for the map when its package could be made neither from the scene nor from the
+    // package file: saved again as it was read, so that the scene restores the map once the file is there.
+    // Any package the map takes drops it.
+    struct UnrestoredPackage
+    {
+        std::vector<char> chunk; // the package chunk's bytes
+        Quendra::Preset values;
+        std::vector<std::pair<std::uint32_t, std::unique_ptr<MaxSDK::SingleWeakRefMaker>>> plugs; // by uid
+    };
+    std::unique_ptr<UnrestoredPackage> mUnrestored;
     bool mKeepImages = false; // set while a copy's plugs go in: its inputs already hold their images
     TexHandle* mTexHandle = nullptr;
     Interval mViewportInterval;

@@ -138,6 +138,15 @@ void VorlaneTexMap::RestoreImagePlugs()
     }
 }
 
+void VorlaneTexMap::PlugImageInput(Quendra::InputInstanceBase* input, Texmap* map)
+{
+    const ParamID id = mInput.GetParamIdForInput(input);
+    if (!map || !input || !input->getDesc().isImage() || !mDynamicBlock || id < 0 || FeedsInto(map))
+        return;
+    const Vorlane::HoldSuspended suspended;
+    mDynamicBlock->SetValue(id, 0, map);
+}
+
 void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap, bool keepImages)
 {
     if (!original.mDynamicBlock || !original.mDynamicBlockDesc || !mDynamicBlock)

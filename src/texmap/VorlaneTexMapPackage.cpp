@@ -7,6 +7,7 @@
 #include "scene/GraphValues.h"
 #include "settings/OutputSize.h"
 #include "settings/VorlaneSettingsManager.h"
+#include "texmap/ImagePlugsAside.h"
 #include "texmap/PackageFile.h"
 
 #include <vorlane/framework/graphdesc.h>
@@ -17,11 +18,14 @@
 #include <hostsdk/Interval.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
                                        const Quendra::Preset* preset)
 {
+    // The renders the unload stops for other maps start after this map's synchronous render.
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred;
     mLockResolutionRatio = Vorlane::VorlaneSettingsManager::CurrentSettings().mLockResolution;
     if (!keepPresets)
         mInput.ClearAllPresets();
@@ -43,13 +47,13 @@ bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keep
             UnloadPackage();
         if (path != mPackagePath)
             mPackagePath = path;
-        std::vector<char> bytes;
         std::string error;
-        if (!Vorlane::ReadFileBytes(pathText, true, bytes, error)) {
+        auto package = Vorlane::ReadPackageFile(pathText, error);
+        if (!error.empty()) {
             VorlaneReport(error.c_str());
             return false;
         }
-        ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size()));
+        ReplacePackage(std::move(package));
         if (!mVorlanePackage || !mVorlanePackage->isValid()) {
             VorlaneReport("mVorlanePackage->isValid()");
             return false;
@@ -74,24 +78,23 @@ bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keep
 
 bool VorlaneTexMap::ReloadPackage()
 {
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred; // as LoadVorlanePackage
     mLoading = true;
     mInput.GetSelection().mSelectedGraph = MSTR();
     const Quendra::GraphInstance* first = GetSelectedGraphInstance();
     const Quendra::Preset values = Vorlane::CaptureGraphValues(first);
+    const Vorlane::ImagePlugsAside plugs(*this, first);
     UnloadPackage();
     ClearVorlaneOutputs();
     const bool loaded = LoadVorlanePackage(mPackagePath, true, false, first ? &values : nullptr);
+    plugs.PlugBackInto(*this);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
     return loaded;
 }
 
 void VorlaneTexMap::UnloadPackage()
 {
-    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance()) {
-        // The map's other graphs must not be started by the flush that follows the cancel.
-        renderer->ForgetPendingRenders(mGraphInstances);
-        renderer->RemovePendingRenders(FindSelectedGraphInstance());
-    }
+    StopRenders();
     ReplacePackage(nullptr);
     if (mDynamicBlock)
         ReplaceReference(kDynamicBlockRef, nullptr);
@@ -134,6 +137,7 @@ void VorlaneTexMap::ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageD
 {
     ReleaseGraphInstances();
     mVorlanePackage = std::move(package);
+    mUnrestored.reset();
 }
 
 void VorlaneTexMap::ReleaseGraphInstances()

@@ -9,6 +9,9 @@
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>
 
+#include <memory>
+#include <vector>
+
 void VorlaneTexMap::RenderSelectedGraph()
 {
     const std::shared_ptr<Quendra::GraphInstance> graphInstance = SelectedGraphShared();
@@ -19,8 +22,40 @@ void VorlaneTexMap::RenderSelectedGraph()
         renderer->QueueRender(graphInstance);
 }
 
+void VorlaneTexMap::StopRenders()
+{
+    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance()) {
+        // The map's other graphs must not be started by the flush that follows the cancel.
+        renderer->ForgetPendingRenders(mGraphInstances);
+        renderer->RemovePendingRenders(FindSelectedGraphInstance());
+    }
+}
+
+void VorlaneTexMap::RenderOwedOutputsNow()
+{
+    Quendra::GraphInstance* graphInstance = FindSelectedGraphInstance();
+    if (!graphInstance)
+        return;
+    auto* renderer = Vorlane::VorlaneRenderer::FindInstance();
+    const bool owed = renderer && renderer->TakeOwedRender(*graphInstance);
+    bool dirty = false;
+    for (const auto& output : graphInstance->getOutputs()) {
+        if (!output->isEnabled())
+            continue;
+        // What a run has taken is no longer dirty: it is rendered again, whole.
+        if (owed)
+            output->markDirty();
+        dirty = dirty || output->isDirty();
+    }
+    if (dirty)
+        RenderSelectedGraphNow();
+}
+
 void VorlaneTexMap::SelectedGraphChanged()
 {
+    // The new graph's synchronous render would wait for the old one's, and for what the stop queued again.
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred;
+    StopRenders();
     RefreshPresetPanel();
     RebuildRollouts();
     ClearVorlaneOutputs();
@@ -30,6 +65,13 @@ void VorlaneTexMap::SelectedGraphChanged()
 void VorlaneTexMap::RebuildRollouts()
 {
     const Vorlane::HoldSuspended suspended;
+    // The old block may be all that keeps a plugged map alive (the copy of a map plugged into a copied
+    // map's input, say): the plugged maps are held until the new block holds them again.
+    std::vector<std::unique_ptr<MaxSDK::SingleRefMaker>> plugged;
+    for (const auto& [input, map] : GetImageInputMaps()) {
+        plugged.push_back(std::make_unique<MaxSDK::SingleRefMaker>());
+        plugged.back()->SetRef(map);
+    }
     ReplaceReference(kDynamicBlockRef, nullptr);
     mInput.CreateDynamicParamBlockDesc();
     mInput.CreateInputsWithGraphs();
@@ -56,4 +98,5 @@ void VorlaneTexMap::RefreshPresetPanel()
     panel->ClearPresetItems();
     for (const auto& [name, preset] : *presets)
         panel->AddPresetItem(name);
+    panel->ShowSelectedPreset(mInput.GetSelection().mSelectedPreset);
 }

@@ -2,10 +2,12 @@
 // Save writes them: a 16-bit id, a 32-bit word whose bit 31 marks a chunk of chunks, the payload), put in a
 // scene file that names the object "m". The scene always loads: damage in the map's chunks is the map's,
 // which skips what it cannot read (never reading past a chunk or allocating from a bad count: the sanitizers
-// watch), and a level that runs past its end gives a warning. What the loaded map saves loads again without
-// a warning and saves to the same file: a map saves what it read. A map read without a package chunk saves
-// nothing of its own. No engine is loaded, so nothing renders: the target stays with the chunks, the package
-// rebuilt from them and the values and presets applied.
+// watch), and a level that runs past its end gives a warning. What the loaded map saves loads again and
+// saves to the same file: a map saves what it read. It loads without a warning, but for a map that could
+// make its package neither from its chunk nor from the package file it names: that one is left without a
+// package, saves the scene's chunks as it read them, and so warns again. A map read without a package chunk
+// saves nothing of its own. No engine is loaded, so nothing renders: the target stays with the chunks, the
+// package rebuilt from them and the values and presets applied.
 #include "fuzzcheck.h"
 #include "scene_bytes.h"
 
@@ -126,10 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(fits || !warnings.empty());
         auto* map = dynamic_cast<VorlaneTexMap*>(scene.Find(L"m"));
         FUZZ_CHECK(map);
-        if (!hasPackage) {
-            ChunkCount count;
-            FUZZ_CHECK(map->Save(&count) == IO_OK && count.chunks == 0);
-        }
+        ChunkCount count;
+        FUZZ_CHECK(map->Save(&count) == IO_OK);
+        FUZZ_CHECK(hasPackage || count.chunks == 0);
+        const bool unrestored = !map->HasPackage() && count.chunks > 0;
         FUZZ_CHECK(HostCore::SaveSceneFile(first, scene, error), "%s", error.c_str());
         // Opened in its place, as the host opens a scene: a map that another live map's GUID names would
         // take a new one.
@@ -138,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         HostCore::Scene again;
         warnings.clear();
         FUZZ_CHECK(HostCore::LoadSceneFile(first, again, warnings, error), "%s", error.c_str());
-        FUZZ_CHECK(warnings.empty(), "%s", warnings.front().c_str());
+        FUZZ_CHECK(warnings.empty() != unrestored, "%s", warnings.empty() ? "" : warnings.front().c_str());
         FUZZ_CHECK(HostCore::SaveSceneFile(second, again, error), "%s", error.c_str());
         FUZZ_CHECK(readAll(first) == readAll(second));
     }

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QPointer>
 #include <QPushButton>
 
@@ -111,7 +112,29 @@ TEST_F(OutputSettingsTest, AMapLockedBeforeItsRollupIsBuiltIsSquaredAtOnce)
     EXPECT_EQ(Shown("widthCombo"), "1024");
 }
 
-// A script's size goes through the rollup while it is shown: checked, shown in the lists, then stored.
+// The lists show the size the map holds and the lock squares that size, not the one a list shows: a size
+// outside the lists (16 x 16 here, or 4096 with the CPU engine's lists) is shown at a list's end.
+TEST_F(OutputSettingsTest, TheLockAndTheListsStartFromTheSizeTheMapHolds)
+{
+    Settings().mInitialEngineType = 0; // lists up to 2048
+    Open({8, 8}, false);
+    mMap->GetVorlaneInput().SetOutputSize(16, 16);
+    EXPECT_EQ(Shown("widthCombo"), "32");
+    Set("ratioCheckbox", "1");
+    EXPECT_EQ(OutputSize(), (Size{4, 4}));
+
+    Set("ratioCheckbox", "0");
+    mMap->GetVorlaneInput().SetOutputSize(16, 4096);
+    EXPECT_EQ(Shown("heightCombo"), "2048");
+    Set("widthCombo", "1024");
+    EXPECT_EQ(OutputSize(), (Size{10, 12})) << "the height the map holds stays";
+    Set("heightCombo", "64");
+    EXPECT_EQ(OutputSize(), (Size{10, 6}));
+    EXPECT_EQ(Shown("widthCombo"), "1024");
+}
+
+// A script's size goes through the rollup while it is shown: checked, shown in the lists, then stored; a
+// refused size moves no list.
 TEST_F(OutputSettingsTest, ScriptSizesGoThroughTheRollup)
 {
     const struct
@@ -132,11 +155,23 @@ TEST_F(OutputSettingsTest, ScriptSizesGoThroughTheRollup)
          0,
          false,
          L"Invalid height value passed to ouputsize property - Values must be a power of two.",
-         "512",
+         "256",
+         {8, 8}},
+        {16384,
+         512,
+         false,
+         L"Invalid width value passed to ouputsize property - Values must be a power of two.",
+         "256",
+         {8, 8}},
+        {512,
+         16384,
+         true,
+         L"Invalid height value passed to ouputsize property - Values must be a power of two.",
+         "256",
          {8, 8}},
         {256, 1024, true, nullptr, "1024", {10, 10}},
         {64, 2048, false, nullptr, "64", {6, 11}},
-        {16, 4096, false, nullptr, "256", {4, 12}}, // outside the lists: stored, the lists keep their items
+        {16, 4096, false, nullptr, "32", {4, 12}}, // outside the lists: stored, shown at the lists' end
     };
     for (const auto& c : cases) {
         Open({8, 8}, c.lock);
@@ -216,23 +251,73 @@ TEST_F(BakeTest, ACancelledChoiceBakesNothing)
     EXPECT_EQ(HostQt::TakeAnsweredDialogs().size(), 1u) << "the format is asked after a folder only";
 }
 
-// A bake the host refuses throws a host exception; the button's slot shows its text instead of letting it
-// through Qt's event loop.
-TEST_F(BakeTest, ARefusedBakeIsShownToTheUser)
+// A bake the host refuses throws a host exception, and one that could not write its files says which; the
+// button's slot shows the text in a message box instead of letting it through Qt's event loop, or saying
+// nothing.
+TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
 {
+    struct Case
+    {
+        const char* name;
+        std::string folder;                // in mOut
+        bool goneWhileChoosing;            // the folder goes while the user chooses the format
+        std::vector<std::string> inTheWay; // images whose names are taken by folders
+        bool namesFiles;                   // message follows Could not write "<folder>
+        std::wstring message;
+        std::size_t entries; // in the folder afterwards
+    };
+    const Case cases[] = {
+        {"FolderGone",
+         "\xce\xa9mega",
+         true,
+         {},
+         false,
+         L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs",
+         0},
+        {"OneImageInTheWay", "one", false, {"bricks_Normal.PNG"}, true, L"\\bricks_Normal.PNG\"", 5},
+        {"EveryImageInTheWay",
+         "every",
+         false,
+         {"bricks_Base Color.PNG", "bricks_Normal.PNG", "bricks_Roughness.PNG", "bricks_Height.PNG",
+          "bricks_Ambient Occlusion.PNG"},
+         true,
+         L"\\bricks_Base Color.PNG\" and 4 more files",
+         5},
+    };
     Open({5, 5}, false);
-    // A folder the host's narrow (ANSI) file calls cannot name.
-    const std::string folder = mOut.File("\xce\xa9mega");
-    std::filesystem::create_directory(folder);
-    HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
-    HostQt::QueueDialogAnswer({{}, true});
-    HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
-    PressBake();
-    const auto asked = HostCore::TakeAskedPrompts();
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[1].prompt.title, L"Bake Vorlane Outputs");
-    EXPECT_EQ(asked[1].prompt.message,
-              L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs");
-    EXPECT_TRUE(Files(folder).empty());
+    struct RemoveOnShow final : QObject
+    {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (!folder.empty() && event->type() == QEvent::Show && dialog &&
+                dialog->windowTitle() == "Vorlane Select a Bake Format")
+                std::filesystem::remove(folder);
+            return false;
+        }
+        std::string folder;
+    } removeOnShow;
+    qApp->installEventFilter(&removeOnShow);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = mOut.File(c.folder);
+        std::filesystem::create_directory(folder);
+        for (const std::string& image : c.inTheWay)
+            std::filesystem::create_directory(folder + "/" + image);
+        removeOnShow.folder = c.goneWhileChoosing ? folder : std::string();
+        HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
+        HostQt::QueueDialogAnswer({{{"radioButton", "1"}}, true}); // PNG
+        HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
+        PressBake();
+        const auto asked = HostCore::TakeAskedPrompts();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[1].prompt.title, L"Bake Vorlane Outputs");
+        const std::wstring folderText(folder.begin(), folder.end()); // plain ASCII when files are named
+        EXPECT_EQ(asked[1].prompt.message,
+                  c.namesFiles ? L"Could not write \"" + folderText + c.message : c.message);
+        EXPECT_EQ(std::filesystem::exists(folder) ? Files(folder).size() : 0u, c.entries);
+        EXPECT_EQ(TakeReports(), std::vector<std::string>(c.inTheWay.size(), "false")) << "one per file";
+    }
+    qApp->removeEventFilter(&removeOnShow);
 }
 } // namespace

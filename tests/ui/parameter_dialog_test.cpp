@@ -172,6 +172,21 @@ TEST_F(PanelTest, ChangingTheGraphRebuildsThePagesAndTheWidgetsLeaveTheList)
     EXPECT_EQ(mMap->GetQtParameterDialogs().size(), 3u);
 }
 
+// Labels beyond ASCII title the pages as the package writes them, with either graph selected.
+TEST_F(PanelTest, PagesAreTitledWithLabelsAsThePackageWritesThem)
+{
+    mMap = NewMap();
+    SetPackagePath(mMap, std::string(VORLANE_TEST_PACKAGES_DIR) + "/texts_beyond_ascii.vrlar");
+    Settle();
+    OpenPanel();
+    EXPECT_EQ(Titles(), (Pages{L"Vorlane Presets", L"M\u00E9tal bross\u00E9: Brossage",
+                               L"M\u00E9tal bross\u00E9: Finition \u4ED5\u4E0A\u3052", L"Coordinates"}));
+    mMap->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(L"\u91D1\u5C5E \xD83D\xDD29");
+    mMap->SelectedGraphChanged();
+    Settle();
+    EXPECT_EQ(Titles(), (Pages{L"Vorlane Presets", L"\u91D1\u5C5E \U0001F529", L"Coordinates"}));
+}
+
 TEST_F(PanelTest, ClosingThePanelLetsEveryDialogGoAndALaterRebuildMakesNone)
 {
     LoadSample("brick_wall");

@@ -2,10 +2,13 @@
 // operations run as main-thread tasks, and export and import through the presets block's file parameters.
 #include "panel_fixture.h"
 
+#include "module/VorlaneTexMapClassDesc.h"
 #include "qt/rollups/VorlanePresets.h"
 #include "test_support.h"
 
+#include <hostcore/ClassDirectory.h>
 #include <hostcore/Prompts.h>
+#include <hostcore/SceneFile.h>
 #include <win32/Paths.h>
 
 #include <QListWidget>
@@ -66,6 +69,63 @@ protected:
         Settle();
     }
 
+    // Clicks an item as the user does ("double-click NAME" for a double click).
+    void Choose(const std::string& item) const
+    {
+        QString error;
+        ASSERT_TRUE(HostQt::SetWidgetValue(mList, QString::fromStdString(item), &error))
+            << item << ": " << error.toStdString();
+        Settle();
+    }
+
+    // The items the list shows as selected, joined by "|".
+    std::string Selected() const
+    {
+        QStringList texts;
+        for (const QListWidgetItem* item : mList->selectedItems())
+            texts.push_back(item->text());
+        return texts.join('|').toStdString();
+    }
+
+    std::string SelectedInMap() const
+    {
+        return Win32::Utf8FromWide(mMap->GetVorlaneInput().GetSelection().mSelectedPreset.data());
+    }
+
+    // The value text a stored preset holds for an input, or "" when it holds none.
+    std::string PresetValue(const std::string& preset, const std::string& identifier) const
+    {
+        const VorlaneInput::PresetMap& presets = *mMap->GetVorlaneInput().GetSelectedGraphPresets();
+        const auto found = presets.find(MSTR(Win32::WideFromUtf8(preset)));
+        if (found == presets.end())
+            return "";
+        for (const auto& value : found->second.mInputValues)
+            if (std::string(value.mIdentifier) == identifier)
+                return std::string(value.mValue);
+        return "";
+    }
+
+    // Saves the scene and opens it in its place, the panel opened anew on the loaded map.
+    void SaveAndOpen()
+    {
+        static const bool listed = HostCore::AddClass(GetVorlaneTexMapClassDesc());
+        (void)listed;
+        mEditor.reset();
+        const std::string file = mFiles.File("saved.scene");
+        std::string error;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(HostCore::SaveSceneFile(file, mScene, error)) << error;
+        ASSERT_TRUE(HostCore::LoadSceneFile(file, mScene, warnings, error)) << error;
+        EXPECT_EQ(warnings, std::vector<std::string>());
+        mMap = dynamic_cast<VorlaneTexMap*>(mScene.Find(L"map"));
+        ASSERT_NE(mMap, nullptr);
+        Settle();
+        OpenPanel();
+        mPanel = mEditor->findChild<VorlanePresets*>();
+        ASSERT_NE(mPanel, nullptr);
+        mList = mPanel->findChild<QListWidget*>("listWidget");
+    }
+
     VorlanePresets* mPanel = nullptr;
     QListWidget* mList = nullptr;
     TempFolder mFiles;
@@ -107,20 +167,20 @@ TEST_F(PresetsPanelTest, CreatingMakesTheNameUniqueAndACancelledOrEmptyNameCreat
     EXPECT_EQ(asked[0].prompt.initial, L"Preset");
 }
 
-// The panel deletes the selected items, the store loses the current item's preset: the two drift apart
-// when the current item is not selected.
-TEST_F(PresetsPanelTest, RemovingTakesTheCurrentItemsPresetAndDeletesOnlySelectedItems)
+// Removing takes the item the list shows as selected, from the list and the store alike; a current item
+// that is not selected is not the user's choice.
+TEST_F(PresetsPanelTest, RemovingTakesTheSelectedItemsPreset)
 {
     mList->setCurrentRow(1, QItemSelectionModel::Current); // current, not selected
     Press("pushButton_5");
     Settle();
-    EXPECT_EQ(Stored(), (Names{"Glazed Stack Bond", "Red Brick"}));
+    EXPECT_EQ(Stored(), (Names{"Glazed Stack Bond", "London Stock", "Red Brick"}));
     EXPECT_EQ(Listed(), kPackagePresets);
 
     mList->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
     Press("pushButton_5");
     Settle();
-    EXPECT_EQ(Stored(), (Names{"Red Brick"}));
+    EXPECT_EQ(Stored(), (Names{"London Stock", "Red Brick"}));
     EXPECT_EQ(Listed(), (Names{"London Stock", "Red Brick"}));
 
     Press("pushButton_4");
@@ -149,18 +209,19 @@ TEST_F(PresetsPanelTest, ADoubleClickAppliesThePresetAndSaveStoresTheCurrentValu
     EXPECT_FLOAT_EQ(colour()[0], 0.25f) << "the preset holds the values saved into it";
 }
 
-TEST_F(PresetsPanelTest, ExportWritesTheLastCreatedPresetAndImportAddsItsPresets)
+TEST_F(PresetsPanelTest, ExportWritesTheSelectedPresetAndImportAddsItsPresets)
 {
     Create("Mine");
-    mList->setCurrentRow(0); // another item highlighted
+    mList->setCurrentRow(0); // the user's choice after the one created
     const std::string file = mFiles.File("mine.vrlprs");
     HostCore::QueueAnswer(HostCore::PromptKind::File, {true, Win32::WindowsPathFromLinux(file)});
     Press("Export Presets Button");
-    EXPECT_NE(ReadFile(file).find("label=\"Mine\""), std::string::npos) << ReadFile(file);
+    EXPECT_NE(ReadFile(file).find("label=\"Glazed Stack Bond\""), std::string::npos) << ReadFile(file);
 
     HostCore::QueueAnswer(HostCore::PromptKind::File, {true, Win32::WindowsPathFromLinux(file)});
     Press("Import Presets Button");
-    EXPECT_EQ(Listed(), (Names{"Glazed Stack Bond", "London Stock", "Red Brick", "Mine", "Mine(1)"}));
+    EXPECT_EQ(Listed(),
+              (Names{"Glazed Stack Bond", "London Stock", "Red Brick", "Mine", "Glazed Stack Bond(1)"}));
 
     const auto asked = HostCore::TakeAskedPrompts();
     ASSERT_EQ(asked.size(), 3u);
@@ -169,6 +230,101 @@ TEST_F(PresetsPanelTest, ExportWritesTheLastCreatedPresetAndImportAddsItsPresets
     EXPECT_EQ(asked[2].prompt.title, L"Load Vorlane Preset File");
     ASSERT_EQ(asked[2].prompt.filters.size(), 1u);
     EXPECT_EQ(asked[2].prompt.filters[0].patterns, L"*.vrlprs");
+}
+
+// Two presets made from different values, the first one chosen again in the list: save, export and remove
+// act on it, and choosing it applies nothing.
+TEST_F(PresetsPanelTest, TheButtonsActOnThePresetTheListShowsSelected)
+{
+    float& grime = Value<float>("grime");
+    grime = 0.9f;
+    Create("A");
+    grime = 0.5f;
+    Create("B");
+    Choose("A");
+    EXPECT_FLOAT_EQ(grime, 0.5f) << "a click does not apply the preset";
+    grime = 0.1f;
+    Press("pushButton_2");
+    Settle();
+    EXPECT_EQ(PresetValue("A", "grime"), "0.1");
+    EXPECT_EQ(PresetValue("B", "grime"), "0.5");
+
+    const std::string file = mFiles.File("a.vrlprs");
+    HostCore::QueueAnswer(HostCore::PromptKind::File, {true, Win32::WindowsPathFromLinux(file)});
+    Press("Export Presets Button");
+    EXPECT_NE(ReadFile(file).find("label=\"A\""), std::string::npos) << ReadFile(file);
+
+    Press("pushButton_5");
+    Settle();
+    EXPECT_EQ(Stored(), (Names{"B", "Glazed Stack Bond", "London Stock", "Red Brick"}));
+    EXPECT_EQ(Listed(), (Names{"Glazed Stack Bond", "London Stock", "Red Brick", "B"}));
+    HostCore::TakeAskedPrompts();
+}
+
+// The list's selection and the map's selected preset are one: after each step, the item the list shows as
+// selected and the map's selected preset.
+TEST_F(PresetsPanelTest, TheListShowsTheMapsSelectedPreset)
+{
+    const std::string file = mFiles.File("red.vrlprs");
+    const auto switchGraph = [this](const wchar_t* graph) {
+        mMap->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(graph);
+        mMap->SelectedGraphChanged();
+        Settle();
+    };
+    const struct
+    {
+        const char* step;
+        std::function<void()> act;
+        std::string listed;
+        std::string selected;
+    } steps[] = {
+        {"the panel opened", [] {}, "", ""},
+        {"a click", [&] { Choose("London Stock"); }, "London Stock", "London Stock"},
+        {"the panel's create", [&] { Create("Mine"); }, "Mine", "Mine"},
+        {"a double click", [&] { Choose("double-click Red Brick"); }, "Red Brick", "Red Brick"},
+        {"export and import of the selected",
+         [&] {
+             for (const char* button : {"Export Presets Button", "Import Presets Button"}) {
+                 HostCore::QueueAnswer(HostCore::PromptKind::File, {true, Win32::WindowsPathFromLinux(file)});
+                 Press(button);
+             }
+         },
+         "Red Brick", "Red Brick"},
+        {"the script's create", [&] { mMap->CreatePreset(MSTR(L"Yours")); }, "Yours", "Yours"},
+        {"the script's removal of the selected", [&] { mMap->RemoveOnePreset(MSTR(L"Yours")); }, "", ""},
+        {"a click and remove selected",
+         [&] {
+             Choose("Mine");
+             Press("pushButton_5");
+             Settle();
+         },
+         "", ""},
+        {"another package", [&] { SetPackagePath(mMap, SamplePath("metal_plates")), Settle(); }, "", ""},
+        {"a click", [&] { Choose("Army Green"); }, "Army Green", "Army Green"},
+        {"a graph without presets", [&] { switchGraph(L"Brushed Metal"); }, "", "Army Green"},
+        {"the graph again", [&] { switchGraph(L"Metal Plate"); }, "Army Green", "Army Green"},
+        {"remove all",
+         [&] {
+             Press("pushButton_4");
+             Settle();
+         },
+         "", ""},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(Selected(), step.listed) << step.step;
+        EXPECT_EQ(SelectedInMap(), step.selected) << step.step;
+    }
+    HostCore::TakeAskedPrompts();
+}
+
+TEST_F(PresetsPanelTest, AnOpenedScenesPanelShowsTheSelectedPreset)
+{
+    Choose("London Stock");
+    SaveAndOpen();
+    EXPECT_EQ(Listed(), kPackagePresets);
+    EXPECT_EQ(Selected(), "London Stock");
+    EXPECT_EQ(HostQt::WidgetValue(mList).toStdString(), "London Stock");
 }
 
 TEST_F(PresetsPanelTest, ExportWithoutPresetsTellsTheUser)

@@ -1,6 +1,7 @@
 // The toggle, colour, combo-box and text widgets on the sample packages' inputs.
 #include "panel_fixture.h"
 
+#include "module/VorlaneText.h"
 #include "qt/widgets/VorlaneBoolInput.h"
 #include "qt/widgets/VorlaneColorInput.h"
 #include "qt/widgets/VorlaneComboInput.h"
@@ -10,6 +11,7 @@
 #include <vorlane/framework/mathvector.h>
 
 #include <hostsdk/Accelerators.h>
+#include <hostsdk/IParamBlock2.h>
 #include <hostsdk/qt/QMaxColorSwatch.h>
 
 #include <QCheckBox>
@@ -73,6 +75,45 @@ TEST_F(PanelTest, TheListChoosesNamedValuesAndRefusesOthers)
     EXPECT_EQ(Value<int>("bond"), list->itemData(0).toInt());
 }
 
+// A number that no item has is refused alike from a script and from the block, with the panel open or closed:
+// the input and the block keep the value, nothing renders, and the listener names the input. An item's number
+// is taken on every road.
+TEST_F(PanelTest, AListNumberNoItemHasIsRefusedWithThePanelOpenOrClosed)
+{
+    LoadSample("brick_wall");
+    const ParamID id = mMap->GetVorlaneInput().GetParamIdForInput(Input("bond"));
+    ASSERT_GE(id, 0);
+    for (const bool panel : {false, true}) {
+        if (panel)
+            OpenPanel();
+        for (const bool script : {true, false}) {
+            SCOPED_TRACE(std::string(panel ? "panel open, " : "panel closed, ") +
+                         (script ? "script" : "block"));
+            IParamBlock2* block = mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+            ASSERT_NE(block, nullptr);
+            auto set = [&](int number) {
+                const FPValue value(TYPE_INT_BR, number);
+                return RendersOf([&] {
+                    if (script)
+                        mMap->GetVorlaneInput().SetInputByIdentifier(L"bond", &value);
+                    else
+                        block->SetValue(id, 0, number);
+                });
+            };
+            const int before = Value<int>("bond");
+            EXPECT_EQ(set(99), 0);
+            EXPECT_EQ(HostCore::TakeListenerText(),
+                      L"Attempted to set combobox property: bond to a value out of its range.");
+            EXPECT_EQ(Value<int>("bond"), before);
+            EXPECT_EQ(block->GetInt(id), before);
+            const int item = before == 2 ? 1 : 2;
+            EXPECT_EQ(set(item), 1);
+            EXPECT_EQ(Value<int>("bond"), item);
+            EXPECT_EQ(HostCore::TakeListenerText(), L"");
+        }
+    }
+}
+
 TEST_F(PanelTest, AListWhoseValueMatchesNoItemShowsNoneAndStoresNothing)
 {
     LoadSample("brick_wall");
@@ -131,13 +172,39 @@ TEST_F(PanelTest, TheTextBoxStoresEachEditAndKeepsTheShortcutsOffWhileItHasTheFo
     Control<QToolButton>(serial, "toolButton")->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(AcceleratorsEnabled());
 
-    // A script's text is narrowed to the low bytes of its characters.
+    // A script's text is held as UTF-8, and shown.
     MSTR wide(std::wstring(L"B\u0142"));
     FPValue value;
     value.LoadPtr(TYPE_TSTR_BR, &wide);
     mMap->GetVorlaneInput().SetInputByIdentifier(L"serial", &value);
-    EXPECT_EQ(Text("serial"), "B\x42");
+    EXPECT_EQ(Text("serial"), "B\xC5\x82");
+    EXPECT_EQ(box->toPlainText(), QString::fromUtf8("B\xC5\x82"));
     QTest::mouseClick(Control<QToolButton>(serial, "toolButton"), Qt::LeftButton);
     EXPECT_EQ(box->toPlainText(), "AX-1042");
+}
+// Texts beyond ASCII read the same in the box, in the input (UTF-8: the bytes the engine gets) and through
+// the block, whether the user typed them or a script gave them.
+TEST_F(PanelTest, TheTextBoxTheInputAndTheBlockAgreeOnEveryText)
+{
+    LoadSample("metal_plates");
+    OpenPanel();
+    auto* box = Widget<VorlaneStringInput>("serial")->findChild<VorlaneTextInput*>("lineEdit");
+    IParamBlock2* block = mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    const ParamID id = mMap->GetVorlaneInput().GetParamIdForInput(Input("serial"));
+    const std::string texts[] = {"J\xC3\xBCrgen", "\xE9\x87\x91\xE5\xB1\x9E", "Bolt \xF0\x9F\x94\xA9"};
+    for (const std::string& utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        const QString text = QString::fromUtf8(utf8.c_str());
+        ASSERT_TRUE(HostQt::SetWidgetValue(box, text));
+        EXPECT_EQ(Text("serial"), utf8);
+        EXPECT_EQ(EncodeUtf8(block->GetStr(id)), utf8);
+
+        ASSERT_TRUE(HostQt::SetWidgetValue(box, "x"));
+        const FPValue script(TYPE_TSTR_BR, MSTR(text.toStdWString()));
+        mMap->GetVorlaneInput().SetInputByIdentifier(L"serial", &script);
+        EXPECT_EQ(box->toPlainText(), text);
+        EXPECT_EQ(Text("serial"), utf8);
+        EXPECT_EQ(EncodeUtf8(block->GetStr(id)), utf8);
+    }
 }
 } // namespace

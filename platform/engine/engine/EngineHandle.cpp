@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -31,13 +33,58 @@ std::size_t cacheCapacity(const HardwareResources& hardware)
     return std::size_t(std::min<std::uint64_t>(hardware.memoryBudget / 4, SIZE_MAX));
 }
 
-// While the file that VORLANE_ENGINE_HOLD names exists, a start computes nothing (a stop ends the wait): a
-// script can so make edits while a render is certainly in flight, however fast the machine.
+// The file VORLANE_ENGINE_HOLD names, as it is now: which file, and when it was last written.
+struct HoldFile
+{
+    dev_t device;
+    ino_t inode;
+    timespec modified, changed;
+
+    bool operator==(const HoldFile& other) const
+    {
+        const auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return device == other.device && inode == other.inode && same(modified, other.modified) &&
+               same(changed, other.changed);
+    }
+};
+
+std::optional<HoldFile> holdFile()
+{
+    const char* const path = std::getenv("VORLANE_ENGINE_HOLD");
+    struct stat status;
+    if (!path || !*path || ::stat(path, &status) != 0)
+        return std::nullopt;
+    return HoldFile{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
+}
+
+// The hold file a stop released; process-wide, as the hold is.
+std::mutex gHoldMutex;
+std::optional<HoldFile> gReleasedHold;
+
+bool held()
+{
+    const std::optional<HoldFile> file = holdFile();
+    std::lock_guard<std::mutex> lock(gHoldMutex);
+    return file && !(gReleasedHold && *file == *gReleasedHold);
+}
+
+// A held start stands for a long computation, which a stop ends: the file as it is holds no start any more,
+// so that the work after the stop is computed. Making the file again (a new file or a new time) holds again.
+void releaseHold()
+{
+    const std::optional<HoldFile> file = holdFile();
+    std::lock_guard<std::mutex> lock(gHoldMutex);
+    if (file)
+        gReleasedHold = file;
+}
+
+// While the hold file exists, a start computes nothing (until a stop): a script can so make edits while a
+// render is certainly in flight, however fast the machine.
 void waitWhileHeld(const std::atomic<bool>& stop)
 {
-    static const char* const hold = std::getenv("VORLANE_ENGINE_HOLD");
-    struct stat status;
-    while (hold && *hold && !stop && ::stat(hold, &status) == 0)
+    while (!stop && held())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -72,7 +119,7 @@ EngineHandle::EngineHandle(VorlaneHandle* self, VorlaneContext* parent, std::sha
 EngineHandle::~EngineHandle()
 {
     mCore->removeHandle(this);
-    stop();
+    mStop = true; // a handle replaced by a link leaves a hold as it is
     {
         std::unique_lock<std::mutex> lock(mMutex);
         mIdle.wait(lock, [this] { return !mRunning; });
@@ -82,6 +129,12 @@ EngineHandle::~EngineHandle()
         mCore->release(result.buffer);
     // The host may still hold cached data of this handle: the next handle to compute drops it.
     mCore->orphanData(mCache.releaseStoredIds());
+}
+
+void EngineHandle::stop()
+{
+    mStop = true;
+    releaseHold();
 }
 
 void EngineHandle::applyHardware(const HardwareResources& hardware)

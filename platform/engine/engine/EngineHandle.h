@@ -60,7 +60,8 @@ public:
     int pushInput(unsigned int flags, unsigned int index, unsigned int type, const void* value, void* job);
     int pushOutputs(unsigned int flags, const unsigned int* indices, std::size_t count, void* job);
     int start();
-    void stop() { mStop = true; }
+    // Also ends the hold of VORLANE_ENGINE_HOLD's file as it is now.
+    void stop();
     void flush();
     int switchHardware(const std::uint8_t* block);
     unsigned int state();

@@ -74,12 +74,17 @@ bool CallFunction(HostApplication& app, const Arguments& a, FPValue& result)
     if (!function)
         return app.Fail("no function " + target);
 
+    // As the script language does, a call is checked against the published arguments before it is made.
+    if (a.size() - 1 != function->params.size()) {
+        app.Out() << target << ": runtime error: Argument count error: "
+                  << Win32::Utf8FromWide(function->internal_name.data()) << " wanted "
+                  << function->params.size() << ", got " << a.size() - 1 << "\n";
+        return false;
+    }
     FPParams params;
     for (std::size_t i = 1; i < a.size(); ++i) {
         FPValue value;
         std::string error;
-        if (i > function->params.size())
-            return app.Fail(target + " takes " + std::to_string(function->params.size()) + " arguments");
         if (!ParseFPValue(a[i], function->params[i - 1].type, app.Scene(), value, error))
             return app.Fail(target + ": argument " + std::to_string(i) + " is not accepted: " + error);
         params.params.append(value);

@@ -3,6 +3,7 @@
 #include "inputs/OutputSizeControl.h"
 #include "inputs/VorlaneInput.h"
 #include "inputs/iInputController.h"
+#include "module/VorlaneText.h"
 #include "qt/rollups/DynamicParamRollup.h"
 #include "qt/rollups/VorlaneOutputSettings.h"
 #include "qt/widgets/VorlaneBoolInput.h"
@@ -120,7 +121,7 @@ AutoQTParamDlg::AutoQTParamDlg(IMtlParams* mtlParams, const std::vector<Quendra:
     }
 
     const Quendra::GraphInstance* graph = parent->GetSelectedGraphInstance();
-    std::wstring title = graph ? HostText::Widen(std::string_view(graph->getDesc().mLabel)) : std::wstring();
+    std::wstring title = graph ? DecodeUtf8(graph->getDesc().mLabel) : std::wstring();
     if (!groupName.isNull())
         title += L": " + groupName.ToStdWString();
     if (inputs.empty() || !mMtlParams) {

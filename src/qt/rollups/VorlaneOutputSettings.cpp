@@ -36,19 +36,19 @@ Quendra::InputInstanceInt2* SizeInput(Quendra::InputInstanceBase* input)
 }
 
 // The list item data: log2 of the size.
-int Log2Of(const QComboBox& list)
+int Log2Of(const QComboBox& list, int index)
 {
-    return list.currentData().toInt();
+    return list.itemData(index).toInt();
 }
 
-// Selects the item showing that size; a size the list does not hold leaves its item.
-void SelectSize(QComboBox& list, int pixels)
+// Shows a size (log2) in a list: its item, or the nearest end of the list for a size outside it.
+void ShowSize(QComboBox& list, int log2)
 {
-    const int index = list.findText(QString::number(pixels));
-    if (index >= 0)
-        list.setCurrentIndex(index);
+    if (list.count() == 0)
+        return;
+    const int first = Log2Of(list, 0), last = Log2Of(list, list.count() - 1);
+    list.setCurrentIndex(std::clamp(log2, first, last) - first);
 }
-
 } // namespace
 
 VorlaneOutputSettings::VorlaneOutputSettings(QWidget* /*parent*/, Quendra::InputInstanceBase* input)
@@ -74,14 +74,7 @@ VorlaneOutputSettings::VorlaneOutputSettings(QWidget* /*parent*/, Quendra::Input
     DbgAssert(mParentVorlane);
     DbgAssert(mInput);
 
-    if (Quendra::InputInstanceInt2* size = SizeInput(mInput)) {
-        // 2^x lowered to the limit; a negative x is below every item.
-        const auto pixels = [limit](int log2) {
-            return log2 < 0 ? 0 : log2 >= Vorlane::FloorLog2(limit) ? limit : 1 << log2;
-        };
-        SelectSize(*form.widthCombo, pixels(size->mValue[0]));
-        SelectSize(*form.heightCombo, pixels(size->mValue[1]));
-    }
+    ShowHeldSize();
     form.ratioCheckbox->setChecked(mParentVorlane && mParentVorlane->GetLockResolutionRatio());
     RequestRender();
     if (mInput) {
@@ -104,70 +97,65 @@ void VorlaneOutputSettings::RequestRender()
         mParentVorlane->RenderSelectedGraph();
 }
 
+void VorlaneOutputSettings::ShowHeldSize()
+{
+    if (const Quendra::InputInstanceInt2* size = SizeInput(mInput)) {
+        ShowSize(*mForm->widthCombo, size->mValue[0]);
+        ShowSize(*mForm->heightCombo, size->mValue[1]);
+    }
+}
+
 void VorlaneOutputSettings::StoreSize(int widthLog2, int heightLog2)
 {
     Quendra::InputInstanceInt2* size = SizeInput(mInput);
-    if (!size || (size->mValue[0] == widthLog2 && size->mValue[1] == heightLog2))
-        return;
-    size->mValue[0] = widthLog2;
-    size->mValue[1] = heightLog2;
-    size->markAlteredOutputsDirty();
+    if (size && (size->mValue[0] != widthLog2 || size->mValue[1] != heightLog2)) {
+        size->mValue[0] = widthLog2;
+        size->mValue[1] = heightLog2;
+        size->markAlteredOutputsDirty();
+    }
+    ShowHeldSize();
 }
 
-void VorlaneOutputSettings::SizeChosen()
+void VorlaneOutputSettings::SideChosen(int index, bool width)
 {
-    StoreSize(Log2Of(*mForm->widthCombo), Log2Of(*mForm->heightCombo));
+    Quendra::InputInstanceInt2* size = SizeInput(mInput);
+    if (!size)
+        return;
+    // The other side keeps the size the map holds (a list may show a size near it), unless locked.
+    const int chosen = Log2Of(*(width ? mForm->widthCombo : mForm->heightCombo), index);
+    const bool locked = mForm->ratioCheckbox->isChecked();
+    StoreSize(width || locked ? chosen : size->mValue[0], !width || locked ? chosen : size->mValue[1]);
     RequestRender();
 }
 
 void VorlaneOutputSettings::WidthComboSelectionChanged(int index)
 {
-    if (!mInput)
-        return;
-    mForm->widthCombo->setCurrentIndex(index);
-    if (mForm->ratioCheckbox->isChecked())
-        mForm->heightCombo->setCurrentIndex(index);
-    SizeChosen();
+    SideChosen(index, true);
 }
 
 void VorlaneOutputSettings::HeightComboSelectionChanged(int index)
 {
-    if (!mInput)
-        return;
-    mForm->heightCombo->setCurrentIndex(index);
-    if (mForm->ratioCheckbox->isChecked())
-        mForm->widthCombo->setCurrentIndex(index);
-    SizeChosen();
+    SideChosen(index, false);
 }
 
 void VorlaneOutputSettings::LockRatioChanged(bool on)
 {
     if (mParentVorlane)
         mParentVorlane->SetLockResolutionRatio(on);
-    if (!on)
+    const Quendra::InputInstanceInt2* size = SizeInput(mInput);
+    if (!on || !size)
         return;
-    const int m = std::max(Log2Of(*mForm->widthCombo), Log2Of(*mForm->heightCombo));
-    SelectSize(*mForm->heightCombo, 1 << m);
-    SelectSize(*mForm->widthCombo, 1 << m);
+    // The size the map holds is squared, whatever the lists show.
+    const int m = std::max(size->mValue[0], size->mValue[1]);
     StoreSize(m, m);
     RequestRender();
 }
 
 void VorlaneOutputSettings::SetOutputSize(int width, int height)
 {
-    if (!Vorlane::IsPowerOfTwo(width))
-        throw MAXException(
-            L"Invalid width value passed to ouputsize property - Values must be a power of two.");
-    SelectSize(*mForm->widthCombo, width);
-    if (!Vorlane::IsPowerOfTwo(height))
-        throw MAXException(
-            L"Invalid height value passed to ouputsize property - Values must be a power of two.");
-    SelectSize(*mForm->heightCombo, height);
-    if (mForm->ratioCheckbox->isChecked()) {
+    Vorlane::CheckOutputSize(width, height);
+    if (mForm->ratioCheckbox->isChecked())
         width = height = std::max(width, height);
-        SelectSize(*mForm->widthCombo, width);
-        SelectSize(*mForm->heightCombo, height);
-    }
     StoreSize(Vorlane::FloorLog2(width), Vorlane::FloorLog2(height));
     RequestRender();
 }
@@ -182,9 +170,12 @@ void VorlaneOutputSettings::OnBakeOutputs()
     if (!VorlaneBakeFormatDlg::ChooseBakeFormat(extension))
         return;
     // In host text, so that a folder of any name is reached. A bake the host refuses (a folder gone
-    // meanwhile) is told to the user, not thrown through Qt's event loop.
+    // meanwhile), or one that could not write its files, is told to the user, not thrown through Qt's event
+    // loop.
     Vorlane::ShowHostErrors(this, "Bake Vorlane Outputs", [&] {
-        Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(mParentVorlane, folder.toStdWString(),
-                                                                   extension.toStdWString());
+        const std::vector<std::wstring> failed = Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(
+            mParentVorlane, folder.toStdWString(), extension.toStdWString());
+        if (!failed.empty())
+            throw MAXException(Vorlane::VorlaneCache::BakeFailureMessage(failed).c_str());
     });
 }

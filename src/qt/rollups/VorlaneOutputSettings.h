@@ -3,7 +3,9 @@
 // two (up to 8192 with the GPU engine, 2048 otherwise), the "Lock Ratio" box that keeps both sides equal
 // (the flag lives in the map), and the "Bake Outputs" button that writes every output of the map to image
 // files in a folder and format the user chooses. While it exists the input manager sets the size through
-// it, so that its lists stay in step. Main (Qt GUI) thread only.
+// it, so that its lists stay in step. The lists show the size the input holds (one outside them at their
+// nearest end), and a choice or the lock changes that size, never the one a list happens to show. Main (Qt
+// GUI) thread only.
 #include "inputs/OutputSizeControl.h"
 
 #include <hostsdk/qt/QMaxParamBlockWidget.h>
@@ -32,8 +34,8 @@ public:
     void UpdateUI(const TimeValue) override {}
     void UpdateParameterUI(const TimeValue, const ParamID, const int) override {}
 
-    // Sizes in pixels; MAXException for a width or height that is not a positive power of two (a bad height
-    // after the width list has moved). A size outside the lists is stored all the same.
+    // Sizes in pixels; MAXException, with nothing changed, for a size the engines do not render. A size
+    // outside the lists is stored all the same and shown at the nearest end of each list.
     void SetOutputSize(int width, int height) override;
     void RequestRender();
 
@@ -44,9 +46,12 @@ protected slots:
     void OnBakeOutputs();
 
 private:
-    void SizeChosen();
-    // Stores {log2 width, log2 height} when it differs, marking the outputs it alters dirty.
+    // The user chose the item at index in the width list (width) or the height list.
+    void SideChosen(int index, bool width);
+    // Stores {log2 width, log2 height} when it differs, marking the outputs it alters dirty, and shows it.
     void StoreSize(int widthLog2, int heightLog2);
+    // The lists show the size the input holds.
+    void ShowHeldSize();
 
     std::unique_ptr<Ui::OutputSettings> mForm;
     Quendra::InputInstanceBase* mInput;

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 const char* const kPresetFilter = QT_TRANSLATE_NOOP("Presets", "Vorlane Preset (*.vrlprs)");
@@ -23,6 +24,12 @@ const char* const kPresetFilter = QT_TRANSLATE_NOOP("Presets", "Vorlane Preset (
 MSTR PanelText(const QString& text)
 {
     return MSTR(text.toStdWString().c_str());
+}
+
+// A name as the list shows it.
+QString ListText(const MSTR& name)
+{
+    return QString::fromWCharArray(name.data());
 }
 } // namespace
 
@@ -36,6 +43,7 @@ VorlanePresets::VorlanePresets()
     connect(form.pushButton_4, &QPushButton::pressed, this, &VorlanePresets::RemoveAllPresetPressed);
     connect(form.pushButton_5, &QPushButton::pressed, this, &VorlanePresets::RemoveSelectedPresetPressed);
     connect(form.listWidget, &QListWidget::itemDoubleClicked, this, &VorlanePresets::SelectionDoubleClicked);
+    connect(form.listWidget, &QListWidget::itemSelectionChanged, this, &VorlanePresets::SelectionChanged);
     QMetaObject::connectSlotsByName(this);
     form.listWidget->setCursor(Qt::ArrowCursor);
     // Renamed once connected by name: the connections stay.
@@ -57,6 +65,7 @@ void VorlanePresets::SetParamBlock(ReferenceMaker* owner, IParamBlock2* const pa
     mPresetBlock = paramBlock;
     for (const auto& [name, preset] : *presets)
         AddPresetItem(name);
+    ShowSelectedPreset(mStore->GetSelection().mSelectedPreset);
 }
 
 void VorlanePresets::SetStore(VorlaneTexMap* map)
@@ -66,12 +75,32 @@ void VorlanePresets::SetStore(VorlaneTexMap* map)
 
 void VorlanePresets::AddPresetItem(const MSTR& name)
 {
-    mForm->listWidget->addItem(QString::fromWCharArray(name.data()));
+    const QSignalBlocker held(mForm->listWidget);
+    mForm->listWidget->addItem(ListText(name));
 }
 
 void VorlanePresets::ClearPresetItems()
 {
+    const QSignalBlocker held(mForm->listWidget);
     mForm->listWidget->clear();
+}
+
+void VorlanePresets::ShowSelectedPreset(const MSTR& name)
+{
+    QListWidget& list = *mForm->listWidget;
+    const QList<QListWidgetItem*> found =
+        name.isNull() ? QList<QListWidgetItem*>() : list.findItems(ListText(name), Qt::MatchExactly);
+    const QSignalBlocker held(&list);
+    if (found.isEmpty())
+        list.selectionModel()->clear(); // no current item either: nothing looks chosen
+    else
+        list.setCurrentItem(found.front(), QItemSelectionModel::ClearAndSelect);
+}
+
+QListWidgetItem* VorlanePresets::SelectedItem() const
+{
+    const QList<QListWidgetItem*> selected = mForm->listWidget->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.front();
 }
 
 void VorlanePresets::Post(std::function<void(VorlaneInput&)> operation) const
@@ -133,22 +162,21 @@ void VorlanePresets::on_ImportPresetsButton_clicked()
 
 void VorlanePresets::RemoveSelectedPresetPressed()
 {
-    QListWidget& list = *mForm->listWidget;
-    QListWidgetItem* current = list.currentItem();
-    if (!mStore || !current)
+    QListWidgetItem* selected = SelectedItem();
+    if (!mStore || !selected)
         return;
-    list.removeItemWidget(current);
-    const MSTR name = PanelText(current->text());
+    const MSTR name = PanelText(selected->text());
     Post([name](VorlaneInput& store) { store.RemovePreset(name.data()); });
-    // Only selected items go: a current item that is not selected stays listed.
-    qDeleteAll(list.selectedItems());
+    // The store gives up its selected preset when the task removes it.
+    const QSignalBlocker held(mForm->listWidget);
+    delete selected;
 }
 
 void VorlanePresets::RemoveAllPresetPressed()
 {
     if (!mStore)
         return;
-    mForm->listWidget->clear();
+    ClearPresetItems();
     Post([](VorlaneInput& store) { store.ClearPresets(); });
 }
 
@@ -168,7 +196,12 @@ void VorlanePresets::ApplySelectedPresetPressed()
 {
     if (!mStore)
         return;
-    Post([](VorlaneInput& store) { store.UpdateSelectedPreset(); });
+    // The preset the list shows now, whichever a task queued before this one selects.
+    const QListWidgetItem* selected = SelectedItem();
+    Post([name = selected ? PanelText(selected->text()) : MSTR()](VorlaneInput& store) {
+        store.SelectPreset(name.data());
+        store.UpdateSelectedPreset();
+    });
 }
 
 void VorlanePresets::SelectionDoubleClicked(QListWidgetItem* item)
@@ -176,4 +209,12 @@ void VorlanePresets::SelectionDoubleClicked(QListWidgetItem* item)
     if (!mStore || !item)
         return;
     Post([name = PanelText(item->text())](VorlaneInput& store) { store.SelectedPresetChanged(name.data()); });
+}
+
+void VorlanePresets::SelectionChanged()
+{
+    if (!mStore)
+        return;
+    const QListWidgetItem* selected = SelectedItem();
+    mStore->SelectPreset(selected ? PanelText(selected->text()).data() : L"");
 }

@@ -10,6 +10,7 @@
 #include <vorlane/framework/mathvector.h>
 
 #include "module/VorlaneReport.h"
+#include "module/VorlaneText.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/FPValue.h>
@@ -104,7 +105,7 @@ void VorlaneColorInput::ColorChanged()
         return;
     const AColor picked = mSwatch->value();
     script->setInputColor(Color(picked.r, picked.g, picked.b),
-                          MSTR(HostText::Widen(std::string_view(input->getDesc().mIdentifier))));
+                          MSTR(DecodeUtf8(input->getDesc().mIdentifier)));
 }
 
 void VorlaneColorInput::ResetDefault()

@@ -5,6 +5,7 @@
 #include "qt/widgets/VorlaneComboEdit.h"
 
 #include "module/VorlaneReport.h"
+#include "module/VorlaneText.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/FPValue.h>
@@ -62,16 +63,9 @@ void VorlaneComboInput::SetInputValue(FPValue* value)
         DbgAssert(0);
         return;
     }
-    const int index = IndexOf(value->i);
-    if (index < 0) {
-        Quendra::InputInstanceBase* input = BoundInput();
-        const std::wstring identifier =
-            input ? HostText::Widen(std::string_view(input->getDesc().mIdentifier)) : std::wstring();
-        const std::wstring message =
-            L"Attempted to set combobox property: " + identifier + L" to a value out of its range.";
-        Vorlane::PrintMismatch(message.c_str());
+    if (!VorlaneInput::TakesComboValue(mItems, BoundInput(), value->i))
         return;
-    }
+    const int index = IndexOf(value->i);
     VorlaneInput::SetInputFromFPValue(BoundInput(), value);
     Vorlane::SetQuietly(mForm->comboBox, [index](QComboBox* list) { list->setCurrentIndex(index); });
     RequestRender();

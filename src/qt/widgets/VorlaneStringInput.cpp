@@ -51,7 +51,7 @@ void VorlaneStringInput::SetInputValue(FPValue* value)
         return;
     }
     VorlaneInput::SetInputFromFPValue(BoundInput(), value);
-    // The box shows what the input took: the text narrowed to the low bytes of its characters.
+    // The box shows what the input took.
     if (const auto* text = dynamic_cast<const Quendra::InputInstanceString*>(BoundInput()))
         Show(std::string(text->getString().data(), text->getString().size()));
     RequestRender();

@@ -3,11 +3,14 @@
 #include "engine_session.h"
 
 #include "Hash.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <future>
 
 namespace {
@@ -128,6 +131,51 @@ TEST(EngineSwitchHard, WhileComputingIsDeferredToTheNextStart)
     ASSERT_EQ(session.start(), 0);
     EXPECT_EQ(stateOf(session) & 0x8u, 0u);
     EXPECT_NE(vorlaneHandleSwitchHard(session.handle, VORLANE_SWITCH_APPLY, nullptr, 0, 0), 0);
+}
+
+// VORLANE_ENGINE_HOLD: a held start stands for a long computation. A stop ends it, and ends the hold of the
+// file as it is, so that the next start computes; the file written again holds again. The environment is
+// read at each start; this test runs in a process of its own (ctest), like every other.
+TEST(EngineHold, AStopEndsTheHoldOfTheFileUntilItIsWrittenAgain)
+{
+    TempFolder folder;
+    const std::string hold = folder.File("hold");
+    WriteFile(hold, "hold");
+    ASSERT_EQ(::setenv("VORLANE_ENGINE_HOLD", hold.c_str(), 1), 0);
+    EngineSession session(smallAndLarge(), hardwareBlock(1, 1 << 24));
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+
+    // A held start computes nothing until it is stopped.
+    const auto heldUntilStopped = [&] {
+        ASSERT_EQ(session.pushOutputs({1}), 0);
+        std::future<int> status = std::async(std::launch::async, [&] { return session.start(); });
+        while (!(stateOf(session) & 0x1u) &&
+               status.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ASSERT_LT(std::chrono::steady_clock::now(), bound);
+            std::this_thread::yield();
+        }
+        EXPECT_NE(status.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "not held";
+        ASSERT_EQ(vorlaneHandleStop(session.handle, VORLANE_STOP_CURRENT), 0);
+        EXPECT_EQ(status.get(), 7); // stopped
+        EXPECT_TRUE(session.results.empty());
+        vorlaneHandleFlush(session.handle);
+    };
+    heldUntilStopped();
+
+    // The file is still there, and the next start computes.
+    ASSERT_EQ(session.pushOutputs({1}), 0);
+    std::future<int> computed = std::async(std::launch::async, [&] { return session.start(); });
+    const bool computedWhileThere = computed.wait_until(bound) == std::future_status::ready;
+    if (!computedWhileThere)
+        std::filesystem::remove(hold); // ends the wait
+    EXPECT_EQ(computed.get(), 0);
+    ASSERT_TRUE(computedWhileThere) << "held after the stop";
+    EXPECT_EQ(session.results.size(), 1u);
+    session.results.clear();
+
+    std::filesystem::last_write_time(hold, std::filesystem::last_write_time(hold) + std::chrono::hours(1));
+    heldUntilStopped();
+    ::unsetenv("VORLANE_ENGINE_HOLD");
 }
 
 // The cache moves to the next handle of a link when the mapping names the old

@@ -5,6 +5,7 @@
 
 #include "browser/PackageBrowserParamDlg.h"
 #include "module/VorlaneModule.h"
+#include "module/VorlaneText.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
@@ -230,11 +231,11 @@ TEST_F(PackageBrowserTest, ChoosingAGraphSelectsItAndRebuildsTheInputs)
         {L"Metal Plate", &kPlateOutputs},
         {L"Brushed Metal", &kBrushedOutputs}};
     for (const auto& [graph, outputs] : graphs) {
-        SCOPED_TRACE(testing::Message() << HostText::Narrow(graph));
+        SCOPED_TRACE(testing::Message() << EncodeUtf8(graph));
         ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, graph));
         EXPECT_EQ(SelectedGraph(map), graph);
         ASSERT_NE(map->GetSelectedGraphInstance(), nullptr);
-        EXPECT_EQ(HostText::Widen(map->GetSelectedGraphInstance()->getDesc().mLabel), graph);
+        EXPECT_EQ(DecodeUtf8(map->GetSelectedGraphInstance()->getDesc().mLabel), graph);
         // The dynamic block holds the chosen graph's inputs.
         EXPECT_NE(map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("$randomseed")), -1);
         EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kGraphCombo)), graph);
@@ -243,6 +244,29 @@ TEST_F(PackageBrowserTest, ChoosingAGraphSelectsItAndRebuildsTheInputs)
         EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kOutputCombo)), L"Base Color");
         EXPECT_EQ(map->GetPreviewOutputName(), L"Base Color");
     }
+    HostCore::TakeAskedPrompts();
+}
+
+// Labels beyond ASCII are listed as the package writes them, and the item the user chooses selects its graph
+// or output.
+TEST_F(PackageBrowserTest, LabelsBeyondAsciiAreListedAndChosenAsWritten)
+{
+    const std::wstring metal = L"M\u00E9tal bross\u00E9", bolt = L"\u91D1\u5C5E \xD83D\xDD29";
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    Load(dialog, std::string(VORLANE_TEST_PACKAGES_DIR) + "/texts_beyond_ascii.vrlar");
+    HWND graphs = GetDlgItem(dialog, Dlg::kGraphCombo), outputs = GetDlgItem(dialog, Dlg::kOutputCombo);
+    EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{metal, bolt}));
+    EXPECT_EQ(Selected(graphs), metal);
+    EXPECT_EQ(Items(outputs), (std::vector<std::wstring>{L"Couleur de base", L"Rugosit\u00E9"}));
+
+    ASSERT_TRUE(Choose(dialog, Dlg::kOutputCombo, L"Rugosit\u00E9"));
+    EXPECT_EQ(map->GetPreviewOutputName(), L"Rugosit\u00E9");
+    ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, bolt));
+    ASSERT_NE(map->GetSelectedGraphInstance(), nullptr);
+    EXPECT_EQ(map->GetSelectedGraphInstance()->getDesc().mLabel, "\xE9\x87\x91\xE5\xB1\x9E \xF0\x9F\x94\xA9");
+    EXPECT_EQ(Selected(graphs), bolt);
+    EXPECT_EQ(Items(outputs), (std::vector<std::wstring>{L"\u8272"}));
     HostCore::TakeAskedPrompts();
 }
 
@@ -276,6 +300,68 @@ TEST_F(PackageBrowserTest, ReloadOnlyWhenTheFileChangedAndResetRestoresDefaults)
 
     Click(dialog, Dlg::kResetButton);
     EXPECT_EQ(Seed(map), 0);
+    HostCore::TakeAskedPrompts();
+}
+
+// A reload keeps the map plugged into an image input, as it keeps the values, when the reloaded graph still
+// has an image input of that identifier (under whatever uid); a map that only the plug holds lives on
+// meanwhile. Each row is the package the file holds when the user reloads.
+TEST_F(PackageBrowserTest, ReloadKeepsEachImagePlugWhoseInputTheGraphStillHas)
+{
+    const std::string grimeMask = "identifier=\"grime_mask\" uid=\"2217\" type=\"5\"";
+    struct Row
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> edits;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"same", {}, true},
+        {"another_uid",
+         {{grimeMask, "identifier=\"grime_mask\" uid=\"2299\" type=\"5\""},
+          {"input=\"2217\"", "input=\"2299\""}},
+         true},
+        {"renamed", {{grimeMask, "identifier=\"dirt_mask\" uid=\"2217\" type=\"5\""}}, false},
+        {"no_image",
+         {{grimeMask, "identifier=\"grime_mask\" uid=\"2217\" type=\"0\""},
+          {"<param name=\"image\" input=\"2217\"/>", ""}},
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = CopyOfSample("metal_plates");
+        VorlaneTexMap* map = NewMap(L"plates");
+        HWND dialog = OpenPanel(map);
+        Load(dialog, path);
+        VorlaneTexMap* bricks = NewMap(L"bricks");
+        SetPackagePath(bricks, SamplePath("brick_wall"));
+        Settle();
+        ASSERT_EQ(map->NumSubTexmaps(), 1);
+        map->SetSubTexmap(0, bricks);
+        DeleteMap(L"bricks");
+        SetSeed(map, 42);
+        Settle();
+
+        WriteFile(path, ReadFile(EditedPlates(row.name, row.edits)));
+        Touch(path);
+        Click(dialog, Dlg::kReloadButton);
+        EXPECT_EQ(Seed(map), 42);
+        const auto plugged = map->GetImageInputMaps();
+        if (row.kept) {
+            auto* input = dynamic_cast<Quendra::InputInstanceImage*>(map->GetInputByIdentifier("grime_mask"));
+            ASSERT_NE(input, nullptr);
+            ASSERT_EQ(plugged.size(), 1u);
+            EXPECT_EQ(plugged[0].first, input);
+            EXPECT_EQ(plugged[0].second, bricks);
+            EXPECT_EQ(map->GetSubTexmap(0), bricks);
+            EXPECT_NE(input->getImage(), nullptr);
+        } else {
+            EXPECT_TRUE(plugged.empty());
+        }
+        ClosePanels();
+        DeleteMap(L"plates");
+        Settle();
+    }
     HostCore::TakeAskedPrompts();
 }
 

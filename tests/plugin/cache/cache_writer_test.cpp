@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,6 +171,88 @@ TEST(CacheWriter, TheWriterThreadPassesOverAFileAReaderWrites)
     reader.join();
     EXPECT_EQ(ByPath(writes.Log()), (std::vector<std::string>{Logged(kSeven, 1), Logged(kSeven, 2),
                                                               Logged(kEight, 8), Logged(kOther1, 1)}));
+}
+
+// A waiting thread never waits on a write the writer thread began after its wait began: when the writer
+// thread's write of a file a thread waits for ends, the file's newer pixels are left to the waiting thread,
+// which may be the one the starved writer thread would keep waiting. Each kind of wait.
+TEST(CacheWriter, AWaitingThreadWritesTheNewerPixelsOfAFileTheWriterThreadWasWriting)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Vorlane::CacheWriter&)> wait;
+    };
+    const Case cases[] = {
+        {"the file", [](Vorlane::CacheWriter& w) { w.WaitFor(kSeven); }},
+        {"the map's folder", [](Vorlane::CacheWriter& w) { w.WaitForFolder(L"C:\\cache\\map\\"); }},
+        {"every file", [](Vorlane::CacheWriter& w) { w.WaitForAll(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldWrites writes;
+        std::thread::id newerWriter; // read once the wait returned, after the write
+        Vorlane::CacheWriter writer(
+            [&, write = writes.Function()](const std::wstring& path, const VorlaneTexture& texture) {
+                if (*static_cast<const unsigned char*>(texture.buffer) == 2)
+                    newerWriter = std::this_thread::get_id();
+                return write(path, texture);
+            });
+        writes.Hold(true, true, &writer); // 7:1 on the writer thread, held until the wait begins
+        writer.Queue(kSeven, OneByte(1).texture, 1);
+        ASSERT_TRUE(writes.WaitStarted(1));
+        writer.Queue(kSeven, OneByte(2).texture, 1);
+        c.wait(writer);
+        EXPECT_EQ(writes.Log(), (std::vector<std::string>{Logged(kSeven, 1), Logged(kSeven, 2)}));
+        EXPECT_EQ(newerWriter, std::this_thread::get_id())
+            << "the wait waited on the writer thread's newer write";
+    }
+}
+
+// A write that throws (out of memory) fails as a write that returns false, on the writer thread as on a
+// waiting one: nothing escapes, the waits on the file end, its newer pixels are written, and so does the
+// writer's end at the host's exit.
+TEST(CacheWriter, AWriteThatThrowsFailsAsOneThatReturnsFalse)
+{
+    struct Case
+    {
+        const char* name;
+        bool onWriterThread;
+        std::vector<std::string> written; // by path
+    };
+    const Case cases[] = {
+        {"on the writer thread", true, {Logged(kSeven, 1), Logged(kSeven, 2)}},
+        {"on a waiting thread", false, {Logged(kSeven, 1), Logged(kSeven, 2), Logged(kOther1, 1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldWrites writes;
+        auto writer = std::make_unique<Vorlane::CacheWriter>(
+            [write = writes.Function()](const std::wstring& path, const VorlaneTexture& texture) {
+                const bool written = write(path, texture);
+                if (path == kSeven && *static_cast<const unsigned char*>(texture.buffer) == 1)
+                    throw std::bad_alloc();
+                return written;
+            });
+        if (c.onWriterThread) {
+            writes.Hold(true);
+            writer->Queue(kSeven, OneByte(1).texture, 1);
+            ASSERT_TRUE(writes.WaitStarted(1));
+            writes.Hold(false);
+        } else {
+            writes.HoldOnly(kOther1); // the writer thread busy, the wait writes 7:1 itself
+            writer->Queue(kOther1, OneByte(1).texture, 1);
+            ASSERT_TRUE(writes.WaitStarted(1));
+            writer->Queue(kSeven, OneByte(1).texture, 1);
+        }
+        EXPECT_NO_THROW(writer->WaitFor(kSeven));
+        writer->Queue(kSeven, OneByte(2).texture, 1);
+        writer->WaitFor(kSeven);
+        EXPECT_EQ(writer->Waiters(), 0);
+        writes.Hold(false);
+        writer.reset();
+        EXPECT_EQ(ByPath(writes.Log()), c.written);
+    }
 }
 
 // Real files: newer pixels for a file queued while the writer thread writes it. The reader waits for that

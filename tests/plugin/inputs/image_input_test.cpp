@@ -161,7 +161,8 @@ TEST_F(PluggedMapTest, AnInputSetBackToNoneRendersAsOneNeverPlugged)
 }
 
 // Whatever changes the plugged map's pixels makes the input's image again: the map then shows what a map
-// plugged with the changed one shows, as a reopened scene does.
+// plugged with the changed one shows, as a reopened scene does. The plugged map's package is a copy, which a
+// reload finds changed.
 TEST_F(PluggedMapTest, AnInputFollowsThePixelsOfThePluggedMap)
 {
     struct Row
@@ -169,11 +170,16 @@ TEST_F(PluggedMapTest, AnInputFollowsThePixelsOfThePluggedMap)
         const char* name;
         std::function<void(VorlaneTexMap* source, VorlaneTexMap* feedingSource)> change;
     };
+    const std::string copy = mHost.File("source.vrlar");
     const Row rows[] = {
         {"an edit", [](VorlaneTexMap* source, VorlaneTexMap*) { SetSeed(source, 5); }},
         {"an edit of the map plugged into it",
          [](VorlaneTexMap*, VorlaneTexMap* feeding) { SetSeed(feeding, 7); }},
-        {"a reload", [](VorlaneTexMap* source, VorlaneTexMap*) { EXPECT_TRUE(source->ReloadPackage()); }},
+        {"a reload of another package",
+         [&](VorlaneTexMap* source, VorlaneTexMap*) {
+             WriteFile(copy, ReadFile(SamplePath("wood_planks")));
+             EXPECT_TRUE(source->ReloadPackage());
+         }},
         {"its output size",
          [](VorlaneTexMap* source, VorlaneTexMap*) { source->GetVorlaneInput().SetOutputSize(64, 64); }},
     };
@@ -181,7 +187,9 @@ TEST_F(PluggedMapTest, AnInputFollowsThePixelsOfThePluggedMap)
         SCOPED_TRACE(row.name);
         VorlaneTexMap* feeding = NewMap(L"feeding");
         SetPackagePath(feeding, SamplePath("brick_wall"));
-        VorlaneTexMap* source = Plates(L"source");
+        WriteFile(copy, ReadFile(SamplePath("metal_plates")));
+        VorlaneTexMap* source = NewMap(L"source");
+        SetPackagePath(source, copy);
         SetSeed(source, 3);
         VorlaneTexMap* map = Plates(L"map");
         Settle();

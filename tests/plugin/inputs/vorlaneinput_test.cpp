@@ -173,7 +173,7 @@ TEST_F(VorlaneInputTest, HostValuesAreReadByTheInputsType)
         {"metal_plates", "rivets", FPValue(TYPE_POINT4, Point4(1.9f, 0, -0.5f, 1)), "1,0,0,1"},
         {"metal_plates", "paint_color", FPValue(TYPE_RGBA_BV, Color(10.5f, 20, 30)), "10,20,30"},
         {"metal_plates", "serial", FPValue(TYPE_TSTR_BR, MSTR(L"B-7")), "B-7"},
-        {"metal_plates", "serial", FPValue(TYPE_STRING, L"Q\u00E9"), "Q\xE9"}, // narrowed to its low byte
+        {"metal_plates", "serial", FPValue(TYPE_STRING, L"Q\u00E9"), "Q\xC3\xA9"}, // held as UTF-8
         {"metal_plates", "serial", FPValue(TYPE_INT, 3), nullptr},
         {"metal_plates", "grime_mask", FPValue(TYPE_INT, 1), nullptr},
     };
@@ -236,28 +236,60 @@ TEST_F(VorlaneInputTest, AValueByIdentifierGoesToTheWidgetShowingTheInputOrIntoT
     Settle();
 }
 
-TEST_F(VorlaneInputTest, TheOutputSizeMustBePowersOfTwo)
+// The output size holds only sizes the engines render, powers of two from 1 to 8192 a side, whether it is
+// set in pixels (the input manager, the block) or as base-2 logarithms by a script: anything else is
+// refused with the side's message, width first, and the size stays.
+TEST_F(VorlaneInputTest, TheOutputSizeHoldsOnlySizesTheEnginesRender)
 {
     const std::wstring width =
         L"Invalid width value passed to ouputsize property - Values must be a power of two.";
     const std::wstring height =
         L"Invalid height value passed to ouputsize property - Values must be a power of two.";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    VorlaneTexMap* map = Loaded("brick_wall");
+    VorlaneInput& input = map->GetVorlaneInput();
+    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    const ParamID id = input.GetParamIdForInput(map->GetInputByIdentifier("$outputsize"));
+    const auto pixels = [&](int w, int h) { return [&input, w, h] { input.SetOutputSize(w, h); }; };
+    const auto onBlock = [&](float w, float h) { return [=] { block->SetValue(id, 0, Point2(w, h)); }; };
+    const auto script = [&](const wchar_t* identifier, float x, float y) {
+        return [&input, identifier, x, y] {
+            FPValue value(TYPE_POINT2_BR, Point2(x, y));
+            input.SetInputByIdentifier(identifier, &value);
+        };
+    };
     struct Case
     {
-        int width, height;
+        const char* what;
+        std::function<void()> set;
         const char* stored;   // null: refused
         const wchar_t* error; // the message when refused
     };
-    const Case cases[] = {{1024, 512, "10,9", nullptr},          {1, 8192, "0,13", nullptr},
-                          {1000, 512, nullptr, width.c_str()},   {0, 0, nullptr, width.c_str()},
-                          {512, 3, nullptr, height.c_str()},     {-2, 512, nullptr, width.c_str()},
-                          {INT_MIN, 512, nullptr, width.c_str()}};
-    VorlaneTexMap* map = Loaded("brick_wall");
+    const Case cases[] = {
+        {"1024 x 512", pixels(1024, 512), "10,9", nullptr},
+        {"1 x 8192", pixels(1, 8192), "0,13", nullptr},
+        {"1000 x 512", pixels(1000, 512), nullptr, width.c_str()},
+        {"0 x 0", pixels(0, 0), nullptr, width.c_str()},
+        {"512 x 3", pixels(512, 3), nullptr, height.c_str()},
+        {"-2 x 512", pixels(-2, 512), nullptr, width.c_str()},
+        {"INT_MIN x 512", pixels(INT_MIN, 512), nullptr, width.c_str()},
+        {"16384 x 512", pixels(16384, 512), nullptr, width.c_str()},
+        {"512 x 16384", pixels(512, 16384), nullptr, height.c_str()},
+        {"block 2048 x 256", onBlock(2048, 256), "11,8", nullptr},
+        {"block 300 x 256", onBlock(300, 256), nullptr, width.c_str()},
+        {"block 16384 x 16384", onBlock(16384, 16384), nullptr, width.c_str()},
+        {"script 4.9, 13", script(L"$outputsize", 4.9f, 13), "4,13", nullptr},
+        {"script 0, 0 by the short name", script(L"outputsize", 0, 0), "0,0", nullptr},
+        {"script -1, 3", script(L"$outputsize", -1, 3), nullptr, width.c_str()},
+        {"script 20, 20", script(L"outputsize", 20, 20), nullptr, width.c_str()},
+        {"script 5, 14", script(L"$outputsize", 5, 14), nullptr, height.c_str()},
+        {"script NaN, 5", script(L"$outputsize", nan, 5), nullptr, width.c_str()},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SCOPED_TRACE(c.what);
         const std::string before = InputText(map, "$outputsize");
         try {
-            map->GetVorlaneInput().SetOutputSize(c.width, c.height);
+            c.set();
             EXPECT_EQ(c.error, nullptr);
         } catch (const MAXException& e) {
             ASSERT_NE(c.error, nullptr);
@@ -266,14 +298,8 @@ TEST_F(VorlaneInputTest, TheOutputSizeMustBePowersOfTwo)
         }
         EXPECT_EQ(InputText(map, "$outputsize"), c.stored ? c.stored : before);
     }
-    // Through the block the size is in pixels too.
-    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
-    const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("$outputsize"));
-    EXPECT_TRUE(block->SetValue(id, 0, Point2(2048, 256)));
-    EXPECT_EQ(InputText(map, "$outputsize"), "11,8");
-    EXPECT_THROW(block->SetValue(id, 0, Point2(300, 256)), MAXException);
-    EXPECT_EQ(InputText(map, "$outputsize"), "11,8");
-    EXPECT_EQ(block->GetPoint2(id), Point2(2048, 256));
+    // The block reads the size the map holds, in pixels.
+    EXPECT_EQ(block->GetPoint2(id), Point2(1, 1));
     Settle();
 }
 
@@ -398,6 +424,95 @@ TEST_F(VorlaneInputTest, TheBlockReadsWhatTheInputsHoldHoweverTheyWereSet)
         EXPECT_EQ(ParamText(map, c.identifier), c.shown);
         DeleteMap();
     }
+    Settle();
+}
+
+// A text input holds its text as UTF-8 (the bytes the engine gets) however the host hands the text over,
+// and its parameter reads the text back: 16-bit units, a character beyond U+FFFF as a surrogate pair.
+TEST_F(VorlaneInputTest, ATextInputHoldsItsTextAsUtf8HoweverItIsSet)
+{
+    struct Text
+    {
+        const char* name;
+        std::wstring given;
+        std::string held;
+        std::wstring read;
+    };
+    const Text texts[] = {
+        {"ASCII", L"AX-1042", "AX-1042", L"AX-1042"},
+        {"Latin-1 letters", L"M\u00FCller", "M\xC3\xBCller", L"M\u00FCller"},
+        {"CJK", L"\u91D1\u5C5E", "\xE9\x87\x91\xE5\xB1\x9E", L"\u91D1\u5C5E"},
+        {"an emoji as a surrogate pair", L"Bolt \xD83D\xDD29", "Bolt \xF0\x9F\x94\xA9", L"Bolt \xD83D\xDD29"},
+        {"an emoji as one character", L"Bolt \U0001F529", "Bolt \xF0\x9F\x94\xA9", L"Bolt \xD83D\xDD29"},
+    };
+    using Set = std::function<void(VorlaneTexMap*, ParamID, const std::wstring&)>;
+    const std::pair<const char*, Set> ways[] = {
+        {"the block",
+         [](VorlaneTexMap* map, ParamID id, const std::wstring& text) {
+             map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId)->SetValue(id, 0, text.c_str());
+         }},
+        {"a script's string",
+         [](VorlaneTexMap* map, ParamID, const std::wstring& text) {
+             const FPValue value(TYPE_TSTR_BR, MSTR(text));
+             map->GetVorlaneInput().SetInputByIdentifier(L"serial", &value);
+         }},
+        {"a plain text",
+         [](VorlaneTexMap* map, ParamID, const std::wstring& text) {
+             const FPValue value(TYPE_STRING, text.c_str());
+             map->GetVorlaneInput().SetInputByIdentifier(L"serial", &value);
+         }},
+    };
+    VorlaneTexMap* map = Loaded("metal_plates");
+    const ParamID id = map->GetVorlaneInput().GetParamIdForInput(map->GetInputByIdentifier("serial"));
+    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    for (const auto& [way, set] : ways) {
+        for (const Text& text : texts) {
+            SCOPED_TRACE(std::string(way) + ": " + text.name);
+            set(map, id, text.given);
+            EXPECT_EQ(InputText(map, "serial"), text.held);
+            EXPECT_EQ(std::wstring(block->GetStr(id)), text.read);
+        }
+    }
+    Settle();
+}
+
+// A package's identifiers, labels and texts beyond ASCII reach the host decoded, and an identifier given in
+// host text finds its input.
+TEST_F(VorlaneInputTest, TheDescriptionsTextsReachTheHostDecoded)
+{
+    VorlaneTexMap* map = NewMap();
+    SetPackagePath(map, std::string(VORLANE_TEST_PACKAGES_DIR) + "/texts_beyond_ascii.vrlar");
+    const VorlaneInput& input = map->GetVorlaneInput();
+    IParamBlock2* block = map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    struct Case
+    {
+        const char* identifier;
+        const wchar_t* name;
+        const wchar_t* label;
+    };
+    const Case cases[] = {
+        {"serial", L"serial", L"Num\u00E9ro de s\u00E9rie"},
+        {"gr\xC3\xB6\xC3\x9F"
+         "e",
+         L"gr\u00F6\u00DFe", L"Gr\u00F6\u00DFe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        const ParamID id = input.GetParamIdForInput(map->GetInputByIdentifier(c.identifier));
+        ASSERT_GE(id, 0);
+        EXPECT_STREQ(Def(map, c.identifier).int_name, c.name);
+        EXPECT_EQ(block->GetLocalName(id), MSTR(c.name));
+        EXPECT_EQ(input.GetParamNames().at(id)->label, MSTR(c.label));
+    }
+    EXPECT_EQ(Def(map, "serial").def.s, MSTR(L"M\u00FCller"));
+    EXPECT_STREQ(block->GetStr(input.GetParamIdForInput(map->GetInputByIdentifier("serial"))),
+                 L"M\u00FCller");
+
+    const FPValue half(TYPE_FLOAT_BR, 0.25f);
+    map->GetVorlaneInput().SetInputByIdentifier(L"gr\u00F6\u00DFe", &half);
+    EXPECT_EQ(InputText(map, "gr\xC3\xB6\xC3\x9F"
+                             "e"),
+              "0.25");
     Settle();
 }
 

@@ -74,16 +74,17 @@ TEST_P(IVorlaneTest, GlobalSizeMustBeAPositivePowerOfTwo)
     EXPECT_EQ(IniValue(L"GlobalY"), L"1");
 }
 
-TEST_P(IVorlaneTest, ACallWithoutItsArgumentFailsInTheArgumentArray)
+// A caller that passes too few arguments gets the script error, not a read past the arguments.
+TEST_P(IVorlaneTest, ACallWithoutItsArgumentIsAScriptError)
 {
     FPValue result;
     for (FPParams* params : {static_cast<FPParams*>(nullptr), std::make_unique<FPParams>().release()}) {
         try {
             IVorlane()->Invoke(0, result, params);
             ADD_FAILURE();
-        } catch (const MaxSDK::Util::OutOfRangeException& e) {
-            EXPECT_STREQ(e.CurrentMessage(),
-                         L"Argument index out of bounds, passed into a MaxSDK::Array::operator[]");
+        } catch (const MAXException& e) {
+            EXPECT_EQ(e.message.ToStdWString(),
+                      L"Function: SetGlobalX - Argument count error: wanted 1, got 0");
         }
         delete params;
     }

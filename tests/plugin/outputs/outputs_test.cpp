@@ -469,6 +469,23 @@ TEST_F(OutputsTest, ACopyTakesTheMapsPixelsAndCacheFilesWithoutWaitingOnTheWrite
 } // namespace
 
 namespace {
+// A folder named beyond Latin-1 takes the bake, and each file is named with the map's name and the output's
+// label as written.
+TEST_F(OutputsTest, BakingGoesIntoAFolderAndFileNamesBeyondAscii)
+{
+    VorlaneTexMap* map = NewMap(L"t\u00F4le");
+    map->SetName(MSTR(L"t\u00F4le"));
+    SetPackagePath(map, std::string(VORLANE_TEST_PACKAGES_DIR) + "/texts_beyond_ascii.vrlar");
+    Settle();
+    TempFolder folder;
+    const std::string inside = folder.File("\xE9\x87\x91 \xF0\x9F\x94\xA9");
+    std::filesystem::create_directory(inside);
+    Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(map, HostPath(inside), L".PNG");
+    for (const char* label : {"Couleur de base", "Rugosit\xC3\xA9"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(inside + "/t\xC3\xB4le_" + label + ".PNG")) << label;
+    Vorlane::CacheWriter::WaitForAllWrites();
+}
+
 TEST_F(OutputsTest, BakingWritesOneFilePerOutputNamedFromTheMapAndTheLabel)
 {
     VorlaneTexMap* map = Loaded("brick_wall", L"A/B");

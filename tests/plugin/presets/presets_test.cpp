@@ -123,14 +123,22 @@ TEST_F(PresetsTest, TheStoreKeepsOnePresetPerNameAndActsOnTheNamedOne)
          {L"Plain"},
          L"Plain",
          0.12f},
-        {"removing all keeps the selected name",
+        {"removing all leaves none selected",
          [&] {
              create(L"Plain");
              create(L"Other");
              mMap->RemoveAllPresets();
          },
          {},
-         L"Other",
+         L"",
+         0.12f},
+        {"the script's removal of the selected preset leaves none selected",
+         [&] {
+             create(L"Plain");
+             mMap->RemoveOnePreset(MSTR(L"Plain"));
+         },
+         {},
+         L"",
          0.12f},
         {"storing replaces the selected preset's values",
          [&] {
@@ -192,6 +200,43 @@ TEST_F(PresetsTest, AnExportedFileIsByteExactAndImportsBackUnderAUniqueName)
     const std::string again = File("again.vrlprs");
     mMap->ExprtPreset(MSTR(HostPath(again)));
     EXPECT_NE(Bytes(again).find("label=\"Preset(2)\""), std::string::npos);
+}
+
+// A preset file may hold any output size: applied from the list, one the engines do not render is refused
+// with the side's message and the size kept, while the preset's other values apply.
+TEST_F(PresetsTest, APresetsOutputSizeIsAppliedOnlyWhenTheEnginesRenderIt)
+{
+    const std::wstring width =
+        L"Invalid width value passed to ouputsize property - Values must be a power of two.";
+    const std::wstring height =
+        L"Invalid height value passed to ouputsize property - Values must be a power of two.";
+    const struct
+    {
+        const char* size;
+        Point2 stored;
+        std::wstring error;
+    } cases[] = {{"30,-4", Point2(9, 9), width},
+                 {"5,14", Point2(9, 9), height},
+                 {"-1,3", Point2(9, 9), width},
+                 {"0,13", Point2(0, 13), L""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const std::string path = File("size.vrlprs");
+        std::ofstream(path, std::ios::binary)
+            << "<vrlpresets formatversion=\"1.0\" count=\"1\"> <vrlpreset "
+               "pkgurl=\"pkg://materials/brick_wall\" "
+               "label=\"Sized\" >\n  <presetinput identifier=\"$outputsize\" uid=\"201\" type=\"8\" value=\""
+            << c.size
+            << "\" />\n  <presetinput identifier=\"bevel\" uid=\"214\" type=\"0\" value=\"0.5\" />\n"
+            << " </vrlpreset>\n</vrlpresets>";
+        mMap->RemoveAllPresets();
+        mMap->ImportPreset(MSTR(HostPath(path)));
+        mMap->setInputVec2(Point2(9, 9), MSTR(L"$outputsize"));
+        SetBevel(0.12f);
+        EXPECT_EQ(ScriptError([&] { mInput->SelectedPresetChanged(L"Sized"); }), c.error);
+        EXPECT_FLOAT_EQ(Bevel(), 0.5f);
+        EXPECT_EQ(mMap->iGetInputVec2(MSTR(L"$outputsize")), c.stored);
+    }
 }
 
 // A name with characters past ASCII is one name for scripts, files and the store: created, exported,

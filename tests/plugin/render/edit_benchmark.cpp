@@ -1,7 +1,8 @@
 // An edit's time to pixels in the host, in-process, as a host script measures it: the brick-wall map with
 // its 5 outputs, one input edited ("$randomseed", which alters every output), and the host's main thread
-// running its tasks until every output's bitmap holds the new pixels (and, with a copy of the map, every
-// output of the copy too); and a burst of 100 edits until the last value's pixels are in. The anchor is the
+// running its tasks until every output's bitmap holds the new pixels (also with a copy of the map beside it,
+// a map of its own that the edit leaves as it is); and a burst of 100 edits until the last value's pixels
+// are in. The anchor is the
 // engine alone computing the same outputs of the same size with the same resource limits. Every edit takes
 // a seed not used before, so that no result comes from the engine's cache.
 #include "directengine.h"
@@ -45,8 +46,7 @@ std::string BrickWall()
     return std::string(VORLANE_SAMPLES_DIR) + "/brick_wall.vrlar";
 }
 
-// A host with one brick-wall map of side x side pixels (and, withCopy, a copy of it that follows its
-// results), its renders settled.
+// A host with one brick-wall map of side x side pixels (and, withCopy, a copy of it), its renders settled.
 class HostWithMap
 {
 public:
@@ -82,7 +82,7 @@ public:
 
     int Outputs() const { return static_cast<int>(mMap->GetVorlaneOutputs().size()); }
     int Delivered() const { return mMessages->count; }
-    // The outputs the copy got from the map (0 without a copy).
+    // The outputs of the copy that got new pixels (0 without a copy).
     int DeliveredToCopy() const { return mCopyMessages ? mCopyMessages->count : 0; }
     const Quendra::GraphInstance& Graph() { return *mMap->GetSelectedGraphInstance(); }
 
@@ -126,21 +126,22 @@ int Side(const benchmark::State& state)
 
 int gSeed = 1000; // seeds not used before, across all runs
 
-// Argument 1: with a copy of the map, whose outputs must show the new pixels too.
+// Argument 1: with a copy of the map, which the edit must leave as it is.
 void EditToPixelsInHost(benchmark::State& state)
 {
     const bool withCopy = state.range(1) != 0;
     HostWithMap host(Side(state), withCopy);
+    const int copyDelivered = host.DeliveredToCopy();
     for (auto _ : state) {
         const int target = host.Delivered() + host.Outputs();
-        const int copyTarget = host.DeliveredToCopy() + (withCopy ? host.Outputs() : 0);
         host.Edit(++gSeed);
-        if (!host.RunTasksUntil(
-                [&] { return host.Delivered() >= target && host.DeliveredToCopy() >= copyTarget; })) {
+        if (!host.RunTasksUntil([&] { return host.Delivered() >= target; })) {
             state.SkipWithError("the outputs did not arrive");
             break;
         }
     }
+    if (host.DeliveredToCopy() != copyDelivered)
+        state.SkipWithError("the map's edit reached its copy");
     state.SetLabel(withCopy ? "with a copy" : "");
 }
 

@@ -12,6 +12,7 @@
 
 #include <hostcore/ClassDirectory.h>
 #include <hostcore/SceneFile.h>
+#include <hostsdk/ClassDesc.h>
 #include <hostsdk/CoreInterface.h>
 #include <hostsdk/IParamBlock2.h>
 
@@ -146,8 +147,9 @@ TEST_F(CopyTest, EveryCopyIsAMapOfItsOwn)
 {
     struct Step
     {
-        const char* verb; // copy, seed, wear, grime, plug, reload, graph, package, rewrite, delete, reopen,
-                          // share (the map takes the other's GUID, as copies did before)
+        const char* verb; // copy, seed, wear, grime, plug, rebuild (of the block, as a panel opening does),
+                          // reload, graph, package, rewrite, delete, reopen, share (the map takes the
+                          // other's GUID, as copies did before)
         const wchar_t* map = L"a";
         const wchar_t* other = nullptr;
         float value = 0;
@@ -194,6 +196,9 @@ TEST_F(CopyTest, EveryCopyIsAMapOfItsOwn)
          {}},
         {"a copy of a map with a plugged map shows its pixels and plugs a copy",
          {{"plug", L"a", L"x"}, {"copy", L"a", L"b"}, {"seed", L"x", nullptr, 4}},
+         {}},
+        {"a copy's plug, which its block alone holds, outlives the block made again (its panel opened)",
+         {{"plug", L"a", L"x"}, {"copy", L"a", L"b"}, {"rebuild", L"b"}, {"seed", L"x", nullptr, 4}},
          {}},
         {"a reload, another graph or package and a delete of the map leave the copy",
          {{"copy", L"a", L"b"}, {"seed", L"b", nullptr, 2}, {"reload"}, {"graph"}, {"package"}, {"delete"}},
@@ -242,6 +247,8 @@ TEST_F(CopyTest, EveryCopyIsAMapOfItsOwn)
                 SetFloat(map, verb == "wear" ? L"wear" : L"grime", step.value);
             else if (verb == "plug")
                 Plug(map, Map(step.other));
+            else if (verb == "rebuild")
+                map->RebuildRollouts();
             else if (verb == "reload")
                 SetPackagePath(map, plates);
             else if (verb == "graph") {
@@ -338,5 +345,37 @@ TEST_F(CopyTest, ACopyHoldsWhatItsMapHolds)
     SetPackagePath(copy, SamplePath("wood_planks"));
     EXPECT_NE(copy->GetSelectedGraphInstance(), nullptr);
     Settle();
+}
+
+// The host asks for a new map every time a material that uses it is copied: two copies of a material hold
+// two maps of their own, and a map the material holds in two slots is one copy in both.
+TEST_F(CopyTest, EachCopyOfAMaterialHoldsACopyOfItsOwn)
+{
+    VorlaneTexMap* map = MapOn(SamplePath("brick_wall"), L"a");
+    Settle();
+    auto* material = dynamic_cast<Mtl*>(
+        static_cast<Animatable*>(CreateInstance(MATERIAL_CLASS_ID, Class_ID(0x7a3c0003, 1))));
+    ASSERT_NE(material, nullptr);
+    ASSERT_TRUE(mScene.Add(L"m1", material));
+    material->SetSubTexmap(0, map);
+    material->SetSubTexmap(2, map);
+    std::vector<VorlaneTexMap*> copies;
+    for (const wchar_t* name : {L"m2", L"m3"}) {
+        auto* copy = dynamic_cast<Mtl*>(CloneRefHierarchy(material));
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(mScene.Add(name, copy));
+        auto* held = dynamic_cast<VorlaneTexMap*>(copy->GetSubTexmap(0));
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(copy->GetSubTexmap(2), held);
+        copies.push_back(held);
+    }
+    EXPECT_NE(copies[0], map);
+    EXPECT_NE(copies[1], map);
+    EXPECT_NE(copies[0], copies[1]);
+    SetSeed(copies[0], 3);
+    Settle();
+    EXPECT_TRUE(OutputPixels(copies[1]) == OutputPixels(map));
+    EXPECT_TRUE(OutputPixels(copies[0]) == FreshPixels(copies[0]));
+    EXPECT_FALSE(OutputPixels(copies[0]) == OutputPixels(map));
 }
 } // namespace

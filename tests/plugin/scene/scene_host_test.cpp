@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -146,3 +147,93 @@ TEST(SceneHost, ACloneAndAReloadKeepAStringEmptiedByTheUser)
     const std::vector<std::string> values = ParameterValues(run.out);
     EXPECT_EQ(std::count(values.begin(), values.end(), "  9 serial value=\"\""), 2) << run.out;
 }
+
+namespace {
+// The channel lines "channels" printed for the map named, in the last listing of it.
+std::vector<std::string> ChannelsOf(const std::string& out, const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    bool inMap = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("map \"", 0) == 0) {
+            inMap = line.rfind("map \"" + name + "\" channels=", 0) == 0;
+            if (inMap)
+                lines.clear();
+        } else if (inMap && line.rfind("  channel ", 0) == 0) {
+            lines.push_back(line);
+        } else {
+            inMap = false;
+        }
+    }
+    return lines;
+}
+
+// Copies made as a user makes them (one while the engine holds its map's render, one whose panel is
+// opened, one plugged into another map's image input) show the pixels of their own values, in the host
+// that made them and in new hosts that open the scene, with the cache folder and without it. Each map is
+// compared with a new map given the same package, values and plugs.
+TEST(SceneHost, CopiesShowTheirOwnValuesInEveryHostThatOpensTheScene)
+{
+    TempFolder host;
+    const std::string scene = host.File("copies.scene"), hold = host.File("engine-hold");
+    const std::string bricks = std::string(VORLANE_SAMPLES_DIR) + "/brick_wall.vrlar";
+    const std::string plates = std::string(VORLANE_SAMPLES_DIR) + "/metal_plates.vrlar";
+    const std::vector<std::string> names = {"a", "b", "x", "p", "q"};
+    auto run = [&](std::vector<std::string> commands) {
+        std::vector<std::string> arguments = {"--host-dir", host.File("host"), "--plugin", PLUGIN_2019_PATH};
+        for (const std::string& name : names)
+            commands.push_back("channels " + name);
+        for (const std::string& command : commands) {
+            arguments.push_back("-e");
+            arguments.push_back(command);
+        }
+        const HostRun done = RunHost(VORLANE_HOST_PATH, arguments, "", {"VORLANE_ENGINE_HOLD=" + hold});
+        EXPECT_EQ(done.status, 0) << done.out << done.err;
+        return done;
+    };
+    const HostRun made = run({"create Vorlane2 a",
+                              "set a params.VorlaneFilePath \"" + bricks + "\"",
+                              "create Vorlane2 p",
+                              "set p params.VorlaneFilePath \"" + plates + "\"",
+                              "set p 2.grime_mask a",
+                              "wait",
+                              "clone a b", // shows a's pixels
+                              "create Vorlane2 x",
+                              "set x params.VorlaneFilePath \"" + plates + "\"",
+                              "set x 2.grime_mask b",
+                              "set a 2.randomseed 5",
+                              "wait",
+                              "copy \"" + bricks + "\" \"" + hold + "\"", // the engine holds p's render
+                              "set p 2.wear 0.1",
+                              "clone p q",
+                              "set p 2.wear 0.2",
+                              "remove \"" + hold + "\"",
+                              "wait",
+                              "set p 2.grime 0.1",
+                              "panel b",
+                              "wait",
+                              "panel q",
+                              "wait",
+                              "save \"" + scene + "\""});
+    // The same values given to new maps; q plugs a copy of a made with seed 5.
+    const HostRun fresh = run(
+        {"create Vorlane2 a", "set a params.VorlaneFilePath \"" + bricks + "\"", "set a 2.randomseed 5",
+         "create Vorlane2 b", "set b params.VorlaneFilePath \"" + bricks + "\"", "wait", "create Vorlane2 x",
+         "set x params.VorlaneFilePath \"" + plates + "\"", "set x 2.grime_mask b", "create Vorlane2 p",
+         "set p params.VorlaneFilePath \"" + plates + "\"", "set p 2.grime_mask a", "set p 2.wear 0.2",
+         "set p 2.grime 0.1", "create Vorlane2 q", "set q params.VorlaneFilePath \"" + plates + "\"",
+         "set q 2.grime_mask a", "set q 2.wear 0.1", "wait"});
+    const HostRun opened = run({"load \"" + scene + "\"", "wait"});
+    std::filesystem::remove_all(host.File("host") + "/cache/VorlaneCache");
+    const HostRun withoutCache = run({"load \"" + scene + "\"", "wait"});
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> expected = ChannelsOf(fresh.out, name);
+        ASSERT_FALSE(expected.empty()) << fresh.out;
+        EXPECT_EQ(ChannelsOf(made.out, name), expected) << made.out;
+        EXPECT_EQ(ChannelsOf(opened.out, name), expected);
+        EXPECT_EQ(ChannelsOf(withoutCache.out, name), expected);
+    }
+}
+} // namespace

@@ -16,6 +16,7 @@
 #include <hostcore/ChunkFile.h>
 #include <hostcore/ClassDirectory.h>
 #include <hostcore/SceneFile.h>
+#include <hostsdk/HostText.h>
 #include <hostsdk/ISave.h>
 
 #include <cstring>
@@ -196,7 +197,7 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
     const FPValue grime(TYPE_FLOAT, 0.25f);
     bricks->GetVorlaneInput().SetInputByIdentifier(L"grime", &grime);
     bricks->SetLockResolutionRatio(false);
-    // A character above U+00FF keeps its low byte; one of U+0080 to U+00FF comes back sign-extended.
+    // Characters beyond ASCII come back as they were.
     bricks->GetVorlaneInput().GetSelection().mSelectedOutput = MSTR(L"\x03A9\x00E9");
     bricks->GetVorlaneInput().GetSelection().mSelectedPreset = MSTR(L"Mine");
     Quendra::Preset mine;
@@ -249,7 +250,7 @@ TEST_F(SceneTest, TwoMapsComeBackWithTheirPackagesGraphsValuesPresetsAndImageInp
     }
     VorlaneTexMap* loadedBricks = Loaded(L"bricks");
     EXPECT_EQ(loadedBricks->GetVorlaneInput().GetSelection().mSelectedOutput.ToStdWString(),
-              std::wstring(L"\xFFA9\xFFE9"));
+              std::wstring(L"\x03A9\x00E9"));
     const auto& loadedPresets = loadedBricks->GetVorlaneInput().GetSelection().mPresetsByGraph;
     ASSERT_EQ(loadedPresets.size(), 2u);
     const auto& brickPresets = loadedPresets.at(MSTR(L"pkg://materials/brick_wall"));
@@ -368,6 +369,56 @@ TEST_F(SceneTest, TheSelectedPresetNameIsReadInThePresetsNameForm)
     Settle();
 }
 
+// The selected output's and graph's labels and the package path are texts: saved as UTF-8 (the bytes of an
+// ASCII text as ever, and of a graph's label as every save wrote them), and read from UTF-8 or, as earlier
+// saves wrote an output's label or a path, from one byte per character.
+TEST_F(SceneTest, TheSelectedLabelsAndThePackagePathAreReadAndSavedAsTexts)
+{
+    VorlaneTexMap* source = NewMap(L"source");
+    SetPackagePath(source, std::string(VORLANE_TEST_PACKAGES_DIR) + "/texts_beyond_ascii.vrlar");
+    const MapChunks good = SavedChunks(source);
+    ASSERT_EQ(good[2].id, 2502);
+    ASSERT_EQ(good[3].id, 2503);
+    const std::string metal = "M\xC3\xA9tal bross\xC3\xA9",
+                      bolt = "\xE9\x87\x91\xE5\xB1\x9E \xF0\x9F\x94\xA9";
+    struct Row
+    {
+        const char* name;
+        std::string graph, output, path; // as the scene holds them
+        std::wstring outputText, pathText;
+        std::string outputSaved, pathSaved;
+    };
+    const Row rows[] = {
+        {"as saved now", bolt, "\xE8\x89\xB2", "\\data\\" + bolt + ".vrlar", L"\u8272",
+         L"\\data\\\u91D1\u5C5E \xD83D\xDD29.vrlar", "\xE8\x89\xB2", "\\data\\" + bolt + ".vrlar"},
+        {"as earlier saves wrote them", metal, "Rugosit\xE9", "\\data\\caf\xE9.vrlar", L"Rugosit\u00E9",
+         L"\\data\\caf\u00E9.vrlar", "Rugosit\xC3\xA9", "\\data\\caf\xC3\xA9.vrlar"},
+        {"ASCII", metal, "Couleur de base", "\\data\\plates.vrlar", L"Couleur de base",
+         L"\\data\\plates.vrlar", "Couleur de base", "\\data\\plates.vrlar"},
+    };
+    const std::string lock = good[2].bytes.substr(0, 1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MapChunks chunks = good;
+        chunks[2].bytes = lock + Str(row.output) + Str(row.graph) + Str("");
+        chunks[3].bytes = Str(row.path);
+        EXPECT_EQ(Open(WriteMapScene({chunks})), std::vector<std::string>());
+        VorlaneTexMap* map = Loaded(L"m0");
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->GetVorlaneInput().GetSelection().mSelectedOutput.ToStdWString(), row.outputText);
+        EXPECT_EQ(map->GetPreviewOutputName(), row.outputText);
+        ASSERT_NE(map->FindSelectedGraphInstance(), nullptr);
+        EXPECT_EQ(std::string(map->FindSelectedGraphInstance()->getDesc().mLabel), row.graph);
+        EXPECT_EQ(std::wstring(map->GetPackagePath().GetCStr()), row.pathText);
+        const MapChunks saved = SavedChunks(map);
+        EXPECT_EQ(saved[2].bytes, lock + Str(row.outputSaved) + Str(row.graph) + Str(""));
+        EXPECT_EQ(saved[3].bytes, Str(row.pathSaved));
+        Settle();
+        mLoaded.Clear();
+    }
+    Settle();
+}
+
 TEST_F(SceneTest, APackageFileGoneSinceTheSaveIsNotNeeded)
 {
     const std::string copy = mFiles.File("plates.vrlar");
@@ -425,7 +476,10 @@ TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
     const std::string guid = good[5].bytes;
     // The source renders into another folder from now on: a map opened with the saved GUID keeps it.
     source->GenerateNewGuid();
-    const std::string damaged2500 = "scene chunk 2500 is damaged; it is skipped";
+    // A package its chunk does not give comes from the package file the scene names, which is there.
+    const std::string fromFile = "; the package file \"" + EncodeUtf8(HostPath(SamplePath("brick_wall"))) +
+                                 "\" is loaded in its place";
+    const std::string damaged2500 = "map \"m0\": the package saved in the scene is damaged" + fromFile;
 
     enum Holds { kEmpty, kWhole, kWholeOtherValues, kNoGraph };
     struct Row
@@ -444,14 +498,14 @@ TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
         {"no chunk at all", {}, false, {}, kEmpty},
         {"in reverse order", reversed, false, {}, kWhole},
         {"unknown chunks between", withUnknown, false, {}, kWhole},
-        {"package cut short", with(2500, package.substr(0, package.size() / 2)), true, {damaged2500}, kEmpty},
+        {"package cut short", with(2500, package.substr(0, package.size() / 2)), true, {damaged2500}, kWhole},
         {"package length past the chunk",
          with(2500, U32(0xFFFFFFF0) + package.substr(4)),
          true,
          {damaged2500},
-         kEmpty},
-        {"package with a byte left over", with(2500, package + "x"), true, {damaged2500}, kEmpty},
-        {"package chunk empty", with(2500, ""), true, {damaged2500}, kEmpty},
+         kWhole},
+        {"package with a byte left over", with(2500, package + "x"), true, {damaged2500}, kWhole},
+        {"package chunk empty", with(2500, ""), true, {damaged2500}, kWhole},
         {"presets: graphs in the billions",
          with(2506, Str("") + U32(3000000000u)),
          true,
@@ -487,9 +541,9 @@ TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
         {"output count missing", without(2504), false, {}, kWhole},
         {"description not XML",
          with(2500, Str(*source->GetPackage()->getAssemblyData()) + Str("<vrl")),
-         false,
-         {"mVorlanePackage->isValid()"},
-         kNoGraph},
+         true,
+         {"map \"m0\": the package saved in the scene cannot be read (it gives no graph)" + fromFile},
+         kWhole},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -526,24 +580,176 @@ TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
     }
 }
 
-TEST_F(SceneTest, AMapWhosePackageDoesNotLoadStaysUsableAndSavesWhatItRead)
+// A metal-plates map with a value, a preset of its own and the brick-wall map plugged into its image input,
+// saved as "m0" beside the bricks ("m1"), its package chunk then spoiled.
+class LostPackageTest : public SceneTest
 {
-    VorlaneTexMap* source = MapOn("brick_wall", L"source");
-    MapChunks chunks = SavedChunks(source);
-    chunks[0].bytes = Str(*source->GetPackage()->getAssemblyData()) + Str("not a description");
-    Open(WriteMapScene({chunks}));
-    EXPECT_EQ(TakeReports(), std::vector<std::string>{"mVorlanePackage->isValid()"});
-    VorlaneTexMap* map = Loaded(L"m0");
-    ASSERT_NE(map, nullptr);
-    EXPECT_TRUE(map->GetGraphInstances().empty());
-    // Saved again: the bytes it read, nothing else.
-    const MapChunks again = SavedChunks(map);
-    ASSERT_FALSE(again.empty());
-    EXPECT_EQ(again[0].bytes, chunks[0].bytes);
+protected:
+    void SetUp() override
+    {
+        SceneTest::SetUp();
+        mPackageFile = mFiles.File("plates.vrlar");
+        std::filesystem::copy_file(SamplePath("metal_plates"), mPackageFile);
+        VorlaneTexMap* plates = NewMap(L"plates");
+        SetPackagePath(plates, mPackageFile);
+        VorlaneTexMap* bricks = MapOn("brick_wall", L"bricks");
+        SetSeed(plates, 13);
+        plates->GetVorlaneInput().CreateNewPreset(L"Mine");
+        Settle();
+        ASSERT_EQ(plates->NumSubTexmaps(), 1);
+        plates->SetSubTexmap(0, bricks);
+        Settle();
+        mValues = ValuesText(plates->GetSelectedGraphInstance());
+        mPlates = SavedChunks(plates, {{bricks, 1}});
+        mBricks = SavedChunks(bricks);
+        ASSERT_EQ(mPlates.size(), 7u);
+        // One byte of the description changed: it holds no "graphs" element any more.
+        const auto& xml = plates->GetPackage()->getDescriptionXml();
+        std::string description(xml.begin(), xml.end());
+        description.replace(description.find("<graphs "), 3, "<gR");
+        mUnreadable = Str(*plates->GetPackage()->getAssemblyData()) + Str(description);
+        mScene.Clear();
+        Settle();
+    }
+
+    // The saved plates with another package chunk.
+    MapChunks WithPackage(const std::string& bytes) const
+    {
+        MapChunks chunks = mPlates;
+        chunks[0].bytes = bytes;
+        return chunks;
+    }
+
+    // What the loaded "m0" holds of what was saved: values, its preset, the plugged map.
+    void ExpectTheScenesValues()
+    {
+        VorlaneTexMap* map = Loaded(L"m0");
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->HasPackage());
+        EXPECT_EQ(ValuesText(map->GetSelectedGraphInstance()), mValues);
+        EXPECT_EQ(map->GetVorlaneInput().GetSelection().mSelectedPreset, MSTR(L"Mine"));
+        const VorlaneInput::PresetMap* presets = map->GetVorlaneInput().GetSelectedGraphPresets();
+        ASSERT_NE(presets, nullptr);
+        EXPECT_EQ(presets->count(MSTR(L"Mine")), 1u);
+        const auto plugged = map->GetImageInputMaps();
+        ASSERT_EQ(plugged.size(), 1u);
+        EXPECT_EQ(plugged[0].first->getDesc().mUid, kGrimeMaskUid);
+        EXPECT_EQ(plugged[0].second, Loaded(L"m1"));
+        // Saved again, the scene holds the package whole.
+        EXPECT_EQ(SavedChunks(map)[0].bytes, mPlates[0].bytes);
+    }
+
+    std::string Lost(const std::string& why) const
+    {
+        return "map \"m0\": the package saved in the scene " + why;
+    }
+    std::string FromFile() const
+    {
+        return "; the package file \"" + EncodeUtf8(HostPath(mPackageFile)) + "\" is loaded in its place";
+    }
+
+    std::string mPackageFile, mValues, mUnreadable;
+    MapChunks mPlates, mBricks;
+};
+
+// The package the scene holds cannot be made (one changed byte of its description, or a damaged chunk): the
+// map says so and takes the package file the scene names, with the scene's values, presets and image plugs.
+TEST_F(LostPackageTest, APackageTheSceneCannotGiveComesFromItsFileWithTheScenesValues)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {mUnreadable, Lost("cannot be read (it gives no graph)")},
+        {mPlates[0].bytes.substr(0, mPlates[0].bytes.size() / 2), Lost("is damaged")},
+    };
+    for (const auto& [package, lost] : rows) {
+        SCOPED_TRACE(lost);
+        EXPECT_EQ(Open(WriteMapScene({WithPackage(package), mBricks})).size(), 1u);
+        EXPECT_EQ(TakeReports(), std::vector<std::string>{lost + FromFile()});
+        ExpectTheScenesValues();
+        Settle();
+        mLoaded.Clear();
+    }
+}
+
+// Without a package file to take it from, the map stays without a package and says why. Saved, it keeps what
+// the scene held, so that the scene opens whole once the file is there again; a package given to it loads
+// as to a new map.
+TEST_F(LostPackageTest, AMapLeftWithoutItsPackageSavesWhatTheSceneHeld)
+{
+    const std::string notAPackage = mFiles.File("not a package.vrlar");
+    WriteFile(notAPackage, "not a package");
+    auto pathChunk = [](const std::string& path) {
+        return MapChunk{2503, Str(HostText::Narrow(HostPath(path)))};
+    };
+    auto withPath = [&](const MapChunk& path) {
+        MapChunks chunks = WithPackage(mUnreadable);
+        chunks[3] = path;
+        return chunks;
+    };
+    const std::string quoted = "\"" + EncodeUtf8(HostPath(mPackageFile)) + "\"";
+    struct Row
+    {
+        const char* name;
+        MapChunks chunks;
+        std::string why;
+    };
+    const Row rows[] = {
+        {"the file is gone", WithPackage(mUnreadable), "the package file " + quoted + " does not exist"},
+        {"the file is no package", withPath(pathChunk(notAPackage)),
+         "the package file \"" + EncodeUtf8(HostPath(notAPackage)) + "\" holds no graph"},
+        {"a folder", withPath(pathChunk(mFiles.Path())),
+         "\"" + EncodeUtf8(HostPath(mFiles.Path())) + "\" is not a file"},
+        {"no path", withPath({2503, Str("")}), "the scene names no package file"},
+    };
+    std::filesystem::remove(mPackageFile);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(Open(WriteMapScene({row.chunks, mBricks})).size(), 1u);
+        EXPECT_EQ(TakeReports(),
+                  std::vector<std::string>{Lost("cannot be read (it gives no graph)") + ", and " + row.why +
+                                           ": the map stays without a package"});
+        VorlaneTexMap* map = Loaded(L"m0");
+        ASSERT_NE(map, nullptr);
+        EXPECT_FALSE(map->HasPackage());
+        EXPECT_TRUE(map->GetGraphInstances().empty());
+        // Saved: what was read, but for the count of outputs, of which it has none.
+        const MapChunks again = SavedChunks(map, {{Loaded(L"m1"), 1}});
+        ASSERT_EQ(again.size(), row.chunks.size());
+        for (std::size_t i = 0; i < again.size(); ++i) {
+            EXPECT_EQ(again[i].id, row.chunks[i].id);
+            if (again[i].id != 2504) {
+                EXPECT_EQ(again[i].bytes, row.chunks[i].bytes) << again[i].id;
+            }
+        }
+        // A copy of it saves the same, under a GUID of its own.
+        auto* copy = static_cast<VorlaneTexMap*>(CloneRefHierarchy(map));
+        ASSERT_TRUE(mLoaded.Add(L"copy", copy));
+        const MapChunks copied = SavedChunks(copy, {{Loaded(L"m1"), 1}});
+        ASSERT_EQ(copied.size(), again.size());
+        for (std::size_t i = 0; i < again.size(); ++i)
+            if (again[i].id != 2505)
+                EXPECT_EQ(copied[i].bytes, again[i].bytes) << again[i].id;
+        Settle();
+        mLoaded.Clear();
+    }
+
+    Open(WriteMapScene({rows[0].chunks, mBricks}));
     TakeReports();
-    // A package file given to it loads as to a new map.
+    VorlaneTexMap* map = Loaded(L"m0");
     SetPackagePath(map, SamplePath("wood_planks"));
     EXPECT_NE(map->GetSelectedGraphInstance(), nullptr);
+    EXPECT_EQ(SavedChunks(map)[0].bytes,
+              Str(*map->GetPackage()->getAssemblyData()) + Str(map->GetPackage()->getDescriptionXml()));
+    Settle();
+
+    Open(WriteMapScene({rows[0].chunks, mBricks}));
+    TakeReports();
+    std::string error;
+    ASSERT_TRUE(HostCore::SaveSceneFile(mFiles.File("kept.scene"), mLoaded, error)) << error;
+    std::filesystem::copy_file(SamplePath("metal_plates"), mPackageFile);
+    EXPECT_EQ(Open(mFiles.File("kept.scene")).size(), 1u);
+    EXPECT_EQ(TakeReports(),
+              std::vector<std::string>{Lost("cannot be read (it gives no graph)") + FromFile()});
+    ExpectTheScenesValues();
     Settle();
 }
 

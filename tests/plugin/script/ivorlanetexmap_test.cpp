@@ -4,6 +4,8 @@
 #include "module/VorlaneTexMapClassDesc.h"
 #include "script/IVorlaneTexMap.h"
 
+#include <hostsdk/MaxException.h>
+
 namespace {
 using IVorlaneTexMapTest = MapTest;
 
@@ -45,5 +47,39 @@ TEST_F(IVorlaneTexMapTest, TheMapAnswersItsInterfaceAndTheUnpublishedIdentifierL
 
     FPValue none;
     EXPECT_EQ(script->Invoke(30, none), FPS_NO_SUCH_FUNCTION);
+}
+
+// A caller that passes fewer arguments than a function publishes gets the script error naming the function,
+// and nothing is done.
+TEST_F(IVorlaneTexMapTest, ACallWithTooFewArgumentsIsAScriptError)
+{
+    VorlaneTexMap* map = NewMap();
+    SetPackagePath(map, SamplePath("brick_wall"));
+    FPParams one;
+    one.params.append(FPValue(TYPE_POINT2_BR, Point2(6, 12)));
+    const struct
+    {
+        FunctionID id;
+        FPParams* params;
+        const wchar_t* error;
+    } cases[] = {
+        {IVorlaneTexMap::kSetInputVec2, &one,
+         L"Function: setInputVec2 - Argument count error: wanted 2, got 1"},
+        {IVorlaneTexMap::kSetPackageAndGraphNames, nullptr,
+         L"Function: setPackageAndGraphNames - Argument count error: wanted 2, got 0"},
+        {IVorlaneTexMap::kGetInputFloat, nullptr,
+         L"Function: getInputFloat - Argument count error: wanted 1, got 0"},
+    };
+    for (const auto& c : cases) {
+        FPValue result;
+        try {
+            static_cast<IVorlaneTexMap*>(map)->Invoke(c.id, result, c.params);
+            ADD_FAILURE() << "answered " << c.id;
+        } catch (const MAXException& e) {
+            EXPECT_EQ(e.message.ToStdWString(), c.error);
+        }
+    }
+    EXPECT_EQ(map->iGetInputVec2(MSTR(L"tiles")), Point2(4, 10));
+    EXPECT_EQ(map->getCurrentPackageName(), MSTR(L"brick_wall.vrlar"));
 }
 } // namespace

@@ -30,8 +30,9 @@ const std::string kNoInput =
     ": runtime error: Function: %s - No input could be found using the given identifier";
 const std::string kWrongType =
     ": runtime error: Function: %s - Requested input type does not match the requested input";
-const std::string kTooFew =
-    ": runtime error: Argument index out of bounds, passed into a MaxSDK::Array::operator[]";
+const std::string kArguments = ": runtime error: Argument count error: %s";
+const std::string kSize =
+    ": runtime error: Invalid %s value passed to ouputsize property - Values must be a power of two.";
 
 std::string With(const std::string& pattern, const std::string& function)
 {
@@ -61,7 +62,8 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         {"setPackageAndGraphNames " VORLANE_SOURCE_DIR "/samples/brick_wall.xml \"\"",
          "setPackageAndGraphNames = false"},
         {"getCurrentPackageName", "getCurrentPackageName = \"\""},
-        {"setPackageAndGraphNames samples/metal_plates.vrlar", "setPackageAndGraphNames" + kTooFew},
+        {"setPackageAndGraphNames samples/metal_plates.vrlar",
+         "setPackageAndGraphNames" + With(kArguments, "setPackageAndGraphNames wanted 2, got 1")},
         // The second graph by its name; an empty name selects the first.
         {"setPackageAndGraphNames samples/metal_plates.vrlar \"Brushed Metal\"",
          "setPackageAndGraphNames = true"},
@@ -120,9 +122,20 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         {"getInputVec4 brick_color", "getInputVec4" + With(kWrongType, "iGetInputVec4")},
         {"getInputColor tiles", "getInputColor" + With(kWrongType, "iGetInputColor")},
         {"getInputColor nothing", "getInputColor" + With(kNoInput, "iGetInputColor")},
-        {"getInputFloat", "getInputFloat" + kTooFew},
-        {"setInputFloat 0.5", "setInputFloat" + kTooFew},
-        {"CreatePreset", "CreatePreset" + kTooFew},
+        {"getInputFloat", "getInputFloat" + With(kArguments, "getInputFloat wanted 1, got 0")},
+        {"setInputFloat 0.5", "setInputFloat" + With(kArguments, "setInputFloat wanted 2, got 1")},
+        {"getInputFloat bevel bond", "getInputFloat" + With(kArguments, "getInputFloat wanted 1, got 2")},
+        {"CreatePreset", "CreatePreset" + With(kArguments, "CreatePreset wanted 1, got 0")},
+        {"CreatePreset \"\"", "CreatePreset: runtime error: Function: CreatePreset - A preset needs a name: "
+                              "the name given is empty"},
+        // The output size, as base-2 logarithms: only sizes the engines render (1 to 8192 a side).
+        {"getInputVec2 $outputsize", "getInputVec2 = 9,9"},
+        {"setInputVec2 -1,3 $outputsize", "setInputVec2" + With(kSize, "width")},
+        {"setInputVec2 20,20 outputsize", "setInputVec2" + With(kSize, "width")},
+        {"setInputVec2 4,14 $outputsize", "setInputVec2" + With(kSize, "height")},
+        {"getInputVec2 $outputsize", "getInputVec2 = 9,9"},
+        {"setInputVec2 4,13 outputsize", "setInputVec2 = OK"},
+        {"getInputVec2 $outputsize", "getInputVec2 = 4,13"},
         // Presets: the last one created is selected and exported; removing it leaves none selected.
         {"CreatePreset Mine", "CreatePreset = OK"},
         {"CreatePreset Mine", "CreatePreset = OK"},
@@ -156,6 +169,10 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
     ASSERT_EQ(printed.size(), calls.size());
     for (std::size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(printed[i], calls[i].printed) << calls[i].command;
+
+    // A package file that cannot be read is reported, naming it.
+    EXPECT_EQ(LinesHolding(run.err, "the package file \"samples/none.vrlar\" does not exist").size(), 1u);
+    EXPECT_EQ(LinesHolding(run.err, "\"samples\" is not a file").size(), 1u);
 
     // The exported preset holds the stored value under the unique name; the import found it under another.
     std::ifstream in(preset, std::ios::binary);
@@ -196,6 +213,67 @@ TEST(TexMapInterface, BakingThatFailsIsAScriptError)
         EXPECT_TRUE(std::filesystem::is_regular_file(files.File(std::string("map_") + output + ".PNG")))
             << output;
     EXPECT_TRUE(std::filesystem::is_regular_file(blocked + "/map_Height.PNG"));
+}
+
+// A bake asked for right after an edit, by a script or with the panel's button, writes the images of the
+// values the map then holds, as a bake after the renders settled does: the edit's render, queued (a second
+// edit behind a first) or on its way (results not yet handed to the main thread), is made first.
+TEST(TexMapInterface, ABakeRightAfterAnEditWritesTheEditedValues)
+{
+    struct Case
+    {
+        const char* name;
+        bool panel;
+        std::vector<std::string> edits;
+    };
+    const Case cases[] = {
+        {"ScriptAfterOneEdit", false, {"call map.IVorlaneTexMap.setInputInt 3 randomseed"}},
+        {"PanelAfterTwoEdits",
+         true,
+         {"call map.IVorlaneTexMap.setInputInt 3 randomseed",
+          "call map.IVorlaneTexMap.setInputInt 4 randomseed"}},
+    };
+    const std::vector<std::string> images = {"map_Base Color.PNG", "map_Normal.PNG", "map_Roughness.PNG",
+                                             "map_Height.PNG", "map_Ambient Occlusion.PNG"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder host, files;
+        const auto bake = [&](const std::string& folder) -> std::vector<std::string> {
+            std::filesystem::create_directory(files.File(folder));
+            if (!c.panel)
+                return {"call map.IVorlaneTexMap.BakeOutputsOfSelectedGraph " + files.File(folder) + " .PNG"};
+            return {"answer folder " + files.File(folder), "dialog-answer radioButton 1 ok",
+                    "ui-set map bakeButton click"};
+        };
+        std::vector<std::string> commands = {"create Vorlane2 map",
+                                             "set map params.VorlaneFilePath samples/brick_wall.vrlar"};
+        if (c.panel)
+            commands.push_back("panel map");
+        commands.push_back("wait 60");
+        const auto add = [&commands](const std::vector<std::string>& more) {
+            commands.insert(commands.end(), more.begin(), more.end());
+        };
+        add(bake("before"));
+        add(c.edits);
+        add(bake("edited"));
+        commands.push_back("wait 60");
+        add(bake("settled"));
+        std::vector<std::string> arguments = {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH};
+        for (const std::string& command : commands) {
+            arguments.push_back("-e");
+            arguments.push_back(command);
+        }
+        const HostRun run = RunHost(VORLANE_HOST_PATH, arguments, VORLANE_BUILD_DIR);
+        SCOPED_TRACE(run.out + run.err);
+        ASSERT_EQ(run.status, 0);
+        for (const std::string& image : images) {
+            SCOPED_TRACE(image);
+            const std::string edited = ReadFile(files.File("edited/" + image));
+            ASSERT_FALSE(edited.empty());
+            EXPECT_EQ(edited, ReadFile(files.File("settled/" + image)));
+            EXPECT_NE(edited, ReadFile(files.File("before/" + image))) << "the seed alters every output";
+        }
+    }
 }
 
 // Calls the host refuses before the map sees them: arguments of the wrong kind and names the interface

@@ -2,28 +2,36 @@
 // Runs the host application vorlane-host as a process of its own and collects what it printed.
 #include "test_support.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
 
 struct HostRun
 {
-    int status = -1; // the exit status, or -1 when the host did not exit normally
+    int status = -1;       // the exit status, or -1 when the host did not exit normally
+    bool outlived = false; // the host was still running at the bound, and was killed
     std::string out;
     std::string err;
 };
 
-// workingDir: the folder the host runs in (empty: the test's own).
+// workingDir: the folder the host runs in (empty: the test's own). A host that has not exited by the bound
+// (zero: none) is killed: a fault that leaves it waiting fails the test instead of holding up the suite.
 inline HostRun RunHost(const std::string& executable, const std::vector<std::string>& arguments,
                        const std::string& workingDir = std::string(),
-                       const std::vector<std::string>& environment = {})
+                       const std::vector<std::string>& environment = {},
+                       std::chrono::seconds bound = std::chrono::seconds(0))
 {
     TempFolder output;
     const std::string outPath = output.File("out"), errPath = output.File("err");
@@ -60,6 +68,17 @@ inline HostRun RunHost(const std::string& executable, const std::vector<std::str
     HostRun run;
     pid_t pid = 0;
     if (posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+        if (bound.count() > 0) {
+            const int exited = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+            pollfd wait{exited, POLLIN, 0};
+            const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(bound).count();
+            if (exited >= 0 && ::poll(&wait, 1, static_cast<int>(milliseconds)) == 0) {
+                ::kill(pid, SIGKILL);
+                run.outlived = true;
+            }
+            if (exited >= 0)
+                ::close(exited);
+        }
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
             run.status = WEXITSTATUS(status);

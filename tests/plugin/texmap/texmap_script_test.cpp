@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 
@@ -78,5 +79,99 @@ TEST(TexMapScript, TheOutputSizeParameterReadsTheSizeTheMapRendersAt)
     EXPECT_EQ(LinesHolding(run.out, "getInputVec2 = "),
               std::vector<std::string>{"m.IVorlaneTexMap.getInputVec2 = 8,8"});
     EXPECT_EQ(LinesHolding(run.out, "bitmap=256x256").size(), 5u);
+}
+} // namespace
+
+namespace {
+// Each listing of a map's channels in the host's output (the command channels MAP): name and digest per
+// channel, in order.
+std::vector<std::vector<std::pair<std::string, std::string>>> ChannelListings(const std::string& out,
+                                                                              const std::string& map)
+{
+    std::vector<std::vector<std::pair<std::string, std::string>>> listings;
+    bool inListing = false;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("map ", 0) == 0) {
+            inListing = line.rfind("map \"" + map + "\" channels=", 0) == 0;
+            if (inListing)
+                listings.emplace_back();
+        } else if (inListing && line.rfind("  channel ", 0) == 0) {
+            const std::size_t name = line.find('"') + 1;
+            const std::size_t digest = line.find(" digest=");
+            listings.back().emplace_back(line.substr(name, line.find('"', name) - name),
+                                         digest == std::string::npos ? std::string()
+                                                                     : line.substr(digest + 8));
+        } else {
+            inListing = false;
+        }
+    }
+    return listings;
+}
+
+// A graph or package chosen for map p while a render is in flight (the stand-in engine holds it) stops that
+// render and renders p's new graph at once; a render of another map (q) that the stop cut short is made
+// afterwards. The host is bounded: a switch that waits for the held render would wait for ever.
+TEST(TexMapScript, ASwitchStopsTheRenderInFlightAndRendersTheNewGraph)
+{
+    struct Case
+    {
+        const char* name;
+        std::string edited; // the map whose render is in flight
+        std::string switchCommand;
+        std::vector<std::string> channels; // of p's new graph
+    };
+    const std::vector<std::string> brushedMetal = {"Base Color", "Metallic", "Roughness", "Normal"};
+    const Case cases[] = {
+        {"GraphChosenInTheRollup", "p", "choose p 1005 \"Brushed Metal\"", brushedMetal},
+        {"PackageFileParameter",
+         "p",
+         "set p params.VorlaneFilePath " VORLANE_SAMPLES_DIR "/wood_planks.vrlar",
+         {"Base Color", "Normal", "Roughness", "Height"}},
+        {"ScriptPackageAndGraph", "p",
+         "call p.IVorlaneTexMap.setPackageAndGraphNames " VORLANE_SAMPLES_DIR "/metal_plates.vrlar \"Brushed "
+         "Metal\"",
+         brushedMetal},
+        {"GraphChosenWhileAnotherMapRenders", "q", "choose p 1005 \"Brushed Metal\"", brushedMetal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder host;
+        const std::string hold = host.File("engine-hold");
+        std::vector<std::string> arguments = {"--host-dir", host.Path(), "--plugin", PLUGIN_2019_PATH};
+        for (const std::string& command : std::vector<std::string>{
+                 "create Vorlane2 p",
+                 "set p params.VorlaneFilePath " VORLANE_SAMPLES_DIR "/metal_plates.vrlar",
+                 "create Vorlane2 q",
+                 "set q params.VorlaneFilePath " VORLANE_SAMPLES_DIR "/wood_planks.vrlar", "panel p", "wait",
+                 "channels q", "copy " VORLANE_SAMPLES_DIR "/metal_plates.vrlar " + hold,
+                 "call " + c.edited + ".IVorlaneTexMap.setInputInt 3 randomseed", c.switchCommand, "wait",
+                 "channels p", "channels q"}) {
+            arguments.push_back("-e");
+            arguments.push_back(command);
+        }
+        const HostRun run = RunHost(VORLANE_HOST_PATH, arguments, std::string(),
+                                    {"VORLANE_ENGINE_HOLD=" + hold}, std::chrono::minutes(3));
+        SCOPED_TRACE(run.out + run.err);
+        EXPECT_FALSE(run.outlived) << "the switch waited for the render it made obsolete";
+        EXPECT_EQ(run.status, 0);
+
+        const auto p = ChannelListings(run.out, "p");
+        const auto q = ChannelListings(run.out, "q");
+        if (p.size() != 1u || q.size() != 2u) {
+            ADD_FAILURE() << "channels listed: p " << p.size() << ", q " << q.size();
+            continue;
+        }
+        std::vector<std::string> shown;
+        for (const auto& [name, digest] : p[0]) {
+            shown.push_back(name);
+            EXPECT_FALSE(digest.empty()) << name;
+        }
+        EXPECT_EQ(shown, c.channels);
+        // q shows its edit, rendered after the stop; unedited, it keeps its pixels.
+        EXPECT_EQ(q[0].size(), q[1].size());
+        for (std::size_t i = 0; i < std::min(q[0].size(), q[1].size()); ++i)
+            EXPECT_EQ(q[0][i].second != q[1][i].second, c.edited == "q") << q[0][i].first;
+    }
 }
 } // namespace

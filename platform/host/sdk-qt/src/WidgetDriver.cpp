@@ -77,9 +77,14 @@ void Type(QWidget* widget, const QString& text)
 {
     if (text.isEmpty())
         SendKey(widget, Qt::Key_Delete);
-    // Qt's key codes of printable characters are their upper-case code points (Key_A is 'A').
-    for (const QChar c : text)
-        SendKey(widget, c.toUpper().unicode(), QString(c));
+    // Qt's key codes of printable characters are their upper-case code points (Key_A is 'A'). A character
+    // beyond U+FFFF comes as one key, as a keyboard or an input method gives it: its surrogate pair.
+    for (int i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const uint code = pair ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        SendKey(widget, static_cast<int>(QChar::toUpper(code)), text.mid(i, pair ? 2 : 1));
+        i += pair ? 1 : 0;
+    }
 }
 
 bool SetColor(MaxSDK::QMaxColorSwatch* swatch, const QString& value, QString* error)

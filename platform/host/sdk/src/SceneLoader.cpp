@@ -273,6 +273,9 @@ private:
             if (mFile.CurChunkID() != kSceneObjectEntry)
                 continue;
             ReferenceTarget* object = Create(plan.objects[id], id, warnings);
+            // As the real host reads a material's or map's name before its own data, its Load may name it.
+            if (auto* named = dynamic_cast<MtlBase*>(object))
+                named->SetName(MSTR(NameIn(plan, id)));
             for (; object && mFile.OpenChunk() == IO_OK; mFile.CloseChunk()) {
                 if (mFile.CurChunkID() != kSceneObjectChunks)
                     continue;
@@ -314,6 +317,15 @@ private:
                Animatable::GetAnimByHandle(mHandles[id]) == mObjects[id];
     }
 
+    // The first name the file gives object id, or the empty text.
+    static std::wstring NameIn(const Plan& plan, std::size_t id)
+    {
+        for (const auto& [named, name] : plan.names)
+            if (named == static_cast<int>(id))
+                return name;
+        return std::wstring();
+    }
+
     static std::string Describe(const Plan& plan, std::size_t id)
     {
         return "object " + std::to_string(id) + " (" + DescribeClass(plan.objects[id]) + ")";
@@ -353,6 +365,8 @@ private:
             if (!scene.Add(name, object)) {
                 warnings.push_back("the name \"" + text + "\" is empty or taken: object " +
                                    std::to_string(id) + " stays unnamed");
+                if (auto* named = dynamic_cast<MtlBase*>(object); named && scene.NameOf(object).empty())
+                    named->SetName(MSTR());
                 continue;
             }
             if (auto* named = dynamic_cast<MtlBase*>(object))

@@ -274,12 +274,24 @@ TEST_F(HostAppTest, MixinFunctionsAreCalledWithValuesOfEveryType)
     }
     EXPECT_FALSE(Run("call Map.1.ITestEcho.fail"));
     EXPECT_EQ(Output(), "Map.1.ITestEcho.fail: runtime error: Function: fail - as asked\n");
-    EXPECT_FALSE(Run("call Map.1.ITestEcho.echoInt"));
-    EXPECT_EQ(Output(), "Map.1.ITestEcho.echoInt: runtime error: Argument index out of bounds, passed into a "
-                        "MaxSDK::Array::operator[]\n");
-    for (const char* refused : {"call Map.1.ITestEcho.echoInt x", "call Map.1.ITestEcho.echoInt 1 2",
-                                "call Map.1.NoSuch.echoInt 1", "call nobody.ITestEcho.echoInt 1",
-                                "call Map.1.ITestEcho.noSuch", "call ITestCore.noSuch", "call nodot"})
+    // The script language checks the count before the call: the function never sees a missing argument.
+    const struct
+    {
+        const char* arguments;
+        const char* function;
+        const char* counts;
+    } miscounted[] = {{"", "echoInt", "wanted 1, got 0"},
+                      {" 1 2", "echoInt", "wanted 1, got 2"},
+                      {" 1", "names", "wanted 0, got 1"}};
+    for (const auto& c : miscounted) {
+        EXPECT_FALSE(Run(std::string("call Map.1.ITestEcho.") + c.function + c.arguments));
+        EXPECT_EQ(Output(), std::string("Map.1.ITestEcho.") + c.function +
+                                ": runtime error: Argument count error: " + c.function + " " + c.counts +
+                                "\n");
+    }
+    for (const char* refused :
+         {"call Map.1.ITestEcho.echoInt x", "call Map.1.NoSuch.echoInt 1", "call nobody.ITestEcho.echoInt 1",
+          "call Map.1.ITestEcho.noSuch", "call ITestCore.noSuch", "call nodot"})
         EXPECT_FALSE(Run(refused)) << refused;
 }
 

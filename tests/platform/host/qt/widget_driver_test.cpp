@@ -89,6 +89,8 @@ TEST(WidgetDriver, SetsEachKindOfControlAsAUserWould)
         {"presets", "Grimy", "Grimy"},
         {"presets", "double-click Mossy", "Mossy"},
         {"label", "a b", "a b"},
+        {"label", "J\xC3\xBCrgen \xE9\x87\x91 \xF0\x9F\x94\xA9",
+         "J\xC3\xBCrgen \xE9\x87\x91 \xF0\x9F\x94\xA9"}, // one key a character
         {"tint", "0.5,0.25,1", "0.5,0.25,1,1"},
         {"Width:QSlider/../toolButton", "click", ""},
     };

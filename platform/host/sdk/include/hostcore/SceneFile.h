@@ -42,13 +42,14 @@ bool SaveSceneFile(const std::string& linuxPath, Scene& scene, std::string& erro
 // twice) is refused, false with the reason, and nothing changes. Then:
 //   1. each class's data goes to its descriptor (data of classes not listed is skipped);
 //   2. the scene is cleared and every object is made through its class descriptor (Create(TRUE)), in id
-//      order, and given its chunks (Load); an object of a class not listed, or one its class does not make,
-//      reads as none;
+//      order, and given its chunks (Load); a material or map has the name the file gives it by then (as the
+//      real host reads it before the object's own data); an object of a class not listed, or one its class
+//      does not make, reads as none;
 //   3. the references are restored (ReplaceReference), except those an object's Load set itself;
 //   4. the back-patches are made (ILoad::RecordBackpatch), then the post-load callbacks run;
-//   5. the named objects become the scene's (a material or map also takes the name, as the host names the
-//      objects it creates), and loaded objects that nothing holds stay with the scene until it is cleared,
-//      so that pointers patched to them stay good.
+//   5. the named objects become the scene's (a material or map keeps the name, as the host names the
+//      objects it creates; one whose name is refused is left without), and loaded objects that nothing holds
+//      stay with the scene until it is cleared, so that pointers patched to them stay good.
 // What could not be read or restored (a descriptor or an object whose Load failed, a class not listed, a
 // reference refused, a name twice) is reported in warnings and the rest loads.
 bool LoadSceneFile(const std::string& linuxPath, Scene& scene, std::vector<std::string>& warnings,

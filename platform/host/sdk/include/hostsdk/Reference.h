@@ -208,19 +208,17 @@ RemapDir* NewRemapDir();
 ReferenceTarget* CloneRefHierarchy(ReferenceTarget* target);
 
 namespace MaxSDK {
-// A maker of one weak reference: it follows its target without keeping it alive, and reads null once the
-// target is deleted.
-class SingleWeakRefMaker : public ReferenceMaker
+// A maker of one reference, which keeps its target alive until it is set to another or the maker goes.
+class SingleRefMaker : public ReferenceMaker
 {
 public:
-    SingleWeakRefMaker() = default;
+    SingleRefMaker() = default;
 
     void SetRef(ReferenceTarget* target) { ReplaceReference(0, target); }
     ReferenceTarget* GetRef() const { return mTarget; }
 
     int NumRefs() override { return 1; }
     RefTargetHandle GetReference(int i) override { return i == 0 ? mTarget : nullptr; }
-    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
     SClass_ID SuperClassID() override { return 0; }
     RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override
     {
@@ -236,5 +234,13 @@ protected:
 
 private:
     ReferenceTarget* mTarget = nullptr;
+};
+
+// A maker of one weak reference: it follows its target without keeping it alive, and reads null once the
+// target is deleted.
+class SingleWeakRefMaker : public SingleRefMaker
+{
+public:
+    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
 };
 } // namespace MaxSDK
