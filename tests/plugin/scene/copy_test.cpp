@@ -24,12 +24,7 @@
 namespace {
 using Pixels = std::vector<std::pair<std::uint32_t, std::vector<std::uint16_t>>>;
 
-std::string GuidBytes(const GUID& guid)
-{
-    return std::string(reinterpret_cast<const char*>(&guid), sizeof guid);
-}
-
-std::string Narrow(const std::wstring& name)
+std::string MapName(const std::wstring& name)
 {
     return std::string(name.begin(), name.end());
 }
@@ -130,8 +125,8 @@ protected:
         EXPECT_EQ(warnings, std::vector<std::string>());
         Settle();
         for (const auto& [name, pixels] : shown) {
-            ASSERT_NE(Map(name), nullptr) << Narrow(name);
-            EXPECT_TRUE(OutputPixels(Map(name)) == pixels) << Narrow(name) << " shows what it showed";
+            ASSERT_NE(Map(name), nullptr) << MapName(name);
+            EXPECT_TRUE(OutputPixels(Map(name)) == pixels) << MapName(name) << " shows what it showed";
         }
     }
 
@@ -272,7 +267,7 @@ TEST_F(CopyTest, EveryCopyIsAMapOfItsOwn)
 
         std::set<std::string> guids;
         for (const auto& [name, map] : Maps()) {
-            SCOPED_TRACE(Narrow(name));
+            SCOPED_TRACE(MapName(name));
             EXPECT_TRUE(guids.insert(GuidBytes(map->GetGuid())).second) << "a GUID of its own";
             const Pixels pixels = OutputPixels(map);
             EXPECT_FALSE(pixels.empty());
@@ -280,7 +275,7 @@ TEST_F(CopyTest, EveryCopyIsAMapOfItsOwn)
         }
         for (const auto& [one, other] : row.same)
             EXPECT_TRUE(OutputPixels(Map(one)) == OutputPixels(Map(other)))
-                << Narrow(one) << " shows " << Narrow(other) << "'s pixels";
+                << MapName(one) << " shows " << MapName(other) << "'s pixels";
         mScene.Clear();
         Settle();
     }

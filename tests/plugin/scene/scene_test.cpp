@@ -89,11 +89,6 @@ std::string ValuesText(const GraphInstance* graphInstance)
     return text.str();
 }
 
-std::string GuidBytes(const GUID& guid)
-{
-    return std::string(reinterpret_cast<const char*>(&guid), sizeof guid);
-}
-
 // The image input of the first graph of metal_plates, and a float input of it.
 constexpr std::uint32_t kGrimeMaskUid = 2217, kSeamUid = 2211;
 

@@ -36,6 +36,12 @@ inline std::wstring HostPath(const std::string& linuxPath)
     return Win32::WindowsPathFromLinux(linuxPath);
 }
 
+// A GUID's bytes, to compare and order GUIDs.
+inline std::string GuidBytes(const GUID& guid)
+{
+    return std::string(reinterpret_cast<const char*>(&guid), sizeof guid);
+}
+
 // The expressions of the host assertion reports received since the last call.
 inline std::vector<std::string> TakeReports()
 {
