@@ -15,7 +15,8 @@
 // the path's newer job unless another waiting thread took it first. The writer thread passes over a path
 // being written and every path a waiting thread needs, so a wait never waits for a write the writer thread
 // began after it. The destructor writes the queue the same way, then stops the writer thread. Lock order:
-// mMutex alone, never held while a file is written.
+// mMutex alone, never held while a file is written (a copy links a complete file under it, so that no write
+// of the file begins meanwhile).
 //
 // Failures: a write that fails or throws (out of memory) leaves its file as it was, and pixels that cannot
 // be copied are not queued; either way the output stays uncached, nothing throws, and the writer goes on.
