@@ -33,7 +33,7 @@ void RenderCallbacks::DeliverOutput(std::uint32_t runUid, AnimHandle mapHandle, 
         return;
     VorlaneRenderer* renderer = VorlaneRenderer::FindInstance();
     if (renderer)
-        renderer->OutputDelivered(runUid, graphInstanceId);
+        renderer->OutputDelivered(runUid);
     VorlaneTexMap* map = VorlaneTexMap::FromHandle(mapHandle);
     if (map && !map->IsLoading()) {
         if (Quendra::OutputInstance* outputInstance = map->FindOutputInstance(graphInstanceId, outputUid))

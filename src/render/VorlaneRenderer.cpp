@@ -10,8 +10,6 @@
 
 #include <hostsdk/Assert.h>
 
-#include <algorithm>
-
 namespace Vorlane {
 HMODULE VorlaneRenderer::smVorlaneEngineDLLHandle = nullptr;
 std::unique_ptr<VorlaneRenderer> VorlaneRenderer::mInstance;
@@ -45,7 +43,6 @@ VorlaneRenderer::~VorlaneRenderer()
 {
     mPendingRenders.clear();
     mLastRunGraphs.clear();
-    mLastRunUndelivered.clear();
     mRendererInstance.reset(); // stops the worker
 }
 
@@ -112,10 +109,11 @@ void VorlaneRenderer::FlushPendingRenders()
     if (mFlushesDeferred > 0 || mPendingRenders.empty() || LastRunInFlight())
         return;
     mLastRunId = 0;
-    mLastRunUndelivered.clear();
+    mLastRunOutputs = 0;
+    mLastRunDelivered = 0;
     for (const auto& [id, pending] : mPendingRenders) {
         const std::shared_ptr<Quendra::GraphInstance> graphInstance = pending.lock();
-        mLastRunUndelivered[id] = OutputsToRender(*graphInstance);
+        mLastRunOutputs += OutputsToRender(*graphInstance);
         renderer.push(*graphInstance);
     }
     mLastRunGraphs = std::move(mPendingRenders);
@@ -161,26 +159,10 @@ void VorlaneRenderer::ReleaseGraphInstances(Quendra::GraphInstances& graphInstan
     FlushPendingRenders();
 }
 
-void VorlaneRenderer::OutputDelivered(std::uint32_t runUid, std::uint32_t graphInstanceId)
+void VorlaneRenderer::OutputDelivered(std::uint32_t runUid)
 {
-    if (runUid == 0 || runUid != mLastRunId)
-        return;
-    const auto undelivered = mLastRunUndelivered.find(graphInstanceId);
-    if (undelivered != mLastRunUndelivered.end() && undelivered->second > 0)
-        --undelivered->second;
-}
-
-bool VorlaneRenderer::TakeOwedRender(const Quendra::GraphInstance& graphInstance)
-{
-    const std::uint32_t id = graphInstance.getId();
-    const auto undelivered = mLastRunUndelivered.find(id);
-    // Outputs the worker has computed count until their main-thread tasks have shown them.
-    const bool owed =
-        IsRenderPending(graphInstance) ||
-        (mLastRunGraphs.count(id) && undelivered != mLastRunUndelivered.end() && undelivered->second > 0);
-    mPendingRenders.erase(id);
-    mLastRunGraphs.erase(id);
-    return owed;
+    if (runUid != 0 && runUid == mLastRunId)
+        ++mLastRunDelivered;
 }
 
 bool VorlaneRenderer::IsRenderPending(const Quendra::GraphInstance& graphInstance) const
@@ -191,9 +173,7 @@ bool VorlaneRenderer::IsRenderPending(const Quendra::GraphInstance& graphInstanc
 
 bool VorlaneRenderer::LastRunInFlight() const
 {
-    const auto undelivered = [](const auto& graph) { return graph.second > 0; };
-    return mRendererInstance->isPending(mLastRunId) &&
-           std::any_of(mLastRunUndelivered.begin(), mLastRunUndelivered.end(), undelivered);
+    return mRendererInstance->isPending(mLastRunId) && mLastRunDelivered < mLastRunOutputs;
 }
 
 void VorlaneRenderer::RequeueLastRun()

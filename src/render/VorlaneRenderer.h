@@ -73,11 +73,8 @@ public:
     // Releases a map's graph instances: forgets them, destroys them (which cancels a run that holds them),
     // queues again the graphs of other maps that such a cancelled run was rendering, and flushes.
     void ReleaseGraphInstances(Quendra::GraphInstances& graphInstances);
-    // The main-thread hand-off received one output of that run for that graph instance.
-    void OutputDelivered(std::uint32_t runUid, std::uint32_t graphInstanceId);
-    // Whether the graph instance waits to be pushed, or the last run has outputs of it still to hand to the
-    // main thread; either way it is forgotten, as ForgetPendingRenders does: the caller renders it now.
-    bool TakeOwedRender(const Quendra::GraphInstance& graphInstance);
+    // The main-thread hand-off received one output of that run.
+    void OutputDelivered(std::uint32_t runUid);
 
     // Whether the graph instance is waiting to be pushed.
     bool IsRenderPending(const Quendra::GraphInstance& graphInstance) const;
@@ -101,8 +98,8 @@ private:
     GraphSet mPendingRenders;
     std::uint32_t mLastRunId = 0;
     GraphSet mLastRunGraphs;
-    // Graph-instance ids to the outputs the last run was asked for and has not yet handed over.
-    std::unordered_map<std::uint32_t, std::size_t> mLastRunUndelivered;
+    std::size_t mLastRunOutputs = 0; // outputs the last run was asked for
+    std::size_t mLastRunDelivered = 0;
     int mFlushesDeferred = 0;
 
     static std::unique_ptr<VorlaneRenderer> mInstance;

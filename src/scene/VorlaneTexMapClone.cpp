@@ -12,7 +12,6 @@
 #include "module/HoldSuspended.h"
 #include "module/VorlaneTexMapClassDesc.h"
 #include "outputs/VorlaneOutput.h"
-#include "render/VorlaneRenderer.h"
 
 #include <vorlane/framework/channelusage.h>
 #include <vorlane/framework/graphinstance.h>
@@ -101,23 +100,6 @@ RefTargetHandle VorlaneTexMap::Clone(RemapDir& remap)
     return copy;
 }
 
-bool VorlaneTexMap::ShowsItsValues() const
-{
-    const Quendra::GraphInstance* graph = FindSelectedGraphInstance();
-    if (!graph || mImageRefreshPosted || !mStaleImageInputs.empty())
-        return false;
-    const auto* renderer = Vorlane::VorlaneRenderer::FindInstance();
-    if (renderer && renderer->IsRenderPending(*graph))
-        return false;
-    for (const auto& outputInstance : graph->getOutputs()) {
-        if (outputInstance->isEnabled() &&
-            (outputInstance->isDirty() || outputInstance->getPendingTokenCount() != 0 ||
-             !VorlaneOutput::FromOutputInstance(outputInstance.get())))
-            return false;
-    }
-    return true;
-}
-
 void VorlaneTexMap::CopyPackageAndValues(const VorlaneTexMap& map)
 {
     mLockResolutionRatio = map.mLockResolutionRatio;
@@ -170,10 +152,8 @@ void VorlaneTexMap::CopyOutputs(const VorlaneTexMap& map, bool showsItsValues)
                     : nullptr;
             VorlaneOutput* output =
                 shown ? CopyOutput(*shown, outputInstance.get()) : CreateVorlaneOutput(outputInstance.get());
-            if (!output) {
-                outputInstance->markDirty(); // rendered with the rest, or at the next render
-                continue;
-            }
+            if (!output)
+                continue; // a new output instance is dirty: rendered with the rest, or at the next render
             mVorlaneOutputs.push_back(output);
             if (shown) {
                 outputInstance->takeDirty(); // it shows its values' pixels
@@ -181,8 +161,9 @@ void VorlaneTexMap::CopyOutputs(const VorlaneTexMap& map, bool showsItsValues)
             }
         }
     }
-    ChoosePreviewOutput();
-    if (!map.mPreviewOutputName.empty())
+    if (map.mPreviewOutputName.empty())
+        ChoosePreviewOutput();
+    else
         SetPreviewOutput(map.mPreviewOutputName, Quendra::ChannelUsage_Unknown);
     RemapOutputChannels();
     PackageBrowserParamDlg::ShowMap(*this);

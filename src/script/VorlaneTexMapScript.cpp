@@ -106,13 +106,10 @@ bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR&
     // without graphs is refused with the map as it was. The graph whose label matches the name is selected;
     // a name no graph has selects the package's first graph. A file that cannot be read is reported, naming
     // it, as the package file parameter reports it.
-    std::vector<char> bytes;
     std::string error;
-    if (!Vorlane::ReadFileBytes(packageName.data(), true, bytes, error)) {
+    const auto package = Vorlane::ReadPackageFile(packageName.data(), error);
+    if (!error.empty())
         VorlaneReport(error.c_str());
-        return false;
-    }
-    const auto package = Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size());
     if (!package || !package->isValid())
         return false;
     Quendra::string graphLabel;

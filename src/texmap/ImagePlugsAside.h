@@ -1,9 +1,9 @@
 #pragma once
 // The texture maps plugged into a graph instance's image inputs, set aside by input identifier while the
-// map's package is made anew (a reload), and plugged back into the inputs of the new graph instance that
-// still have that identifier and are still image inputs. Plugged maps are no values, so the preset that
-// carries the values over leaves them out. The maps are held while set aside: a map that only the dynamic
-// block held would go with the block. Main thread only.
+// map's dynamic block is made again (its package too, on a reload), and plugged back into the inputs of the
+// new graph instance that still have that identifier and are still image inputs. Plugged maps are no
+// values, so the preset that carries the values over leaves them out. The maps are held while set aside: a
+// map that only the dynamic block held would go with the block. Main thread only.
 #include <vorlane/framework/containers.h>
 
 #include <hostsdk/Reference.h>

@@ -161,10 +161,13 @@ public:
     VorlaneOutput* CreateVorlaneOutput(Quendra::OutputInstance* outputInstance);
     // Renders the selected graph synchronously into the existing sub-maps.
     void RenderSelectedGraphNow();
-    // Renders the selected graph now, as RenderSelectedGraphNow, when its outputs do not yet show the values
-    // it holds: its render waits in the renderer wrapper, runs, or has results on their way to the main
-    // thread, or an output is dirty. For a bake; other maps' renders are waited for only as far as that
-    // synchronous run needs.
+    // Whether every enabled output of the selected graph has a sub-map showing the pixels of the values the
+    // map holds: none is dirty, no render of one has results on their way to it, and no image input waits
+    // for its plugged map's pixels.
+    bool ShowsItsValues() const;
+    // Renders the selected graph now, as RenderSelectedGraphNow, when outputs do not yet show the values it
+    // holds: dirty ones, and those a run took and has not handed over (the wrapper forgets the graph). For a
+    // bake; other maps' renders are waited for only as far as that synchronous run needs.
     void RenderOwedOutputsNow();
     // Detaches and deletes every sub-map, after the materials using one let it go.
     void ClearVorlaneOutputs();
@@ -209,10 +212,6 @@ public:
 
     // --- Copies (src/scene/VorlaneTexMapClone.cpp).
 
-    // Whether every enabled output of the selected graph shows the pixels of the values the map holds: none
-    // is dirty, none waits for a result, the graph waits for no render and no image input for its plugged
-    // map's pixels.
-    bool ShowsItsValues() const;
     // Rebuilds the dynamic block from the selected graph's inputs (undo recording suspended), then the
     // rollups of an open panel.
     void RebuildRollouts();

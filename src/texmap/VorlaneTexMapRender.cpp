@@ -4,13 +4,12 @@
 #include "inputs/PresetListControl.h"
 #include "inputs/VorlaneQtRollups.h"
 #include "module/HoldSuspended.h"
+#include "outputs/VorlaneOutput.h"
 #include "render/VorlaneRenderer.h"
+#include "texmap/ImagePlugsAside.h"
 
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>
-
-#include <memory>
-#include <vector>
 
 void VorlaneTexMap::RenderSelectedGraph()
 {
@@ -31,23 +30,42 @@ void VorlaneTexMap::StopRenders()
     }
 }
 
+namespace {
+// Whether the output's pixels are not yet those of its graph's values: it is dirty (edited, and not yet
+// pushed), or a render of it has results still on their way to its sub-map.
+bool Owed(const Quendra::OutputInstance& output)
+{
+    return output.isEnabled() && (output.isDirty() || output.getPendingTokenCount() != 0);
+}
+} // namespace
+
+bool VorlaneTexMap::ShowsItsValues() const
+{
+    const Quendra::GraphInstance* graph = FindSelectedGraphInstance();
+    if (!graph || mImageRefreshPosted || !mStaleImageInputs.empty())
+        return false;
+    for (const auto& output : graph->getOutputs())
+        if (Owed(*output) || (output->isEnabled() && !VorlaneOutput::FromOutputInstance(output.get())))
+            return false;
+    return true;
+}
+
 void VorlaneTexMap::RenderOwedOutputsNow()
 {
     Quendra::GraphInstance* graphInstance = FindSelectedGraphInstance();
     if (!graphInstance)
         return;
-    auto* renderer = Vorlane::VorlaneRenderer::FindInstance();
-    const bool owed = renderer && renderer->TakeOwedRender(*graphInstance);
-    bool dirty = false;
+    // Rendered here, not by the wrapper; what a run took and has not handed over yet is rendered again.
+    if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance())
+        renderer->ForgetPendingRenders(mGraphInstances);
+    bool owed = false;
     for (const auto& output : graphInstance->getOutputs()) {
-        if (!output->isEnabled())
-            continue;
-        // What a run has taken is no longer dirty: it is rendered again, whole.
-        if (owed)
+        if (Owed(*output)) {
             output->markDirty();
-        dirty = dirty || output->isDirty();
+            owed = true;
+        }
     }
-    if (dirty)
+    if (owed)
         RenderSelectedGraphNow();
 }
 
@@ -67,11 +85,7 @@ void VorlaneTexMap::RebuildRollouts()
     const Vorlane::HoldSuspended suspended;
     // The old block may be all that keeps a plugged map alive (the copy of a map plugged into a copied
     // map's input, say): the plugged maps are held until the new block holds them again.
-    std::vector<std::unique_ptr<MaxSDK::SingleRefMaker>> plugged;
-    for (const auto& [input, map] : GetImageInputMaps()) {
-        plugged.push_back(std::make_unique<MaxSDK::SingleRefMaker>());
-        plugged.back()->SetRef(map);
-    }
+    const Vorlane::ImagePlugsAside plugged(*this, FindSelectedGraphInstance());
     ReplaceReference(kDynamicBlockRef, nullptr);
     mInput.CreateDynamicParamBlockDesc();
     mInput.CreateInputsWithGraphs();

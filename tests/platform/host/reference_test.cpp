@@ -90,22 +90,6 @@ TEST_F(References, AWeakReferenceNeitherKeepsNorDeletesItsTarget)
     owner->DeleteMe();
 }
 
-TEST_F(References, ASingleReferenceKeepsItsTargetUntilItGoes)
-{
-    auto* owner = new TestNode;
-    auto* target = new TestNode;
-    owner->ReplaceReference(0, target);
-    {
-        MaxSDK::SingleRefMaker holder;
-        holder.SetRef(target);
-        owner->DeleteReference(0);
-        EXPECT_EQ(TestNode::sLive, 2) << "held by the maker alone";
-        EXPECT_EQ(holder.GetRef(), target);
-    }
-    EXPECT_EQ(TestNode::sLive, 1) << "deleted once nothing holds it";
-    owner->DeleteMe();
-}
-
 TEST_F(References, ADeletedTargetTellsItsDependentsAndLeavesNoReferenceBehind)
 {
     auto* a = new TestNode;

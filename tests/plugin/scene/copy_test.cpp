@@ -314,11 +314,14 @@ TEST_F(CopyTest, ACopyHoldsWhatItsMapHolds)
     for (std::size_t g = 0; g < map->GetGraphInstances().size(); ++g) {
         const auto& from = map->GetGraphInstances()[g]->getInputs();
         const auto& to = copy->GetGraphInstances()[g]->getInputs();
-        for (std::size_t i = 0; i < from.size(); ++i)
-            if (const auto* number = dynamic_cast<const Quendra::InputInstanceNumericalBase*>(from[i].get()))
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (const auto* number =
+                    dynamic_cast<const Quendra::InputInstanceNumericalBase*>(from[i].get())) {
                 EXPECT_EQ(dynamic_cast<const Quendra::InputInstanceNumericalBase&>(*to[i]).rawValueBytes(),
                           number->rawValueBytes())
                     << from[i]->getDesc().mIdentifier.c_str();
+            }
+        }
     }
     const VorlaneInput::Selection& selection = copy->GetVorlaneInput().GetSelection();
     EXPECT_EQ(selection.mSelectedGraph, MSTR(L"Brushed Metal"));

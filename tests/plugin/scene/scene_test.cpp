@@ -720,9 +720,11 @@ TEST_F(LostPackageTest, AMapLeftWithoutItsPackageSavesWhatTheSceneHeld)
         ASSERT_TRUE(mLoaded.Add(L"copy", copy));
         const MapChunks copied = SavedChunks(copy, {{Loaded(L"m1"), 1}});
         ASSERT_EQ(copied.size(), again.size());
-        for (std::size_t i = 0; i < again.size(); ++i)
-            if (again[i].id != 2505)
+        for (std::size_t i = 0; i < again.size(); ++i) {
+            if (again[i].id != 2505) {
                 EXPECT_EQ(copied[i].bytes, again[i].bytes) << again[i].id;
+            }
+        }
         Settle();
         mLoaded.Clear();
     }

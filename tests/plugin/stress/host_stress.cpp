@@ -150,6 +150,7 @@ private:
                  at = FindLine(lines, prefix, at + 1)) {
                 Graph graph{Package(package),
                             lines[at].substr(prefix.size(), lines[at].size() - prefix.size() - 1),
+                            {},
                             {}};
                 for (const ParamLine& param : ParseParams(lines, FindLine(lines, "block #0", at)))
                     if (param.block == "2")

@@ -208,17 +208,19 @@ RemapDir* NewRemapDir();
 ReferenceTarget* CloneRefHierarchy(ReferenceTarget* target);
 
 namespace MaxSDK {
-// A maker of one reference, which keeps its target alive until it is set to another or the maker goes.
-class SingleRefMaker : public ReferenceMaker
+// A maker of one weak reference: it follows its target without keeping it alive, and reads null once the
+// target is deleted.
+class SingleWeakRefMaker : public ReferenceMaker
 {
 public:
-    SingleRefMaker() = default;
+    SingleWeakRefMaker() = default;
 
     void SetRef(ReferenceTarget* target) { ReplaceReference(0, target); }
     ReferenceTarget* GetRef() const { return mTarget; }
 
     int NumRefs() override { return 1; }
     RefTargetHandle GetReference(int i) override { return i == 0 ? mTarget : nullptr; }
+    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
     SClass_ID SuperClassID() override { return 0; }
     RefResult NotifyRefChanged(const Interval&, RefTargetHandle, PartID&, RefMessage, BOOL) override
     {
@@ -234,13 +236,5 @@ protected:
 
 private:
     ReferenceTarget* mTarget = nullptr;
-};
-
-// A maker of one weak reference: it follows its target without keeping it alive, and reads null once the
-// target is deleted.
-class SingleWeakRefMaker : public SingleRefMaker
-{
-public:
-    BOOL IsRealDependency(ReferenceTarget*) override { return FALSE; }
 };
 } // namespace MaxSDK
