@@ -132,9 +132,8 @@ void VorlaneTexMap::RestoreImagePlugs()
         const ParamID id = mDynamicBlockDesc->IndextoID(i);
         if (mDynamicBlockDesc->GetParamDef(id).type != TYPE_TEXMAP)
             continue;
-        auto* plugged = dynamic_cast<Texmap*>(GetImageInputMap(mInput.GetInputForParamId(id)));
-        if (plugged && !FeedsInto(plugged))
-            mDynamicBlock->SetValue(id, 0, plugged);
+        Quendra::InputInstanceBase* input = mInput.GetInputForParamId(id);
+        PlugImageInput(input, dynamic_cast<Texmap*>(GetImageInputMap(input)));
     }
 }
 
@@ -161,10 +160,8 @@ void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir
         const Quendra::InputInstanceBase* input = original.mInput.GetInputForParamId(id);
         if (!plugged || !input)
             continue;
-        const ParamID own = mInput.GetParamIdForInput(GetInputByIdentifier(input->getDesc().mIdentifier));
-        auto* copy = dynamic_cast<Texmap*>(remap.CloneRef(plugged));
-        if (own >= 0 && copy && !FeedsInto(copy))
-            mDynamicBlock->SetValue(own, 0, copy);
+        PlugImageInput(GetInputByIdentifier(input->getDesc().mIdentifier),
+                       dynamic_cast<Texmap*>(remap.CloneRef(plugged)));
     }
     mKeepImages = false;
 }
