@@ -182,12 +182,14 @@ public:
     const Quendra::Preset& GetSelectedPreset();
     // The leaf of a path without a final ".vrlprs".
     static MSTR PresetNameFromPath(const MCHAR* path);
-    // Writes the selected preset to a preset file. False, with the reason when error is given, without a
-    // selected preset or when the file cannot be written.
-    bool ExportSelectedVorlanePreset(const MCHAR* path, std::string* error = nullptr);
-    // Adds the presets of a preset file to the selected graph's under unique names; an empty path does
-    // nothing. False, with the reason when error is given, when the file cannot be read or holds no preset.
-    bool ImportVorlanePresets(const MCHAR* path, std::string* error = nullptr);
+    // The selected graph's preset that is selected, or null when none is.
+    const Quendra::Preset* FindSelectedPreset();
+    // Writes the selected preset to a preset file. False without a path or a selected preset, or when the
+    // file cannot be written; failure (when given) then says so, naming the path and the reason.
+    bool ExportSelectedVorlanePreset(const MCHAR* path, std::wstring* failure = nullptr);
+    // Adds the presets of a preset file to the selected graph's under unique names. False without a path or
+    // when the file cannot be read or holds no preset; failure (when given) then says so, as export's does.
+    bool ImportVorlanePresets(const MCHAR* path, std::wstring* failure = nullptr);
 
 private:
     // The map's presets panel list while one is shown; the preset operations append to it or empty it.

@@ -16,12 +16,20 @@
 
 #include <hostsdk/Assert.h>
 
+#include <string>
+
 namespace {
 // The preset kept when the selected one is missing.
 const Quendra::Preset& EmptyPreset()
 {
     static const Quendra::Preset empty;
     return empty;
+}
+
+// "Could not <what> "<path>": <reason>", the one text of a preset file operation that failed.
+std::wstring PresetFileFailure(const wchar_t* what, const MCHAR* path, const std::string& reason)
+{
+    return std::wstring(L"Could not ") + what + L" \"" + (path ? path : L"") + L"\": " + DecodeUtf8(reason);
 }
 } // namespace
 
@@ -163,15 +171,14 @@ void VorlaneInput::AddPreset(const MCHAR* name, const Quendra::Preset& preset)
 
 const Quendra::Preset& VorlaneInput::GetSelectedPreset()
 {
-    PresetMap* presets = mSelection.mSelectedPreset.isNull() ? nullptr : GetSelectedGraphPresets();
-    if (!presets)
+    if (mSelection.mSelectedPreset.isNull() || !GetSelectedGraphPresets())
         return EmptyPreset();
-    const auto found = presets->find(mSelection.mSelectedPreset);
-    if (found == presets->end()) {
+    const Quendra::Preset* selected = FindSelectedPreset();
+    if (!selected) {
         DbgAssert(false);
         return EmptyPreset();
     }
-    return found->second;
+    return *selected;
 }
 
 MSTR VorlaneInput::PresetNameFromPath(const MCHAR* path)
@@ -187,36 +194,41 @@ MSTR VorlaneInput::PresetNameFromPath(const MCHAR* path)
     return MSTR(leaf);
 }
 
-bool VorlaneInput::ExportSelectedVorlanePreset(const MCHAR* path, std::string* error)
+const Quendra::Preset* VorlaneInput::FindSelectedPreset()
 {
-    const PresetMap* presets = GetSelectedGraphPresets();
-    const auto found = presets && !mSelection.mSelectedPreset.isNull()
-                           ? presets->find(mSelection.mSelectedPreset)
-                           : PresetMap::const_iterator();
-    if (!path || !*path || !presets || mSelection.mSelectedPreset.isNull() || found == presets->end()) {
-        DbgAssert(false);
-        if (error)
-            *error = "no preset is selected";
-        return false;
-    }
-    std::string reason;
-    if (!Vorlane::WritePresetFile(path, found->second, reason)) {
-        if (error)
-            *error = reason;
-        return false;
-    }
-    return true;
+    PresetMap* presets = mSelection.mSelectedPreset.isNull() ? nullptr : GetSelectedGraphPresets();
+    if (!presets)
+        return nullptr;
+    const auto found = presets->find(mSelection.mSelectedPreset);
+    return found == presets->end() ? nullptr : &found->second;
 }
 
-bool VorlaneInput::ImportVorlanePresets(const MCHAR* path, std::string* error)
+bool VorlaneInput::ExportSelectedVorlanePreset(const MCHAR* path, std::wstring* failure)
 {
+    const Quendra::Preset* selected = FindSelectedPreset();
+    std::string reason;
     if (!path || !*path)
+        reason = "no preset file was given";
+    else if (!selected)
+        reason = "no preset is selected";
+    else if (Vorlane::WritePresetFile(path, *selected, reason))
         return true;
+    if (!selected)
+        DbgAssert(false);
+    if (failure)
+        *failure = PresetFileFailure(L"export a preset to", path, reason);
+    return false;
+}
+
+bool VorlaneInput::ImportVorlanePresets(const MCHAR* path, std::wstring* failure)
+{
     Quendra::Presets imported;
     std::string reason;
-    if (!Vorlane::ReadPresetFile(path, imported, reason)) {
-        if (error)
-            *error = reason;
+    if (!path || !*path)
+        reason = "no preset file was given";
+    if (!reason.empty() || !Vorlane::ReadPresetFile(path, imported, reason)) {
+        if (failure)
+            *failure = PresetFileFailure(L"import presets from", path, reason);
         return false;
     }
     PresetMap* presets = GetSelectedGraphPresets();

@@ -20,7 +20,6 @@
 
 namespace {
 using Vorlane::NewTextTable;
-using Vorlane::QuotedPath;
 using Vorlane::ThrowScriptError;
 
 // The input of the selected graph a getter reads: by its identifier in UTF-8 (no "$" names are made up,
@@ -272,16 +271,14 @@ void VorlaneTexMap::ApplyValuesToSelectedPreset()
 
 void VorlaneTexMap::ImportPreset(const MSTR& presetFilePath)
 {
-    std::string error;
-    if (!mInput.ImportVorlanePresets(presetFilePath.data(), &error))
-        ThrowScriptError(L"ImportPreset", L"Could not import presets from " + QuotedPath(presetFilePath) +
-                                              L": " + DecodeUtf8(error));
+    std::wstring failure;
+    if (!mInput.ImportVorlanePresets(presetFilePath.data(), &failure))
+        ThrowScriptError(L"ImportPreset", failure);
 }
 
 void VorlaneTexMap::ExprtPreset(const MSTR& presetFilePath)
 {
-    std::string error;
-    if (!mInput.ExportSelectedVorlanePreset(presetFilePath.data(), &error))
-        ThrowScriptError(L"ExprtPreset", L"Could not export a preset to " + QuotedPath(presetFilePath) +
-                                             L": " + DecodeUtf8(error));
+    std::wstring failure;
+    if (!mInput.ExportSelectedVorlanePreset(presetFilePath.data(), &failure))
+        ThrowScriptError(L"ExprtPreset", failure);
 }

@@ -10,6 +10,8 @@
 #include <hostsdk/IParamBlock2.h>
 #include <hostsdk/MaxException.h>
 
+#include <string>
+
 // The accessors are named outside an anonymous namespace: the host's reports name their functions.
 
 // The package file parameter: its value is the map's package path, and setting it loads the package.
@@ -45,12 +47,17 @@ public:
     void Set(PB2Value& v, ReferenceMaker* owner, ParamID id, int, TimeValue) override
     {
         auto* map = dynamic_cast<VorlaneTexMap*>(owner);
-        if (!map || !v.s)
+        // An emptied parameter names no file to write or read.
+        if (!map || !v.s || !*v.s)
             return;
+        std::wstring failure;
         if (id == VorlaneTexMap::kExportPresetParam)
-            map->GetVorlaneInput().ExportSelectedVorlanePreset(v.s);
+            map->GetVorlaneInput().ExportSelectedVorlanePreset(v.s, &failure);
         else if (id == VorlaneTexMap::kImportPresetParam)
-            map->GetVorlaneInput().ImportVorlanePresets(v.s);
+            map->GetVorlaneInput().ImportVorlanePresets(v.s, &failure);
+        // The panel and the scripts that set the parameter show what was not written or read.
+        if (!failure.empty())
+            throw MAXException(failure.c_str());
     }
 };
 

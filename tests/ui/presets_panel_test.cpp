@@ -327,16 +327,52 @@ TEST_F(PresetsPanelTest, AnOpenedScenesPanelShowsTheSelectedPreset)
     EXPECT_EQ(HostQt::WidgetValue(mList).toStdString(), "London Stock");
 }
 
-TEST_F(PresetsPanelTest, ExportWithoutPresetsTellsTheUser)
+// Export and import tell the user what they do not do: nothing to export is told before a file is asked
+// for; a file that cannot be written or read is told after it was chosen, naming it and why.
+TEST_F(PresetsPanelTest, ExportAndImportTellWhatTheyDoNotDo)
 {
-    Press("pushButton_4");
-    Settle();
-    HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
-    Press("Export Presets Button");
-    const auto asked = HostCore::TakeAskedPrompts();
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].prompt.title, L"Vorlane Export Preset");
-    EXPECT_EQ(asked[0].prompt.message, L"There are currently no available presets to export.");
+    const std::string unwritable = mFiles.File("no such folder/mine.vrlprs");
+    const std::string empty = mFiles.File("empty.vrlprs");
+    WriteFile(empty, "<vrlpresets formatversion=\"1.0\" count=\"0\"></vrlpresets>");
+    const std::wstring kExport = L"Vorlane Export Preset", kFailed = L"Vorlane Presets";
+    const struct
+    {
+        const char* what;
+        std::function<void()> before;
+        const char* button;
+        const char* chosen; // the file the user chooses, or null when no file must be asked for
+        std::wstring title, begins, ends;
+    } cases[] = {
+        {"presets, none selected", [] {}, "Export Presets Button", nullptr, kExport,
+         L"There is currently no selected preset to export. Select one in the list first.", L""},
+        // (The file dialog names a file in a missing folder under the working folder.)
+        {"a file in a missing folder chosen to export to", [&] { Choose("London Stock"); },
+         "Export Presets Button", unwritable.c_str(), kFailed, L"Could not export a preset to \"",
+         L"/no such folder/mine.vrlprs\": the file cannot be written: No such file or directory"},
+        {"a file without presets chosen to import", [] {}, "Import Presets Button", empty.c_str(), kFailed,
+         L"Could not import presets from \"" + Win32::WideFromUtf8(empty) + L"\": the file holds no preset",
+         L""},
+        {"no presets", [&] { Press("pushButton_4"), Settle(); }, "Export Presets Button", nullptr, kExport,
+         L"There are currently no available presets to export.", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const Names stored = Stored();
+        HostCore::TakeAskedPrompts();
+        if (c.chosen)
+            HostCore::QueueAnswer(HostCore::PromptKind::File, {true, Win32::WindowsPathFromLinux(c.chosen)});
+        HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
+        Press(c.button);
+        const auto asked = HostCore::TakeAskedPrompts();
+        ASSERT_EQ(asked.size(), c.chosen ? 2u : 1u);
+        const std::wstring& told = asked.back().prompt.message;
+        EXPECT_EQ(asked.back().prompt.title, c.title);
+        EXPECT_EQ(told.substr(0, c.begins.size()), c.begins) << Win32::Utf8FromWide(told);
+        EXPECT_EQ(told.substr(told.size() - std::min(told.size(), c.ends.size())), c.ends)
+            << Win32::Utf8FromWide(told);
+        EXPECT_EQ(Stored(), stored);
+    }
 }
 
 } // namespace

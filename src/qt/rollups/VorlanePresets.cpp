@@ -135,10 +135,15 @@ void VorlanePresets::on_ExportPresetsButton_clicked()
 {
     if (!mStore)
         return;
+    // Told before a file is asked for: without a selected preset there is nothing to write.
     const VorlaneInput::PresetMap* presets = mStore->GetSelectedGraphPresets();
-    if (!presets || presets->empty()) {
-        QMessageBox::information(this, "Vorlane Export Preset",
-                                 "There are currently no available presets to export.", QMessageBox::Ok,
+    const char* nothing =
+        !presets || presets->empty() ? "There are currently no available presets to export."
+        : !mStore->FindSelectedPreset()
+            ? "There is currently no selected preset to export. Select one in the list first."
+            : nullptr;
+    if (nothing) {
+        QMessageBox::information(this, "Vorlane Export Preset", nothing, QMessageBox::Ok,
                                  QMessageBox::NoButton);
         return;
     }

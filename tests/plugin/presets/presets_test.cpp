@@ -294,13 +294,12 @@ TEST_F(PresetsTest, FailedFileOperationsAreScriptErrors)
         {folder + L"\\none.vrlprs", L"the preset file \"" + folder + L"\\none.vrlprs\" does not exist"},
         {HostPath(notPreset), L"the file holds no preset"},
         {HostPath(big), L"the preset file \"" + HostPath(big) + L"\" is too large"},
+        {L"", L"no preset file was given"},
     };
     for (const Case& c : imports) {
         EXPECT_EQ(ScriptError([&] { mMap->ImportPreset(MSTR(c.path)); }),
                   L"Function: ImportPreset - Could not import presets from \"" + c.path + L"\": " + c.reason);
     }
-    // An empty path does nothing.
-    EXPECT_EQ(ScriptError([&] { mMap->ImportPreset(MSTR()); }), L"");
     EXPECT_EQ(Names(), std::vector<std::wstring>{L"Kept"});
 }
 

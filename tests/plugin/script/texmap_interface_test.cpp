@@ -151,6 +151,12 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         {"ImportPreset " + files.Path(),
          "ImportPreset: runtime error: Function: ImportPreset - Could not import presets from \"" +
              files.Path() + "\": \"" + files.Path() + "\" is not a file"},
+        {"ImportPreset \"\"",
+         "ImportPreset: runtime error: Function: ImportPreset - Could not import presets "
+         "from \"\": no preset file was given"},
+        {"ExprtPreset \"\"",
+         "ExprtPreset: runtime error: Function: ExprtPreset - Could not export a preset to "
+         "\"\": no preset file was given"},
         {"RemoveAllPresets", "RemoveAllPresets = OK"},
     };
 
