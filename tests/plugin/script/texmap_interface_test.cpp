@@ -182,8 +182,8 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         << text;
 }
 
-// Baking writes one image per output into a folder that exists, in one of the three formats; a file that
-// cannot be written is the script's error, naming it.
+// Baking writes one image per output into a folder that exists, in one of the three formats; an output whose
+// file cannot be written is the script's error, naming the output and the file.
 TEST(TexMapInterface, BakingThatFailsIsAScriptError)
 {
     TempFolder host, files;
@@ -206,8 +206,8 @@ TEST(TexMapInterface, BakingThatFailsIsAScriptError)
               "BakeAllVorlaneOutputs - Options are .PNG | .JPG | .BMP",
           prefix + ": runtime error: Function: BakeAllVorlaneOutputs - Invalid Filepath passed to "
                    "BakeAllVorlaneOutputs",
-          prefix + ": runtime error: Function: iBakeSelectedGraphOutputs - Could not write \"" + blocked +
-              "\\map_Normal.PNG\""})
+          prefix + ": runtime error: Function: iBakeSelectedGraphOutputs - Could not bake 1 output: \"Normal\" "
+                   "(\"" + blocked + "\\map_Normal.PNG\" could not be written)"})
         EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line;
     for (const char* output : {"Base Color", "Normal", "Roughness", "Height", "Ambient Occlusion"})
         EXPECT_TRUE(std::filesystem::is_regular_file(files.File(std::string("map_") + output + ".PNG")))
