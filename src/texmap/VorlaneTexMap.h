@@ -166,8 +166,9 @@ public:
     // for its plugged map's pixels.
     bool ShowsItsValues() const;
     // Renders the selected graph now, as RenderSelectedGraphNow, when outputs do not yet show the values it
-    // holds: dirty ones, and those a run took and has not handed over (the wrapper forgets the graph). For a
-    // bake; other maps' renders are waited for only as far as that synchronous run needs.
+    // holds: dirty ones, those a run took and has not handed over (the wrapper forgets the graph), and those
+    // of image inputs whose plugged map's pixels changed. The maps plugged into it, through any chain, first
+    // render what they owe the same way. For a bake; other maps are left to their queued renders.
     void RenderOwedOutputsNow();
     // Detaches and deletes every sub-map, after the materials using one let it go.
     void ClearVorlaneOutputs();
@@ -421,6 +422,8 @@ private:
     }
     // The id of the dynamic block's slot-th texture-map parameter, or -1.
     ParamID SlotParam(int slot) const;
+    // RenderOwedOutputsNow over a chain of plugged maps; visited holds the maps already brought up to date.
+    void RenderOwedOutputsNow(std::set<const Texmap*>& visited);
     // Image inputs whose plugged map changed are made again by one main-thread task.
     void ScheduleImageRefresh(const Quendra::InputInstanceBase* input);
     void RefreshStaleImageInputs();
