@@ -174,6 +174,10 @@ public:
     void ClearVorlaneOutputs();
     const std::vector<VorlaneOutput*>& GetVorlaneOutputs() const { return mVorlaneOutputs; }
 
+    // Chooses the output the map shows: the stored choice (mSelectedOutput) when an output has that label,
+    // else the first base colour output, the first diffuse output, the first output; nothing without
+    // outputs.
+    void ChoosePreviewOutput();
     // The output the map shows: the first whose label is name, else the first whose first channel usage is
     // usage; nothing changes when none is.
     void SetPreviewOutput(const std::wstring& name, int usage);
@@ -413,7 +417,6 @@ private:
     VorlaneOutput* CopyOutput(VorlaneOutput& shown, Quendra::OutputInstance* outputInstance);
     // The output takes the bitmap; without one it is detached and deleted (false).
     static bool GiveBitmap(VorlaneOutput* output, Bitmap* bitmap);
-    void ChoosePreviewOutput();
     void RemapOutputChannels();
     void CreateMultiOutSelectors();
     bool InChannels(int index) const
