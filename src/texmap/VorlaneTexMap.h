@@ -210,8 +210,8 @@ public:
     // Plugs map into the parameter of input, an image input of the selected graph, which renders it into the
     // input's image; nothing for another input, no map, or a map whose pixels would make a loop.
     void PlugImageInput(Quendra::InputInstanceBase* input, Texmap* map);
-    // On a copy just made from original: each image input of the selected graph takes the remap
-    // directory's copy of the map plugged into the same input of original. With keepImages the inputs keep
+    // On a copy just made from original: each image input of every graph takes the remap directory's copy
+    // of the map plugged into the same input of original. With keepImages the selected graph's inputs keep
     // the images copied from original (its pixels are theirs); otherwise each is rendered from its copy.
     void PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap, bool keepImages);
 
