@@ -286,12 +286,12 @@ TEST(TexMapInterface, ABakeRightAfterAnEditWritesTheEditedValues)
             SCOPED_TRACE(image);
             const std::string edited = ReadFile(files.File("edited/" + image));
             ASSERT_FALSE(edited.empty());
-            EXPECT_EQ(edited, ReadFile(entry.path().string()));
+            EXPECT_TRUE(edited == ReadFile(entry.path().string())) << "the edited bake is the settled one";
             ++images;
         }
         EXPECT_EQ(images, 5u) << "every output baked";
         for (const std::string& image : c.changed)
-            EXPECT_NE(ReadFile(files.File("settled/" + image)), ReadFile(files.File("before/" + image)))
+            EXPECT_FALSE(ReadFile(files.File("settled/" + image)) == ReadFile(files.File("before/" + image)))
                 << image << " is altered by the edits";
     }
 }
