@@ -131,8 +131,8 @@ bool VorlaneCache::AreAllOutputsCached(const Quendra::GraphInstance* graphInstan
 }
 
 std::vector<VorlaneCache::BakeFailure> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map,
-                                                                        const std::wstring& directory,
-                                                                        const std::wstring& extension)
+                                                                           const std::wstring& directory,
+                                                                           const std::wstring& extension)
 {
     const DWORD attributes = GetFileAttributesW(directory.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))

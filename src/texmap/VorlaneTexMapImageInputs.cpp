@@ -176,7 +176,8 @@ void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir
             continue;
         for (const auto& input : original.mGraphInstances[i]->getInputs())
             if (ReferenceTarget* plugged = original.GetImageInputMap(input.get()))
-                SetImageInputMap(mGraphInstances[i]->findInput(input->getDesc().mUid), remap.CloneRef(plugged));
+                SetImageInputMap(mGraphInstances[i]->findInput(input->getDesc().mUid),
+                                 remap.CloneRef(plugged));
     }
 }
 

@@ -291,7 +291,8 @@ TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
           "bricks_Ambient Occlusion.PNG"},
          false,
          L"Could not bake 5 outputs: " + notWritten(L"Base Color") + L", " + notWritten(L"Normal") + L", " +
-             notWritten(L"Roughness") + L", " + notWritten(L"Height") + L", " + notWritten(L"Ambient Occlusion"),
+             notWritten(L"Roughness") + L", " + notWritten(L"Height") + L", " +
+             notWritten(L"Ambient Occlusion"),
          5},
         {"NoPixels",
          "none",
@@ -335,7 +336,8 @@ TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
         EXPECT_EQ(asked[1].prompt.title, L"Bake Vorlane Outputs");
         const std::wstring folderText(folder.begin(), folder.end()); // plain ASCII when files are named
         std::wstring message = c.message;
-        for (std::size_t at = message.find(L"<folder>"); at != std::wstring::npos; at = message.find(L"<folder>"))
+        for (std::size_t at = message.find(L"<folder>"); at != std::wstring::npos;
+             at = message.find(L"<folder>"))
             message.replace(at, 8, folderText);
         EXPECT_EQ(asked[1].prompt.message, message);
         EXPECT_EQ(std::filesystem::exists(folder) ? Files(folder).size() : 0u, c.entries);

@@ -206,8 +206,10 @@ TEST(TexMapInterface, BakingThatFailsIsAScriptError)
               "BakeAllVorlaneOutputs - Options are .PNG | .JPG | .BMP",
           prefix + ": runtime error: Function: BakeAllVorlaneOutputs - Invalid Filepath passed to "
                    "BakeAllVorlaneOutputs",
-          prefix + ": runtime error: Function: iBakeSelectedGraphOutputs - Could not bake 1 output: \"Normal\" "
-                   "(\"" + blocked + "\\map_Normal.PNG\" could not be written)"})
+          prefix +
+              ": runtime error: Function: iBakeSelectedGraphOutputs - Could not bake 1 output: \"Normal\" "
+              "(\"" +
+              blocked + "\\map_Normal.PNG\" could not be written)"})
         EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line;
     for (const char* output : {"Base Color", "Normal", "Roughness", "Height", "Ambient Occlusion"})
         EXPECT_TRUE(std::filesystem::is_regular_file(files.File(std::string("map_") + output + ".PNG")))
@@ -234,7 +236,11 @@ TEST(TexMapInterface, ABakeRightAfterAnEditWritesTheEditedValues)
                                              "map_Height.PNG", "map_Ambient Occlusion.PNG"};
     const std::vector<std::string> brickWall = {"set map params.VorlaneFilePath samples/brick_wall.vrlar"};
     const Case cases[] = {
-        {"ScriptAfterOneEdit", false, brickWall, {"call map.IVorlaneTexMap.setInputInt 3 randomseed"}, bricks},
+        {"ScriptAfterOneEdit",
+         false,
+         brickWall,
+         {"call map.IVorlaneTexMap.setInputInt 3 randomseed"},
+         bricks},
         {"PanelAfterTwoEdits",
          true,
          brickWall,
