@@ -195,24 +195,9 @@ void PackageBrowserParamDlg::FillOutputCombo(VorlaneTexMap& map, HWND dialog)
     for (const VorlaneOutput* output : outputs)
         AddItem(outputCombo, output->GetOutputLabel());
 
-    // The output the user chose (by name alone), else the first base colour output, the first diffuse
-    // output, the first output.
-    const MSTR& chosen = map.GetVorlaneInput().GetSelection().mSelectedOutput;
-    std::wstring label;
-    int usage = Quendra::ChannelUsage_Unknown;
-    if (!chosen.isNull()) {
-        label = chosen.ToStdWString();
-    } else if (map.HasOutputWithChannelUsage(Quendra::ChannelUsage_BaseColor)) {
-        usage = Quendra::ChannelUsage_BaseColor;
-        label = map.GetOutputLabelByChannelUsage(usage);
-    } else if (map.HasOutputWithChannelUsage(Quendra::ChannelUsage_Diffuse)) {
-        usage = Quendra::ChannelUsage_Diffuse;
-        label = map.GetOutputLabelByChannelUsage(usage);
-    } else if (!outputs.empty()) {
-        label = outputs.front()->GetOutputLabel();
-    } else {
+    // The map's own choice of the output it shows, selected in the list.
+    if (outputs.empty())
         return;
-    }
-    map.SetPreviewOutput(label, usage);
-    SelectExactly(outputCombo, label);
+    map.ChoosePreviewOutput();
+    SelectExactly(outputCombo, map.GetPreviewOutputName());
 }

@@ -2,6 +2,7 @@
 
 #include "cache/CacheFile.h"
 #include "cache/CacheWriter.h"
+#include "module/VorlaneText.h"
 #include "outputs/PixelCopy.h"
 #include "outputs/VorlaneOutput.h"
 #include "texmap/VorlaneTexMap.h"
@@ -129,9 +130,9 @@ bool VorlaneCache::AreAllOutputsCached(const Quendra::GraphInstance* graphInstan
     return true;
 }
 
-std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map,
-                                                              const std::wstring& directory,
-                                                              const std::wstring& extension)
+std::vector<VorlaneCache::BakeFailure> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map,
+                                                                           const std::wstring& directory,
+                                                                           const std::wstring& extension)
 {
     const DWORD attributes = GetFileAttributesW(directory.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
@@ -140,46 +141,61 @@ std::vector<std::wstring> VorlaneCache::BakeAllVorlaneOutputs(VorlaneTexMap* map
     if (extension != L".BMP" && extension != L".PNG" && extension != L".JPG")
         throw MAXException(L"Function: BakeAllVorlaneOutputs - Invalid Image Extention type passed to "
                            L"BakeAllVorlaneOutputs - Options are .PNG | .JPG | .BMP");
-    std::vector<std::wstring> failed;
+    std::vector<BakeFailure> failed;
     if (!map)
         return failed;
     map->RenderOwedOutputsNow();
     WaitForMapWrites(map); // the bake leaves the cache as complete as the images
-    for (VorlaneOutput* output : map->GetVorlaneOutputs()) {
-        std::wstring path;
-        if (!SaveOutputToDisk(output, 1, directory, extension, &path))
-            failed.push_back(path);
+    // The graph's enabled outputs, not the sub-maps: an output the map shows no pixels for is one not
+    // written.
+    const Quendra::GraphInstance* graph = map->FindSelectedGraphInstance();
+    if (!graph)
+        return failed;
+    for (const auto& outputInstance : graph->getOutputs()) {
+        if (!outputInstance->isEnabled())
+            continue;
+        std::wstring why;
+        if (outputInstance->isDirty() || outputInstance->getPendingTokenCount() != 0)
+            why = L"its pixels could not be rendered"; // the pixels it shows are not the values'
+        else if (SaveOutputToDisk(VorlaneOutput::FromOutputInstance(outputInstance.get()), 1, directory,
+                                  extension, &why))
+            continue;
+        failed.push_back({DecodeUtf8(outputInstance->getDesc().mLabel), why});
     }
     return failed;
 }
 
-std::wstring VorlaneCache::BakeFailureMessage(const std::vector<std::wstring>& failed)
+std::wstring VorlaneCache::BakeFailureMessage(const std::vector<BakeFailure>& failed)
 {
     if (failed.empty())
         return std::wstring();
-    std::wstring message = L"Could not write \"" + failed.front() + L"\"";
-    if (failed.size() > 1)
-        message += L" and " + std::to_wstring(failed.size() - 1) + L" more files";
+    std::wstring message = L"Could not bake " + std::to_wstring(failed.size()) +
+                           (failed.size() == 1 ? L" output: " : L" outputs: ");
+    for (std::size_t i = 0; i < failed.size(); ++i)
+        message += (i ? L", \"" : L"\"") + failed[i].output + L"\" (" + failed[i].reason + L")";
     return message;
 }
 
 bool VorlaneCache::SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
-                                    const std::wstring& extension, std::wstring* path)
+                                    const std::wstring& extension, std::wstring* why)
 {
+    const auto fail = [why](std::wstring reason) {
+        if (why)
+            *why = std::move(reason);
+        return false;
+    };
     if (mode != 1) {
         DbgAssert(false);
-        return false;
+        return fail(L"no such mode");
     }
     Bitmap* bitmap = output ? output->GetOutputBitmap() : nullptr;
     if (!bitmap)
-        return true;
+        return fail(L"the map has no pixels for it");
     BitmapInfo info = CopyBitmapInfo(bitmap);
     const std::wstring file = GetBakeFilePath(output, directory, extension);
-    if (path)
-        *path = file.empty() ? output->GetOutputLabel() : file;
     if (file.empty()) {
         DbgAssert(false); // a name no file can have
-        return false;
+        return fail(L"its name makes no file name");
     }
     info.SetName(file.c_str());
     bool written = false;
@@ -190,7 +206,7 @@ bool VorlaneCache::SaveOutputToDisk(VorlaneOutput* output, int mode, const std::
     else
         written = true;
     bitmap->Close(&info);
-    return written;
+    return written || fail(L"\"" + file + L"\" could not be written");
 }
 
 std::wstring VorlaneCache::GetBakeFilePath(VorlaneOutput* output, const std::wstring& directory,

@@ -1,16 +1,17 @@
 #pragma once
 // The output cache and baking. The cache keeps the last rendered pixels of every output of every map on
 // disk, one folder per map (named by the map's GUID) under the host's cache folder, one file per output
-// (named by the output's uid), so that a map, or its clone, can show its outputs again without rendering.
+// (named by the output's uid), so that a map can show its outputs again without rendering.
 // Baking writes each output's bitmap to an image file in a folder the user chooses. The class holds no
 // state: one instance serves everybody; the cache writer writes the files (CacheWriter.h), and every read
 // of the cache, a bake and a scene save first finish the writes they depend on. Main thread only.
-// Argument errors of baking are thrown to the caller as MAXException; a file that cannot be written is
-// reported as an assertion and baking goes on.
+// Argument errors of baking are thrown to the caller as MAXException; an output that cannot be written is
+// answered to the caller (a file that cannot be written also as an assertion) and baking goes on.
 #include <vorlane/framework/renderresult.h>
 
 #include <hostsdk/Bitmap.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ public:
 
     // <cache folder>\VorlaneCache\<map GUID without braces>\<output uid>.vorlanecache, creating both folders.
     std::wstring GetCacheFilePath(VorlaneOutput* output);
-    // <cache folder>\VorlaneCache\<map GUID without braces>\, the map's (and its clones') folder.
+    // <cache folder>\VorlaneCache\<map GUID without braces>\, the map's folder.
     std::wstring GetCacheFolder(const VorlaneTexMap* map);
     // Whether the cache file of the sub-map shown for the output instance exists, once its queued writes
     // are done; an empty path given is set to that file's path.
@@ -50,19 +51,27 @@ public:
     // Whether every enabled output of the graph instance has a cache file.
     bool AreAllOutputsCached(const Quendra::GraphInstance* graphInstance);
 
-    // Bakes every sub-map of the map into directory, which must be a folder that exists, as extension
-    // (".BMP", ".PNG" or ".JPG" exactly); MAXException otherwise. The images show the values the map holds:
-    // renders the map still owes are made first (VorlaneTexMap::RenderOwedOutputsNow). The files that could
-    // not be written (an output's label when its name makes no file name), after a report for each.
-    std::vector<std::wstring> BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
-                                                    const std::wstring& extension);
-    // What the user is told of those files: Could not write "<first>" [and <n> more files].
-    static std::wstring BakeFailureMessage(const std::vector<std::wstring>& failed);
-    // Writes one sub-map's bitmap; mode 1 (bake) is the only mode. False, after a report, when the file
-    // could not be written; path (may be null) gets its name. A sub-map without a bitmap has nothing to
-    // write.
+    // An enabled output of the selected graph that a bake did not write: its label, and why.
+    struct BakeFailure
+    {
+        std::wstring output;
+        std::wstring reason;
+    };
+    // Bakes every enabled output of the map's selected graph into directory, which must be a folder that
+    // exists, as extension (".BMP", ".PNG" or ".JPG" exactly); MAXException otherwise. The images show the
+    // values the map holds: what the map and the maps plugged into it still owe is rendered first
+    // (VorlaneTexMap::RenderOwedOutputsNow). Every enabled output is either written or answered here: one
+    // whose pixels the map does not have (no sub-map, or a render that could not run), one whose name makes
+    // no file name, one whose file could not be written (after a report).
+    std::vector<BakeFailure> BakeAllVorlaneOutputs(VorlaneTexMap* map, const std::wstring& directory,
+                                                   const std::wstring& extension);
+    // What the user is told of those outputs: Could not bake <n> outputs: "<label>" (<reason>), ...
+    static std::wstring BakeFailureMessage(const std::vector<BakeFailure>& failed);
+    // Writes one sub-map's bitmap; mode 1 (bake) is the only mode. False when nothing was written, with
+    // why (may be null) telling the user why: a sub-map without a bitmap, a name no file can have, or a
+    // file that could not be written (reported).
     bool SaveOutputToDisk(VorlaneOutput* output, int mode, const std::wstring& directory,
-                          const std::wstring& extension, std::wstring* path = nullptr);
+                          const std::wstring& extension, std::wstring* why = nullptr);
     // <directory>\<map name>_<output label><extension>, slashes and backslashes of the names made hyphens;
     // the directory is created when missing. Empty when a name is empty or holds a control character.
     std::wstring GetBakeFilePath(VorlaneOutput* output, const std::wstring& directory,

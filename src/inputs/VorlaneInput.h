@@ -168,7 +168,7 @@ public:
     // and renders. An output size the engines do not render is not applied: the size stays and, after the
     // rest is done, the MAXException that SetOutputSize throws for it tells why.
     void SelectedPresetChanged(const MCHAR* name);
-    // The selected preset's values become the graph's current ones (replaced, not added to).
+    // The selected graph's current values become the selected preset's (replacing what it held).
     void UpdateSelectedPreset();
     // Erases the named preset of the selected graph; true when there was one. Removing the selected preset
     // leaves none selected.

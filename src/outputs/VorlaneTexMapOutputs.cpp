@@ -26,6 +26,7 @@
 #include <hostsdk/ShadeContext.h>
 #include <hostsdk/TexHandle.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -259,9 +260,13 @@ bool VorlaneTexMap::ShowNewestResult(Quendra::OutputInstance& outputInstance)
 
 void VorlaneTexMap::ChoosePreviewOutput()
 {
-    const MSTR& selected = mInput.GetSelection().mSelectedOutput;
-    if (!selected.isNull()) {
-        SetPreviewOutput(selected.ToStdWString(), Quendra::ChannelUsage_Unknown);
+    // The stored choice while the graph has that output; another graph may lack it, and then the map shows
+    // what it shows with no choice stored (the choice is kept for a graph that has it).
+    const std::wstring selected = mInput.GetSelection().mSelectedOutput.ToStdWString();
+    if (!selected.empty() &&
+        std::any_of(mVorlaneOutputs.begin(), mVorlaneOutputs.end(),
+                    [&](const VorlaneOutput* output) { return output->GetOutputLabel() == selected; })) {
+        SetPreviewOutput(selected, Quendra::ChannelUsage_Unknown);
         return;
     }
     std::wstring name;

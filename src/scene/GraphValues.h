@@ -1,5 +1,5 @@
 #pragma once
-// The values of a graph instance as a scene, a clone and a reload carry them.
+// The values of a graph instance as a scene and a reload carry them.
 #include <vorlane/framework/preset.h>
 
 namespace Quendra {

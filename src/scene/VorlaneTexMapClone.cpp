@@ -1,7 +1,8 @@
 // Copying the map, and the map's package file as the host's asset tracking sees it.
 //
 // A copy is a map of its own from the start: it holds what the map holds at that moment (the package as
-// held, every graph's values, the selection and presets, copies of the maps plugged into its image inputs)
+// held, every graph's values, the selection and presets, copies of the maps plugged into every graph's image
+// inputs)
 // under a GUID, and so a cache folder, of its own. When the map's pixels are those of its values, the copy
 // takes them from memory; otherwise it renders its own values. Nothing of either map reaches the other
 // afterwards.
@@ -127,15 +128,6 @@ void VorlaneTexMap::CopyPackageAndValues(const VorlaneTexMap& map)
     const std::size_t graphs = std::min(mGraphInstances.size(), map.mGraphInstances.size());
     for (std::size_t i = 0; i < graphs; ++i)
         mGraphInstances[i]->copyValuesFrom(*map.mGraphInstances[i]);
-    // The maps plugged into the other graphs' image inputs; the selected graph's get copies (below).
-    const Quendra::GraphInstance* selected = map.FindSelectedGraphInstance();
-    for (std::size_t i = 0; i < graphs; ++i) {
-        if (map.mGraphInstances[i].get() == selected)
-            continue;
-        for (const auto& input : map.mGraphInstances[i]->getInputs())
-            if (ReferenceTarget* plugged = map.GetImageInputMap(input.get()))
-                SetImageInputMap(mGraphInstances[i]->findInput(input->getDesc().mUid), plugged);
-    }
 }
 
 void VorlaneTexMap::CopyOutputs(const VorlaneTexMap& map, bool showsItsValues)

@@ -19,9 +19,9 @@ void VorlaneTexMap::iBakeSelectedGraphOutputs(const MSTR& imageOutputFilePath, c
     if (!FindSelectedGraphInstance())
         Vorlane::ThrowScriptError(L"iBakeSelectedGraphOutputs",
                                   L"Vorlane is not currently loaded. Load a Vorlane to export outputs.");
-    const std::vector<std::wstring> failed = Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(
+    const auto failed = Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(
         this, imageOutputFilePath.ToStdWString(), imageTypeExtention.ToStdWString());
-    // Files not written are the script's error, as the interface's other failures are.
+    // Outputs not written are the script's error, as the interface's other failures are.
     if (!failed.empty())
         Vorlane::ThrowScriptError(L"iBakeSelectedGraphOutputs",
                                   Vorlane::VorlaneCache::BakeFailureMessage(failed));

@@ -166,13 +166,18 @@ public:
     // for its plugged map's pixels.
     bool ShowsItsValues() const;
     // Renders the selected graph now, as RenderSelectedGraphNow, when outputs do not yet show the values it
-    // holds: dirty ones, and those a run took and has not handed over (the wrapper forgets the graph). For a
-    // bake; other maps' renders are waited for only as far as that synchronous run needs.
+    // holds: dirty ones, those a run took and has not handed over (the wrapper forgets the graph), and those
+    // of image inputs whose plugged map's pixels changed. The maps plugged into it, through any chain, first
+    // render what they owe the same way. For a bake; other maps are left to their queued renders.
     void RenderOwedOutputsNow();
     // Detaches and deletes every sub-map, after the materials using one let it go.
     void ClearVorlaneOutputs();
     const std::vector<VorlaneOutput*>& GetVorlaneOutputs() const { return mVorlaneOutputs; }
 
+    // Chooses the output the map shows: the stored choice (mSelectedOutput) when an output has that label,
+    // else the first base colour output, the first diffuse output, the first output; nothing without
+    // outputs.
+    void ChoosePreviewOutput();
     // The output the map shows: the first whose label is name, else the first whose first channel usage is
     // usage; nothing changes when none is.
     void SetPreviewOutput(const std::wstring& name, int usage);
@@ -205,8 +210,8 @@ public:
     // Plugs map into the parameter of input, an image input of the selected graph, which renders it into the
     // input's image; nothing for another input, no map, or a map whose pixels would make a loop.
     void PlugImageInput(Quendra::InputInstanceBase* input, Texmap* map);
-    // On a copy just made from original: each image input of the selected graph takes the remap
-    // directory's copy of the map plugged into the same input of original. With keepImages the inputs keep
+    // On a copy just made from original: each image input of every graph takes the remap directory's copy
+    // of the map plugged into the same input of original. With keepImages the selected graph's inputs keep
     // the images copied from original (its pixels are theirs); otherwise each is rendered from its copy.
     void PlugImageInputCopies(const VorlaneTexMap& original, RemapDir& remap, bool keepImages);
 
@@ -412,7 +417,6 @@ private:
     VorlaneOutput* CopyOutput(VorlaneOutput& shown, Quendra::OutputInstance* outputInstance);
     // The output takes the bitmap; without one it is detached and deleted (false).
     static bool GiveBitmap(VorlaneOutput* output, Bitmap* bitmap);
-    void ChoosePreviewOutput();
     void RemapOutputChannels();
     void CreateMultiOutSelectors();
     bool InChannels(int index) const
@@ -421,6 +425,8 @@ private:
     }
     // The id of the dynamic block's slot-th texture-map parameter, or -1.
     ParamID SlotParam(int slot) const;
+    // RenderOwedOutputsNow over a chain of plugged maps; visited holds the maps already brought up to date.
+    void RenderOwedOutputsNow(std::set<const Texmap*>& visited);
     // Image inputs whose plugged map changed are made again by one main-thread task.
     void ScheduleImageRefresh(const Quendra::InputInstanceBase* input);
     void RefreshStaleImageInputs();

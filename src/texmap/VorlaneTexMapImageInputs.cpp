@@ -10,11 +10,13 @@
 #include "outputs/VorlaneOutput.h"
 #include "render/MainThreadTask.h"
 
+#include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
 
 #include <hostsdk/Bitmap.h>
 #include <hostsdk/IParamBlock2.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -164,6 +166,19 @@ void VorlaneTexMap::PlugImageInputCopies(const VorlaneTexMap& original, RemapDir
                        dynamic_cast<Texmap*>(remap.CloneRef(plugged)));
     }
     mKeepImages = false;
+    // The other graphs' plugs are kept for them as the original keeps its own, and are copies too: the copy
+    // shares no plugged map with the original whichever graph it selects later. Both packages come from one
+    // description, so their graphs stand in the same order.
+    const Quendra::GraphInstance* selected = original.FindSelectedGraphInstance();
+    const std::size_t graphs = std::min(mGraphInstances.size(), original.mGraphInstances.size());
+    for (std::size_t i = 0; i < graphs; ++i) {
+        if (original.mGraphInstances[i].get() == selected)
+            continue;
+        for (const auto& input : original.mGraphInstances[i]->getInputs())
+            if (ReferenceTarget* plugged = original.GetImageInputMap(input.get()))
+                SetImageInputMap(mGraphInstances[i]->findInput(input->getDesc().mUid),
+                                 remap.CloneRef(plugged));
+    }
 }
 
 void VorlaneTexMap::ScheduleImageRefresh(const Quendra::InputInstanceBase* input)

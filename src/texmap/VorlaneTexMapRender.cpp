@@ -11,6 +11,9 @@
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/outputinstance.h>
 
+#include <set>
+#include <vector>
+
 void VorlaneTexMap::RenderSelectedGraph()
 {
     const std::shared_ptr<Quendra::GraphInstance> graphInstance = SelectedGraphShared();
@@ -52,9 +55,51 @@ bool VorlaneTexMap::ShowsItsValues() const
 
 void VorlaneTexMap::RenderOwedOutputsNow()
 {
+    std::set<const Texmap*> visited;
+    RenderOwedOutputsNow(visited);
+}
+
+namespace {
+// The Vorlane maps whose pixels reach a map plugged into an image input: the plugged map itself, the map
+// of a plugged output sub-map, or those reached through the sub-texture slots of any other kind of map.
+void CollectPluggedMaps(Texmap* plugged, std::set<const Texmap*>& visited, std::vector<VorlaneTexMap*>& maps)
+{
+    if (!plugged || !visited.insert(plugged).second)
+        return;
+    if (auto* map = dynamic_cast<VorlaneTexMap*>(plugged)) {
+        maps.push_back(map);
+        return;
+    }
+    if (auto* output = dynamic_cast<VorlaneOutput*>(plugged)) {
+        if (VorlaneTexMap* parent = output->GetParentVorlane())
+            maps.push_back(parent);
+        return;
+    }
+    for (int i = 0; i < plugged->NumSubTexmaps(); ++i)
+        CollectPluggedMaps(plugged->GetSubTexmap(i), visited, maps);
+}
+} // namespace
+
+void VorlaneTexMap::RenderOwedOutputsNow(std::set<const Texmap*>& visited)
+{
+    visited.insert(this);
     Quendra::GraphInstance* graphInstance = FindSelectedGraphInstance();
     if (!graphInstance)
         return;
+    // The maps plugged into the image inputs first, each with its own chain: their renders tell this map,
+    // whose image inputs are then made from their new pixels here rather than by the posted refresh.
+    std::vector<VorlaneTexMap*> plugged;
+    for (int i = 0; mDynamicBlock && mDynamicBlockDesc && i < mDynamicBlockDesc->Count(); ++i) {
+        const ParamID id = mDynamicBlockDesc->IndextoID(i);
+        if (mDynamicBlockDesc->GetParamDef(id).type == TYPE_TEXMAP)
+            CollectPluggedMaps(mDynamicBlock->GetTexmap(id, 0), visited, plugged);
+    }
+    for (VorlaneTexMap* map : plugged)
+        if (map != this)
+            map->RenderOwedOutputsNow(visited);
+    if (mImageRefreshPosted || !mStaleImageInputs.empty())
+        RefreshStaleImageInputs();
+
     // Rendered here, not by the wrapper; what a run took and has not handed over yet is rendered again.
     if (auto* renderer = Vorlane::VorlaneRenderer::FindInstance())
         renderer->ForgetPendingRenders(mGraphInstances);

@@ -251,9 +251,9 @@ TEST_F(BakeTest, ACancelledChoiceBakesNothing)
     EXPECT_EQ(HostQt::TakeAnsweredDialogs().size(), 1u) << "the format is asked after a folder only";
 }
 
-// A bake the host refuses throws a host exception, and one that could not write its files says which; the
-// button's slot shows the text in a message box instead of letting it through Qt's event loop, or saying
-// nothing.
+// A bake the host refuses throws a host exception, and one that could not write every output names each
+// output it did not write and why; the button's slot shows the text in a message box instead of letting it
+// through Qt's event loop, or saying nothing.
 TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
 {
     struct Case
@@ -262,9 +262,12 @@ TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
         std::string folder;                // in mOut
         bool goneWhileChoosing;            // the folder goes while the user chooses the format
         std::vector<std::string> inTheWay; // images whose names are taken by folders
-        bool namesFiles;                   // message follows Could not write "<folder>
-        std::wstring message;
-        std::size_t entries; // in the folder afterwards
+        bool withoutPixels;                // the map shows no pixels for its outputs
+        std::wstring message;              // "<folder>" stands for the folder's host path
+        std::size_t entries;               // in the folder afterwards
+    };
+    const auto notWritten = [](const std::wstring& label) {
+        return L"\"" + label + L"\" (\"<folder>\\bricks_" + label + L".PNG\" could not be written)";
     };
     const Case cases[] = {
         {"FolderGone",
@@ -274,15 +277,32 @@ TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
          false,
          L"Function: BakeAllVorlaneOutputs - Invalid Filepath passed to BakeAllVorlaneOutputs",
          0},
-        {"OneImageInTheWay", "one", false, {"bricks_Normal.PNG"}, true, L"\\bricks_Normal.PNG\"", 5},
+        {"OneImageInTheWay",
+         "one",
+         false,
+         {"bricks_Normal.PNG"},
+         false,
+         L"Could not bake 1 output: " + notWritten(L"Normal"),
+         5},
         {"EveryImageInTheWay",
          "every",
          false,
          {"bricks_Base Color.PNG", "bricks_Normal.PNG", "bricks_Roughness.PNG", "bricks_Height.PNG",
           "bricks_Ambient Occlusion.PNG"},
-         true,
-         L"\\bricks_Base Color.PNG\" and 4 more files",
+         false,
+         L"Could not bake 5 outputs: " + notWritten(L"Base Color") + L", " + notWritten(L"Normal") + L", " +
+             notWritten(L"Roughness") + L", " + notWritten(L"Height") + L", " +
+             notWritten(L"Ambient Occlusion"),
          5},
+        {"NoPixels",
+         "none",
+         false,
+         {},
+         true,
+         L"Could not bake 5 outputs: \"Base Color\" (the map has no pixels for it), \"Normal\" (the map has "
+         L"no pixels for it), \"Roughness\" (the map has no pixels for it), \"Height\" (the map has no "
+         L"pixels for it), \"Ambient Occlusion\" (the map has no pixels for it)",
+         0},
     };
     Open({5, 5}, false);
     struct RemoveOnShow final : QObject
@@ -308,13 +328,18 @@ TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
         HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
         HostQt::QueueDialogAnswer({{{"radioButton", "1"}}, true}); // PNG
         HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
+        if (c.withoutPixels)
+            mMap->ClearVorlaneOutputs();
         PressBake();
         const auto asked = HostCore::TakeAskedPrompts();
         ASSERT_EQ(asked.size(), 2u);
         EXPECT_EQ(asked[1].prompt.title, L"Bake Vorlane Outputs");
         const std::wstring folderText(folder.begin(), folder.end()); // plain ASCII when files are named
-        EXPECT_EQ(asked[1].prompt.message,
-                  c.namesFiles ? L"Could not write \"" + folderText + c.message : c.message);
+        std::wstring message = c.message;
+        for (std::size_t at = message.find(L"<folder>"); at != std::wstring::npos;
+             at = message.find(L"<folder>"))
+            message.replace(at, 8, folderText);
+        EXPECT_EQ(asked[1].prompt.message, message);
         EXPECT_EQ(std::filesystem::exists(folder) ? Files(folder).size() : 0u, c.entries);
         EXPECT_EQ(TakeReports(), std::vector<std::string>(c.inTheWay.size(), "false")) << "one per file";
     }

@@ -170,10 +170,10 @@ void VorlaneOutputSettings::OnBakeOutputs()
     if (!VorlaneBakeFormatDlg::ChooseBakeFormat(extension))
         return;
     // In host text, so that a folder of any name is reached. A bake the host refuses (a folder gone
-    // meanwhile), or one that could not write its files, is told to the user, not thrown through Qt's event
-    // loop.
+    // meanwhile), or one that could not write every output, is told to the user, not thrown through Qt's
+    // event loop.
     Vorlane::ShowHostErrors(this, "Bake Vorlane Outputs", [&] {
-        const std::vector<std::wstring> failed = Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(
+        const auto failed = Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(
             mParentVorlane, folder.toStdWString(), extension.toStdWString());
         if (!failed.empty())
             throw MAXException(Vorlane::VorlaneCache::BakeFailureMessage(failed).c_str());

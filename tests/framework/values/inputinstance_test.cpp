@@ -234,9 +234,10 @@ TEST_F(InputValues, AnotherInstanceTakesEveryValueExactly)
         const InputInstanceBase& from = *mInstance->getInputs()[i];
         const InputInstanceBase& to = *copy->getInputs()[i];
         SCOPED_TRACE(from.getDesc().mIdentifier.c_str());
-        if (const auto* number = dynamic_cast<const InputInstanceNumericalBase*>(&from))
+        if (const auto* number = dynamic_cast<const InputInstanceNumericalBase*>(&from)) {
             EXPECT_EQ(dynamic_cast<const InputInstanceNumericalBase&>(to).rawValueBytes(),
                       number->rawValueBytes());
+        }
     }
     EXPECT_EQ(dynamic_cast<const InputInstanceString&>(*copy->getInputs()[5]).getString(), "M\xC3\xBCller");
     EXPECT_EQ(dynamic_cast<const InputInstanceImage&>(*copy->getInputs()[4]).getImage(), pixels);

@@ -51,18 +51,18 @@ TEST(PackageBrowserScript, TheSampleScriptDrivesTwoMapsRollups)
                   "  1005 ComboBox \"Brushed Metal\" " + plates + " selected=#0",
                   "  1005 ComboBox \"Brick Wall\" items=[\"Brick Wall\"] selected=#0",
               }));
-    // Brushed metal has no height output: the one chosen is kept by name and shown again with the graph
-    // that has it.
+    // Brushed metal has no height output: it previews its base colour, and the one chosen is kept by name
+    // and shown again with the graph that has it.
     EXPECT_EQ(LinesBeginningWith(run.out, "  1007 "),
               (std::vector<std::string>{
                   "  1007 ComboBox \"\" disabled items=[] selected=none",
                   "  1007 ComboBox \"Base Color\" " + plateOutputs + " selected=#0",
                   "  1007 ComboBox \"Normal\" " + brushedOutputs + " selected=#2",
                   "  1007 ComboBox \"Height\" " + plateOutputs + " selected=#1",
-                  "  1007 ComboBox \"\" " + brushedOutputs + " selected=none",
+                  "  1007 ComboBox \"Base Color\" " + brushedOutputs + " selected=#0",
                   "  1007 ComboBox \"Height\" " + plateOutputs + " selected=#1",
                   "  1007 ComboBox \"Base Color\" " + brickOutputs + " selected=#1",
-                  "  1007 ComboBox \"\" " + brushedOutputs + " selected=none",
+                  "  1007 ComboBox \"Base Color\" " + brushedOutputs + " selected=#0",
                   "  1007 ComboBox \"Roughness\" " + brickOutputs + " selected=#4",
               }));
     EXPECT_EQ(LinesBeginningWith(run.out, "  1003 ").front(), "  1003 Button \"Load Vorlane...\"");

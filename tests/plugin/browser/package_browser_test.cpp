@@ -560,4 +560,31 @@ TEST_F(PackageBrowserTest, TheChosenOutputIsPreviewedAndKeptAcrossRefills)
     EXPECT_EQ(map->GetPreviewOutputName(), L"Roughness");
     HostCore::TakeAskedPrompts();
 }
+// A chosen output the newly chosen graph lacks: the map previews what it previews with no choice stored, and
+// the list selects it; the choice comes back with a graph that has the output.
+TEST_F(PackageBrowserTest, AChosenOutputTheGraphLacksGivesWayToTheDefaultPreview)
+{
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    Load(dialog, CopyOfSample("metal_plates"));
+    HWND outputs = GetDlgItem(dialog, Dlg::kOutputCombo);
+    ASSERT_TRUE(Choose(dialog, Dlg::kOutputCombo, L"Height"));
+    const auto shows = [map](const std::wstring& label) {
+        for (VorlaneOutput* output : map->GetVorlaneOutputs())
+            if (output->GetOutputLabel() == label)
+                return map->GetBitmap(0) != nullptr && map->GetBitmap(0) == output->GetOutputBitmap();
+        return false;
+    };
+    EXPECT_TRUE(shows(L"Height"));
+
+    ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, L"Brushed Metal"));
+    EXPECT_EQ(map->GetPreviewOutputName(), L"Base Color");
+    EXPECT_EQ(Selected(outputs), L"Base Color");
+    EXPECT_TRUE(shows(L"Base Color"));
+
+    ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, L"Metal Plate"));
+    EXPECT_EQ(Selected(outputs), L"Height");
+    EXPECT_TRUE(shows(L"Height"));
+    HostCore::TakeAskedPrompts();
+}
 } // namespace

@@ -243,7 +243,9 @@ TEST_F(OutputsTest, ThePreviewMatchesTheLabelBeforeTheUsage)
 
     map->GetVorlaneInput().GetSelection().mSelectedOutput = MSTR(L"No Such Output");
     map->SelectedGraphChanged();
-    EXPECT_EQ(map->GetBitmap(0), nullptr) << "a stored name nothing has, and no output of usage 29";
+    EXPECT_EQ(map->GetBitmap(0), Output(map, L"Base Color")->GetOutputBitmap())
+        << "a stored name no output has gives the choice made when none is stored";
+    EXPECT_EQ(map->GetPreviewOutputName(), L"Base Color");
 }
 } // namespace
 

@@ -376,4 +376,38 @@ TEST_F(CopyTest, EachCopyOfAMaterialHoldsACopyOfItsOwn)
     EXPECT_TRUE(OutputPixels(copies[0]) == FreshPixels(copies[0]));
     EXPECT_FALSE(OutputPixels(copies[0]) == OutputPixels(map));
 }
+// The maps plugged into a graph the map does not show are copied with it, as the shown graph's are: the copy,
+// once it shows that graph, holds the copy of the plugged map, and an edit of the map's plug leaves it.
+TEST_F(CopyTest, ACopyHoldsCopiesOfThePlugsOfEveryGraph)
+{
+    VorlaneTexMap* map = MapOn(SamplePath("metal_plates"), L"a");
+    VorlaneTexMap* plugged = MapOn(SamplePath("brick_wall"), L"x");
+    Settle();
+    Plug(map, plugged);
+    const auto select = [this](VorlaneTexMap* on, const wchar_t* graph) {
+        on->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(graph);
+        on->SelectedGraphChanged();
+        Settle();
+    };
+    select(map, L"Brushed Metal");
+    VorlaneTexMap* copy = Copy(map, L"b");
+    select(copy, L"Metal Plate");
+    select(map, L"Metal Plate");
+    const auto plugOf = [](VorlaneTexMap* on) {
+        const auto maps = on->GetImageInputMaps();
+        return maps.size() == 1 ? maps.front().second : nullptr;
+    };
+    EXPECT_EQ(plugOf(map), plugged);
+    ASSERT_NE(plugOf(copy), nullptr);
+    EXPECT_NE(plugOf(copy), plugged) << "the copy holds a copy";
+    EXPECT_NE(dynamic_cast<VorlaneTexMap*>(plugOf(copy)), nullptr);
+
+    const Pixels shown = OutputPixels(copy);
+    EXPECT_TRUE(shown == OutputPixels(map));
+    SetSeed(plugged, 4);
+    Settle();
+    EXPECT_TRUE(OutputPixels(copy) == shown) << "an edit of the map's plug leaves the copy";
+    EXPECT_FALSE(OutputPixels(map) == shown);
+    EXPECT_EQ(TakeReports(), std::vector<std::string>());
+}
 } // namespace

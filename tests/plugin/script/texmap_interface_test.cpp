@@ -188,8 +188,8 @@ TEST(TexMapInterface, EveryFunctionAnswersAsTheScriptExpects)
         << text;
 }
 
-// Baking writes one image per output into a folder that exists, in one of the three formats; a file that
-// cannot be written is the script's error, naming it.
+// Baking writes one image per output into a folder that exists, in one of the three formats; an output whose
+// file cannot be written is the script's error, naming the output and the file.
 TEST(TexMapInterface, BakingThatFailsIsAScriptError)
 {
     TempFolder host, files;
@@ -212,8 +212,10 @@ TEST(TexMapInterface, BakingThatFailsIsAScriptError)
               "BakeAllVorlaneOutputs - Options are .PNG | .JPG | .BMP",
           prefix + ": runtime error: Function: BakeAllVorlaneOutputs - Invalid Filepath passed to "
                    "BakeAllVorlaneOutputs",
-          prefix + ": runtime error: Function: iBakeSelectedGraphOutputs - Could not write \"" + blocked +
-              "\\map_Normal.PNG\""})
+          prefix +
+              ": runtime error: Function: iBakeSelectedGraphOutputs - Could not bake 1 output: \"Normal\" "
+              "(\"" +
+              blocked + "\\map_Normal.PNG\" could not be written)"})
         EXPECT_NE(run.out.find(line + "\n"), std::string::npos) << line;
     for (const char* output : {"Base Color", "Normal", "Roughness", "Height", "Ambient Occlusion"})
         EXPECT_TRUE(std::filesystem::is_regular_file(files.File(std::string("map_") + output + ".PNG")))
@@ -223,24 +225,42 @@ TEST(TexMapInterface, BakingThatFailsIsAScriptError)
 
 // A bake asked for right after an edit, by a script or with the panel's button, writes the images of the
 // values the map then holds, as a bake after the renders settled does: the edit's render, queued (a second
-// edit behind a first) or on its way (results not yet handed to the main thread), is made first.
+// edit behind a first) or on its way (results not yet handed to the main thread), is made first. An edit of
+// a map plugged into the map, directly or through another plugged map, is rendered first too, and the image
+// inputs along the chain take its new pixels.
 TEST(TexMapInterface, ABakeRightAfterAnEditWritesTheEditedValues)
 {
     struct Case
     {
         const char* name;
         bool panel;
+        std::vector<std::string> setup; // after map was created
         std::vector<std::string> edits;
+        std::vector<std::string> changed; // the images the edits alter
     };
+    const std::vector<std::string> bricks = {"map_Base Color.PNG", "map_Normal.PNG", "map_Roughness.PNG",
+                                             "map_Height.PNG", "map_Ambient Occlusion.PNG"};
+    const std::vector<std::string> brickWall = {"set map params.VorlaneFilePath samples/brick_wall.vrlar"};
     const Case cases[] = {
-        {"ScriptAfterOneEdit", false, {"call map.IVorlaneTexMap.setInputInt 3 randomseed"}},
+        {"ScriptAfterOneEdit",
+         false,
+         brickWall,
+         {"call map.IVorlaneTexMap.setInputInt 3 randomseed"},
+         bricks},
         {"PanelAfterTwoEdits",
          true,
+         brickWall,
          {"call map.IVorlaneTexMap.setInputInt 3 randomseed",
-          "call map.IVorlaneTexMap.setInputInt 4 randomseed"}},
+          "call map.IVorlaneTexMap.setInputInt 4 randomseed"},
+         bricks},
+        {"ScriptAfterAnEditOfAMapTwoPlugsAway",
+         false,
+         {"create Vorlane2 b", "set b params.VorlaneFilePath samples/brick_wall.vrlar", "create Vorlane2 p",
+          "set p params.VorlaneFilePath samples/metal_plates.vrlar", "set p 2.grime_mask b",
+          "set map params.VorlaneFilePath samples/metal_plates.vrlar", "set map 2.grime_mask p"},
+         {"set b 2.randomseed 5"},
+         {"map_Base Color.PNG"}},
     };
-    const std::vector<std::string> images = {"map_Base Color.PNG", "map_Normal.PNG", "map_Roughness.PNG",
-                                             "map_Height.PNG", "map_Ambient Occlusion.PNG"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder host, files;
@@ -251,14 +271,14 @@ TEST(TexMapInterface, ABakeRightAfterAnEditWritesTheEditedValues)
             return {"answer folder " + files.File(folder), "dialog-answer radioButton 1 ok",
                     "ui-set map bakeButton click"};
         };
-        std::vector<std::string> commands = {"create Vorlane2 map",
-                                             "set map params.VorlaneFilePath samples/brick_wall.vrlar"};
-        if (c.panel)
-            commands.push_back("panel map");
-        commands.push_back("wait 60");
+        std::vector<std::string> commands = {"create Vorlane2 map"};
         const auto add = [&commands](const std::vector<std::string>& more) {
             commands.insert(commands.end(), more.begin(), more.end());
         };
+        add(c.setup);
+        if (c.panel)
+            commands.push_back("panel map");
+        commands.push_back("wait 60");
         add(bake("before"));
         add(c.edits);
         add(bake("edited"));
@@ -272,13 +292,19 @@ TEST(TexMapInterface, ABakeRightAfterAnEditWritesTheEditedValues)
         const HostRun run = RunHost(VORLANE_HOST_PATH, arguments, VORLANE_BUILD_DIR);
         SCOPED_TRACE(run.out + run.err);
         ASSERT_EQ(run.status, 0);
-        for (const std::string& image : images) {
+        std::size_t images = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(files.File("settled"))) {
+            const std::string image = entry.path().filename().string();
             SCOPED_TRACE(image);
             const std::string edited = ReadFile(files.File("edited/" + image));
             ASSERT_FALSE(edited.empty());
-            EXPECT_EQ(edited, ReadFile(files.File("settled/" + image)));
-            EXPECT_NE(edited, ReadFile(files.File("before/" + image))) << "the seed alters every output";
+            EXPECT_TRUE(edited == ReadFile(entry.path().string())) << "the edited bake is the settled one";
+            ++images;
         }
+        EXPECT_EQ(images, 5u) << "every output baked";
+        for (const std::string& image : c.changed)
+            EXPECT_FALSE(ReadFile(files.File("settled/" + image)) == ReadFile(files.File("before/" + image)))
+                << image << " is altered by the edits";
     }
 }
 
