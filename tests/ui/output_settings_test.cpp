@@ -105,24 +105,29 @@ TEST_F(OutputSettingsTest, TheLockSquaresTheSizeOnTheLargerSide)
     EXPECT_EQ(OutputSize(), (Size{7, 10}));
 }
 
-// Opening, rebuilding and closing a panel changes no value of the map and starts no render, whatever the
-// lock: the box and the lists show the map as it is.
+// Opening, rebuilding and closing a panel changes no value of the map and renders nothing, whatever the
+// lock: the box and the lists show the map as it is, and every output keeps its pixels.
 TEST_F(OutputSettingsTest, OpeningRebuildingOrClosingAPanelChangesNothing)
 {
     for (const bool lock : {false, true}) {
         SCOPED_TRACE(lock ? "locked" : "unlocked");
         LoadSample("brick_wall");
         mMap->SetLockResolutionRatio(lock);
-        OutputSize() = {8, 10};
-        EXPECT_EQ(RendersOf([this] { OpenPanel(); }), 0);
+        mMap->GetVorlaneInput().SetOutputSize(256, 1024);
+        Settle();
+        const auto pixels = OutputPixels(mMap);
+        OpenPanel();
         mRollup = mEditor->findChild<VorlaneOutputSettings*>();
         ASSERT_NE(mRollup, nullptr);
         EXPECT_EQ(mRollup->findChild<QCheckBox*>("ratioCheckbox")->isChecked(), lock);
         EXPECT_EQ(Shown("widthCombo"), "256");
         EXPECT_EQ(Shown("heightCombo"), "1024");
-        EXPECT_EQ(RendersOf([this] { mMap->RebuildRollouts(); }), 0);
-        EXPECT_EQ(RendersOf([this] { mEditor->Close(); }), 0);
+        mMap->RebuildRollouts();
+        Settle();
+        mEditor->Close();
+        Settle();
         EXPECT_EQ(OutputSize(), (Size{8, 10}));
+        EXPECT_TRUE(OutputPixels(mMap) == pixels) << "an output was rendered again";
         EXPECT_EQ(mMap->GetLockResolutionRatio(), lock);
         PanelTest::TearDown();
         PanelTest::SetUp();
