@@ -2,6 +2,7 @@
 // through it, and the bake into a folder and format the user chooses.
 #include "panel_fixture.h"
 
+#include "output_size_refusals.h"
 #include "qt/rollups/VorlaneOutputSettings.h"
 #include "test_support.h"
 
@@ -170,9 +171,6 @@ TEST_F(OutputSettingsTest, ASizeOutsideTheListsIsShownAsAnItemOfItsOwn)
 // show the size held. A refused size changes nothing.
 TEST_F(OutputSettingsTest, ASetSizeIsStoredAsGivenWhetherAPanelIsOpen)
 {
-    const std::wstring width = L"Invalid width value passed to ouputsize property - Values must be a power of two.";
-    const std::wstring height =
-        L"Invalid height value passed to ouputsize property - Values must be a power of two.";
     const struct
     {
         int width, height;
@@ -184,13 +182,14 @@ TEST_F(OutputSettingsTest, ASetSizeIsStoredAsGivenWhetherAPanelIsOpen)
         {128, 32, nullptr, {7, 5}, "128", "32"},
         {16, 16, nullptr, {4, 4}, "16", "16"},
         {1, 8192, nullptr, {0, 13}, "1", "8192"},
-        {300, 512, width.c_str(), {8, 9}, "256", "512"},
-        {512, 0, height.c_str(), {8, 9}, "256", "512"},
-        {16384, 512, width.c_str(), {8, 9}, "256", "512"},
+        {300, 512, kWidthRefused.c_str(), {8, 9}, "256", "512"},
+        {512, 0, kHeightRefused.c_str(), {8, 9}, "256", "512"},
+        {16384, 512, kWidthRefused.c_str(), {8, 9}, "256", "512"},
     };
     for (const char* panel : {"closed", "open", "rebuilt"}) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(panel) + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
+            SCOPED_TRACE(std::string(panel) + " " + std::to_string(c.width) + " x " +
+                         std::to_string(c.height));
             LoadSample("brick_wall");
             mMap->SetLockResolutionRatio(true);
             OutputSize() = {8, 9};

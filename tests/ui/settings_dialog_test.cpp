@@ -1,4 +1,5 @@
 // The plug-in settings dialog driven as a user drives it, against the settings manager's record.
+#include "output_size_refusals.h"
 #include "qt/dialogs/VorlaneSettingsDlg.h"
 #include "settings/VorlaneSettingsManager.h"
 #include "test_support.h"
@@ -225,14 +226,11 @@ TEST_F(SettingsDialogTest, CancelAfterChangesLeavesTheSettingsAndDeletesTheDialo
 // another size.
 TEST_F(SettingsDialogTest, ApplyRefusesADefaultSizeAMapRefuses)
 {
-    const std::wstring width = L"Invalid width value passed to ouputsize property - Values must be a power of two.";
-    const std::wstring height =
-        L"Invalid height value passed to ouputsize property - Values must be a power of two.";
     const struct
     {
         int x, y;
         const std::wstring& message;
-    } cases[] = {{1000, 64, width}, {64, 16384, height}, {0, 3, width}};
+    } cases[] = {{1000, 64, kWidthRefused}, {64, 16384, kHeightRefused}, {0, 3, kWidthRefused}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " x " + std::to_string(c.y));
         const Record core{1, 1, 1024, 8, c.x, c.y, false};

@@ -40,8 +40,9 @@ int IndexOfSize(QComboBox& list, int size)
     int index = list.findData(size);
     if (index >= 0)
         return index;
-    for (index = 0; index < list.count() && list.itemData(index).toInt() < size; ++index) {
-    }
+    index = 0;
+    while (index < list.count() && list.itemData(index).toInt() < size)
+        ++index;
     list.insertItem(index, QString::number(size), size);
     return index;
 }
@@ -158,14 +159,16 @@ void VorlaneSettingsDlg::XResolutionChanged(int index)
     // The lists follow each other by size, not by index: either may hold a size of its own.
     mSettings.mGlobalX = mForm->importOutputSizeComboX->itemData(index).toInt();
     if (mForm->lockResCheckbox->isChecked())
-        mForm->importOutputSizeComboY->setCurrentIndex(IndexOfSize(*mForm->importOutputSizeComboY, mSettings.mGlobalX));
+        mForm->importOutputSizeComboY->setCurrentIndex(
+            IndexOfSize(*mForm->importOutputSizeComboY, mSettings.mGlobalX));
 }
 
 void VorlaneSettingsDlg::YResolutionChanged(int index)
 {
     mSettings.mGlobalY = mForm->importOutputSizeComboY->itemData(index).toInt();
     if (mForm->lockResCheckbox->isChecked())
-        mForm->importOutputSizeComboX->setCurrentIndex(IndexOfSize(*mForm->importOutputSizeComboX, mSettings.mGlobalY));
+        mForm->importOutputSizeComboX->setCurrentIndex(
+            IndexOfSize(*mForm->importOutputSizeComboX, mSettings.mGlobalY));
 }
 
 void VorlaneSettingsDlg::MemoryBudgetChanged(int value)

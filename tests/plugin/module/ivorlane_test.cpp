@@ -1,4 +1,5 @@
 #include "host_process.h"
+#include "output_size_refusals.h"
 #include "plugin_fixture.h"
 
 #include <climits>
@@ -60,8 +61,7 @@ TEST_P(IVorlaneTest, GlobalSizeTakesWhatAMapsOutputSizeTakes)
     EXPECT_EQ(Call(iface, 1, {1}, result), FPS_OK);
     for (int value : {0, 3, -4, -1, INT_MIN, 1000, 16384, 1 << 30}) {
         for (FunctionID fid : {0, 1}) {
-            const std::wstring expected = std::wstring(L"Invalid ") + (fid == 0 ? L"width" : L"height") +
-                                          L" value passed to ouputsize property - Values must be a power of two.";
+            const std::wstring& expected = fid == 0 ? kWidthRefused : kHeightRefused;
             try {
                 Call(iface, fid, {value}, result);
                 ADD_FAILURE() << "accepted " << value;

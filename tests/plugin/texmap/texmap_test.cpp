@@ -242,7 +242,8 @@ TEST_F(TexMapTest, ADefaultSizeInTheIniFileThatAMapRefusesGivesNewMaps512)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         Vorlane::VorlaneSettingsManager::Destroy(); // the next use reads the file
-        WriteFile(mHost.File("plugcfg/Vorlane2.ini"), std::string("[Vorlane Renderer Settings]\r\n") + c.keys);
+        WriteFile(mHost.File("plugcfg/Vorlane2.ini"),
+                  std::string("[Vorlane Renderer Settings]\r\n") + c.keys);
         VorlaneTexMap* map = NewMap();
         const std::vector<std::string> reports = TakeReports();
         ASSERT_EQ(reports.size(), c.reports.size());
