@@ -134,9 +134,10 @@ public:
     // an input. "outputsize" reads in pixels, as it is set; a string reads the input's text widened; a colour
     // over three components keeps the alpha given.
     void ReadParamFromInput(ParamID id, ParamType2 type, PB2Value& value);
-    // Sets "$outputsize" from a size in pixels (through the output-size rollup while one is shown); a width
-    // or height that is not a power of two from 1 to the largest the engines render throws MAXException and
-    // changes nothing.
+    // Sets "$outputsize" from a size in pixels, as given whether a panel is open (the rollup's Lock Ratio
+    // governs only the user's choices in its lists, which then show the new size), and queues a render when
+    // it changed; a width or height that is not a power of two from 1 to the largest the engines render
+    // throws MAXException and changes nothing.
     void SetOutputSize(int width, int height);
 
     void SetOutputSettings(OutputSizeControl* outputSettings) { mOutputSettings = outputSettings; }

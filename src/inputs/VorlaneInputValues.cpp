@@ -231,10 +231,6 @@ bool VorlaneInput::SetInputFromFPValue(InputInstanceBase* input, const FPValue* 
 
 void VorlaneInput::SetOutputSize(int width, int height)
 {
-    if (mOutputSettings) {
-        mOutputSettings->SetOutputSize(width, height);
-        return;
-    }
     if (!mParentVorlane)
         return;
     auto* size =
@@ -248,6 +244,8 @@ void VorlaneInput::SetOutputSize(int width, int height)
     if (size->mValue == log2)
         return;
     size->setValue(log2);
+    if (mOutputSettings)
+        mOutputSettings->ShowOutputSize();
     mParentVorlane->RenderSelectedGraph();
 }
 

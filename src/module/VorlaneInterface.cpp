@@ -20,18 +20,17 @@ VorlaneInterface::VorlaneInterface()
 {
 }
 
+// A default size takes what a map's output size takes, so that every new map can hold it.
 void VorlaneInterface::SetGlobalX(int value)
 {
-    if (!Vorlane::IsPowerOfTwo(value))
-        throw MAXException(L"Invalid value passed to IVorlane.SetGlobalX - Value must be a power of two.");
+    Vorlane::CheckOutputWidth(value);
     if (auto* manager = Vorlane::VorlaneSettingsManager::GetInstance())
         manager->GetSettings().mGlobalX = value;
 }
 
 void VorlaneInterface::SetGlobalY(int value)
 {
-    if (!Vorlane::IsPowerOfTwo(value))
-        throw MAXException(L"Invalid value passed to IVorlane.SetGlobalY - Value must be a power of two.");
+    Vorlane::CheckOutputHeight(value);
     if (auto* manager = Vorlane::VorlaneSettingsManager::GetInstance())
         manager->GetSettings().mGlobalY = value;
 }

@@ -3,13 +3,23 @@
 #include <hostsdk/MaxException.h>
 
 namespace Vorlane {
-void CheckOutputSize(int width, int height)
+void CheckOutputWidth(int pixels)
 {
-    if (!IsOutputSide(width))
+    if (!IsOutputSide(pixels))
         throw MAXException(
             L"Invalid width value passed to ouputsize property - Values must be a power of two.", 0);
-    if (!IsOutputSide(height))
+}
+
+void CheckOutputHeight(int pixels)
+{
+    if (!IsOutputSide(pixels))
         throw MAXException(
             L"Invalid height value passed to ouputsize property - Values must be a power of two.", 0);
+}
+
+void CheckOutputSize(int width, int height)
+{
+    CheckOutputWidth(width);
+    CheckOutputHeight(height);
 }
 } // namespace Vorlane

@@ -1,6 +1,6 @@
 #pragma once
 // Output sizes. A graph's "$outputsize" holds base-2 logarithms of the width and height; the settings hold
-// the default width and height in pixels (GlobalX, GlobalY), which the ini file may give as any number.
+// the default width and height in pixels (GlobalX, GlobalY), which take what a map's output size takes.
 #include <optional>
 
 namespace Vorlane {
@@ -25,8 +25,11 @@ constexpr int OutputSideOfLog2(int log2)
     return log2 >= 0 && log2 <= kMaxOutputSizeLog2 ? 1 << log2 : 0;
 }
 
-// Refuses a size the engines do not render: MAXException (code 0) naming the width, which is tested first,
-// or the height.
+// Refuse a side the engines do not render: MAXException (code 0) with the output size's message for the
+// width or the height.
+void CheckOutputWidth(int pixels);
+void CheckOutputHeight(int pixels);
+// Refuses a size the engines do not render, testing the width first.
 void CheckOutputSize(int width, int height);
 
 // The integer part of log2(value), for a positive value.

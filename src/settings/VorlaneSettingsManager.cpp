@@ -1,6 +1,9 @@
 #include "settings/VorlaneSettingsManager.h"
 
+#include "module/VorlaneReport.h"
 #include "module/VorlaneShutdown.h"
+#include "module/VorlaneText.h"
+#include "settings/OutputSize.h"
 
 #include <hostsdk/Assert.h>
 #include <hostsdk/CoreInterface.h>
@@ -37,6 +40,20 @@ DWORD ReadString(const wchar_t* key, const wchar_t* defaultValue, wchar_t* buffe
 UINT ReadInt(const wchar_t* key, INT defaultValue, const std::wstring& path)
 {
     return GetPrivateProfileIntW(kSection, key, defaultValue, path.c_str());
+}
+
+// A default output side: one a map would refuse is not used, and the report says why.
+std::int32_t ReadDefaultSide(const wchar_t* key, const std::wstring& path)
+{
+    constexpr std::int32_t kDefaultSide = 512;
+    const auto side = static_cast<std::int32_t>(ReadInt(key, kDefaultSide, path));
+    if (IsOutputSide(side))
+        return side;
+    const std::string message = EncodeUtf8(key) + "=" + std::to_string(side) + " in \"" + EncodeUtf8(path) +
+                                "\" is not a power of two from 1 to " + std::to_string(kMaxOutputSide) +
+                                ": new maps take " + std::to_string(kDefaultSide);
+    VorlaneReport(message.c_str());
+    return kDefaultSide;
 }
 
 void Write(const wchar_t* key, const std::wstring& value, const std::wstring& path)
@@ -97,8 +114,8 @@ std::unique_ptr<VorlaneSettings> VorlaneSettingsManager::LoadSettings()
         std::make_unique<VorlaneSettings>(std::wcscmp(engine, L"CPU") == 0 ? kEngineCPU : kEngineGPU);
     settings->mMemoryBudget = ReadInt(L"Memory", 512, path);
     settings->mCoreCount = ReadInt(L"CoreCount", static_cast<INT>(std::thread::hardware_concurrency()), path);
-    settings->mGlobalX = static_cast<std::int32_t>(ReadInt(L"GlobalX", 512, path));
-    settings->mGlobalY = static_cast<std::int32_t>(ReadInt(L"GlobalY", 512, path));
+    settings->mGlobalX = ReadDefaultSide(L"GlobalX", path);
+    settings->mGlobalY = ReadDefaultSide(L"GlobalY", path);
     settings->mLockResolution = ReadInt(L"LockResolution", 1, path) != 0;
     return settings;
 }

@@ -2,6 +2,7 @@
 // through it, and the bake into a folder and format the user chooses.
 #include "panel_fixture.h"
 
+#include "output_size_refusals.h"
 #include "qt/rollups/VorlaneOutputSettings.h"
 #include "test_support.h"
 
@@ -69,12 +70,13 @@ TEST_F(OutputSettingsTest, TheListsEndAtTheEnginesLimitAndALargerSizeStaysStored
         // The renderer takes the engine of this process from the settings when it is made.
         Settings().mInitialEngineType = engine;
         Open({12, 9}, false);
-        QComboBox* width = List("widthCombo");
-        EXPECT_EQ(width->itemText(0), "32");
-        EXPECT_EQ(width->itemText(width->count() - 1), engine == 1 ? "8192" : "2048");
-        EXPECT_EQ(Shown("widthCombo"), engine == 1 ? "4096" : "2048");
+        QComboBox* height = List("heightCombo");
+        EXPECT_EQ(height->itemText(0), "32");
+        EXPECT_EQ(height->itemText(height->count() - 1), engine == 1 ? "8192" : "2048");
+        EXPECT_EQ(List("widthCombo")->count(), height->count() + (engine == 1 ? 0 : 1)) << "4096 added";
+        EXPECT_EQ(Shown("widthCombo"), "4096");
         EXPECT_EQ(Shown("heightCombo"), "512");
-        EXPECT_EQ(OutputSize(), (Size{12, 9})) << "shown at the limit, stored as it was";
+        EXPECT_EQ(OutputSize(), (Size{12, 9})) << "stored as it was";
         const auto& description = Input("$outputsize")->getDesc().mDescription;
         EXPECT_EQ(List("heightCombo")->toolTip().toStdString(),
                   std::string(description.data(), description.size()));
@@ -104,88 +106,116 @@ TEST_F(OutputSettingsTest, TheLockSquaresTheSizeOnTheLargerSide)
     EXPECT_EQ(OutputSize(), (Size{7, 10}));
 }
 
-TEST_F(OutputSettingsTest, AMapLockedBeforeItsRollupIsBuiltIsSquaredAtOnce)
+// Opening, rebuilding and closing a panel changes no value of the map and renders nothing, whatever the
+// lock: the box and the lists show the map as it is, and every output keeps its pixels.
+TEST_F(OutputSettingsTest, OpeningRebuildingOrClosingAPanelChangesNothing)
 {
-    Open({8, 10}, true);
-    EXPECT_TRUE(mRollup->findChild<QCheckBox*>("ratioCheckbox")->isChecked());
-    EXPECT_EQ(OutputSize(), (Size{10, 10}));
-    EXPECT_EQ(Shown("widthCombo"), "1024");
+    for (const bool lock : {false, true}) {
+        SCOPED_TRACE(lock ? "locked" : "unlocked");
+        LoadSample("brick_wall");
+        mMap->SetLockResolutionRatio(lock);
+        mMap->GetVorlaneInput().SetOutputSize(256, 1024);
+        Settle();
+        const auto pixels = OutputPixels(mMap);
+        OpenPanel();
+        mRollup = mEditor->findChild<VorlaneOutputSettings*>();
+        ASSERT_NE(mRollup, nullptr);
+        EXPECT_EQ(mRollup->findChild<QCheckBox*>("ratioCheckbox")->isChecked(), lock);
+        EXPECT_EQ(Shown("widthCombo"), "256");
+        EXPECT_EQ(Shown("heightCombo"), "1024");
+        mMap->RebuildRollouts();
+        Settle();
+        mEditor->Close();
+        Settle();
+        EXPECT_EQ(OutputSize(), (Size{8, 10}));
+        EXPECT_TRUE(OutputPixels(mMap) == pixels) << "an output was rendered again";
+        EXPECT_EQ(mMap->GetLockResolutionRatio(), lock);
+        PanelTest::TearDown();
+        PanelTest::SetUp();
+    }
 }
 
-// The lists show the size the map holds and the lock squares that size, not the one a list shows: a size
-// outside the lists (16 x 16 here, or 4096 with the CPU engine's lists) is shown at a list's end.
-TEST_F(OutputSettingsTest, TheLockAndTheListsStartFromTheSizeTheMapHolds)
+// The lists always show the size the map holds: one outside them (below 32, or above 2048 with the CPU
+// engine's lists) as an item of its own, which goes once the map holds a listed size again.
+TEST_F(OutputSettingsTest, ASizeOutsideTheListsIsShownAsAnItemOfItsOwn)
 {
-    Settings().mInitialEngineType = 0; // lists up to 2048
-    Open({8, 8}, false);
-    mMap->GetVorlaneInput().SetOutputSize(16, 16);
-    EXPECT_EQ(Shown("widthCombo"), "32");
-    Set("ratioCheckbox", "1");
-    EXPECT_EQ(OutputSize(), (Size{4, 4}));
+    Settings().mInitialEngineType = 0; // lists 32 to 2048
+    Open({4, 12}, false);
+    EXPECT_EQ(Shown("widthCombo"), "16");
+    EXPECT_EQ(Shown("heightCombo"), "4096");
+    EXPECT_EQ(List("widthCombo")->itemText(0), "16");
+    EXPECT_EQ(List("heightCombo")->itemText(7), "4096");
 
-    Set("ratioCheckbox", "0");
-    mMap->GetVorlaneInput().SetOutputSize(16, 4096);
-    EXPECT_EQ(Shown("heightCombo"), "2048");
     Set("widthCombo", "1024");
     EXPECT_EQ(OutputSize(), (Size{10, 12})) << "the height the map holds stays";
+    EXPECT_EQ(List("widthCombo")->count(), 7);
+    EXPECT_EQ(Shown("heightCombo"), "4096");
+
+    Set("ratioCheckbox", "1");
+    EXPECT_EQ(OutputSize(), (Size{12, 12}));
+    EXPECT_EQ(Shown("widthCombo"), "4096");
     Set("heightCombo", "64");
-    EXPECT_EQ(OutputSize(), (Size{10, 6}));
-    EXPECT_EQ(Shown("widthCombo"), "1024");
+    EXPECT_EQ(OutputSize(), (Size{6, 6}));
+    EXPECT_EQ(Shown("widthCombo"), "64");
+    EXPECT_EQ(List("widthCombo")->count(), 7);
+    EXPECT_EQ(List("heightCombo")->count(), 7);
+
+    mMap->GetVorlaneInput().SetOutputSize(1, 8192);
+    EXPECT_EQ(OutputSize(), (Size{0, 13}));
+    EXPECT_EQ(Shown("widthCombo"), "1");
+    EXPECT_EQ(Shown("heightCombo"), "8192");
 }
 
-// A script's size goes through the rollup while it is shown: checked, shown in the lists, then stored; a
-// refused size moves no list.
-TEST_F(OutputSettingsTest, ScriptSizesGoThroughTheRollup)
+// A size set through the block (as a script or a preset sets it) is stored as given whether the panel is
+// closed, open or rebuilt, the lock on: the lock governs only the user's choices in the lists, which then
+// show the size held. A refused size changes nothing.
+TEST_F(OutputSettingsTest, ASetSizeIsStoredAsGivenWhetherAPanelIsOpen)
 {
     const struct
     {
         int width, height;
-        bool lock;
         const wchar_t* error; // or null
-        const char* shownWidth;
         Size stored;
+        const char *shownWidth, *shownHeight;
     } cases[] = {
-        {300,
-         512,
-         false,
-         L"Invalid width value passed to ouputsize property - Values must be a power of two.",
-         "256",
-         {8, 8}},
-        {512,
-         0,
-         false,
-         L"Invalid height value passed to ouputsize property - Values must be a power of two.",
-         "256",
-         {8, 8}},
-        {16384,
-         512,
-         false,
-         L"Invalid width value passed to ouputsize property - Values must be a power of two.",
-         "256",
-         {8, 8}},
-        {512,
-         16384,
-         true,
-         L"Invalid height value passed to ouputsize property - Values must be a power of two.",
-         "256",
-         {8, 8}},
-        {256, 1024, true, nullptr, "1024", {10, 10}},
-        {64, 2048, false, nullptr, "64", {6, 11}},
-        {16, 4096, false, nullptr, "32", {4, 12}}, // outside the lists: stored, shown at the lists' end
+        {256, 64, nullptr, {8, 6}, "256", "64"},
+        {128, 32, nullptr, {7, 5}, "128", "32"},
+        {16, 16, nullptr, {4, 4}, "16", "16"},
+        {1, 8192, nullptr, {0, 13}, "1", "8192"},
+        {300, 512, kWidthRefused.c_str(), {8, 9}, "256", "512"},
+        {512, 0, kHeightRefused.c_str(), {8, 9}, "256", "512"},
+        {16384, 512, kWidthRefused.c_str(), {8, 9}, "256", "512"},
     };
-    for (const auto& c : cases) {
-        Open({8, 8}, c.lock);
-        std::wstring error;
-        try {
-            mMap->GetVorlaneInput().SetOutputSize(c.width, c.height);
-        } catch (const MAXException& e) {
-            error = e.message.data();
+    for (const char* panel : {"closed", "open", "rebuilt"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(panel) + " " + std::to_string(c.width) + " x " +
+                         std::to_string(c.height));
+            LoadSample("brick_wall");
+            mMap->SetLockResolutionRatio(true);
+            OutputSize() = {8, 9};
+            if (panel != std::string("closed"))
+                OpenPanel();
+            if (panel == std::string("rebuilt"))
+                mMap->RebuildRollouts();
+            IParamBlock2* block = mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+            const ParamID id = mMap->GetVorlaneInput().GetParamIdForInput(Input("$outputsize"));
+            std::wstring error;
+            try {
+                block->SetValue(id, 0, Point2(float(c.width), float(c.height)));
+            } catch (const MAXException& e) {
+                error = e.message.data();
+            }
+            EXPECT_EQ(error, c.error ? c.error : L"");
+            EXPECT_EQ(OutputSize(), c.stored);
+            if (mEditor) {
+                mRollup = mEditor->findChild<VorlaneOutputSettings*>();
+                ASSERT_NE(mRollup, nullptr);
+                EXPECT_EQ(Shown("widthCombo"), c.shownWidth);
+                EXPECT_EQ(Shown("heightCombo"), c.shownHeight);
+            }
+            PanelTest::TearDown();
+            PanelTest::SetUp();
         }
-        EXPECT_EQ(error, c.error ? c.error : L"") << c.width << " x " << c.height;
-        EXPECT_EQ(Shown("widthCombo"), c.shownWidth) << c.width << " x " << c.height;
-        EXPECT_EQ(OutputSize(), c.stored) << c.width << " x " << c.height;
-        PanelTest::TearDown();
-        PanelTest::SetUp();
     }
 }
 

@@ -1,9 +1,11 @@
 // The plug-in settings dialog driven as a user drives it, against the settings manager's record.
+#include "output_size_refusals.h"
 #include "qt/dialogs/VorlaneSettingsDlg.h"
 #include "settings/VorlaneSettingsManager.h"
 #include "test_support.h"
 
 #include <hostcore/Host.h>
+#include <hostcore/Prompts.h>
 #include <hostqt/WidgetDriver.h>
 
 #include <QApplication>
@@ -47,6 +49,8 @@ protected:
     void SetUp() override { HostCore::SetHostFolder(mHost.Path()); }
     void TearDown() override
     {
+        HostCore::ClearAnswers();
+        HostCore::TakeAskedPrompts();
         delete mDialog.data();
         Vorlane::VorlaneSettingsManager::Destroy();
     }
@@ -133,8 +137,9 @@ const ApplyCase kApplyCases[] = {
     {"MemoryBelowTheRange", {1, 1, 100, 8, 512, 512, true}, {1, 1, 256, 8, 512, 512, true}},
     {"CoreLimitZeroAppliedAsOne", {1, 1, 1024, 0, 512, 512, true}, {1, 1, 1024, 1, 512, 512, true}},
     {"CoreLimitAboveTheRange", {1, 1, 1024, 1u << 31, 512, 512, true}, {1, 1, 1024, 32, 512, 512, true}},
-    {"UnlistedSizeAppliedAs2048", {1, 1, 1024, 8, 1000, 64, false}, {1, 1, 1024, 8, 2048, 64, false}},
-    {"GpuSizeUnlistedForACpuStart", {0, 0, 1024, 8, 8192, 32, false}, {0, 0, 1024, 8, 2048, 32, false}},
+    {"LargestSizeKeptForACpuStart", {0, 0, 1024, 8, 8192, 32, false}, {0, 0, 1024, 8, 8192, 32, false}},
+    {"SizesBelowTheListsKept", {1, 1, 1024, 8, 16, 1, false}, {1, 1, 1024, 8, 16, 1, false}},
+    {"LockedSizeBelowTheListsKept", {1, 1, 1024, 8, 16, 16, true}, {1, 1, 1024, 8, 16, 16, true}},
 };
 
 class ApplyAtOnceTest : public SettingsDialogTest, public testing::WithParamInterface<ApplyCase>
@@ -214,6 +219,40 @@ TEST_F(SettingsDialogTest, CancelAfterChangesLeavesTheSettingsAndDeletesTheDialo
     Press("cancelButton");
     EXPECT_EQ(CoreRecord(), core);
     EXPECT_TRUE(Deleted());
+}
+
+// Only a size a map's output size takes is applied: a default size the settings held otherwise is shown as
+// it is, and "Apply" refuses it with the output size's message, changing nothing, until the user chooses
+// another size.
+TEST_F(SettingsDialogTest, ApplyRefusesADefaultSizeAMapRefuses)
+{
+    const struct
+    {
+        int x, y;
+        const std::wstring& message;
+    } cases[] = {{1000, 64, kWidthRefused}, {64, 16384, kHeightRefused}, {0, 3, kWidthRefused}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " x " + std::to_string(c.y));
+        const Record core{1, 1, 1024, 8, c.x, c.y, false};
+        SetCore(core);
+        Open();
+        EXPECT_EQ(Find<QComboBox>("importOutputSizeComboX")->currentText(), QString::number(c.x));
+        EXPECT_EQ(Find<QComboBox>("importOutputSizeComboY")->currentText(), QString::number(c.y));
+        HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
+        Press("applyButton");
+        const auto asked = HostCore::TakeAskedPrompts();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].prompt.title, L"Vorlane Settings");
+        EXPECT_EQ(asked[0].prompt.message, c.message);
+        EXPECT_EQ(CoreRecord(), core);
+        EXPECT_FALSE(Deleted()) << "the dialog stays for another choice";
+
+        Set("importOutputSizeComboX", "256");
+        Set("importOutputSizeComboY", "2048");
+        Press("applyButton");
+        EXPECT_EQ(CoreRecord(), (Record{1, 1, 1024, 8, 256, 2048, false}));
+        EXPECT_TRUE(Deleted());
+    }
 }
 
 // Each value label stays centred over its slider's handle, whose centre runs from 30 pixels in to 30

@@ -2,6 +2,8 @@
 
 #include "qt/forms/VorlaneSettingsForm.h"
 #include "qt/style/VorlaneStyleSheets.h"
+#include "qt/widgets/HostErrors.h"
+#include "settings/OutputSize.h"
 #include "settings/VorlaneSettingsManager.h"
 
 #include <QCheckBox>
@@ -16,7 +18,6 @@
 namespace {
 constexpr int kCpuEngine = 0;
 constexpr int kGpuEngine = 1;
-constexpr int kFallbackSize = 2048; // shown for a default size that no list item carries
 
 // A record value held to a slider's range, without the narrowing a cast of a large value would do.
 int HeldToRange(std::uint64_t value, const QSlider& slider)
@@ -32,10 +33,18 @@ void FillSizes(QComboBox& list, bool withLargest)
         list.addItem(QString::number(size), size);
 }
 
-int IndexOfSize(const QComboBox& list, int size)
+// The index of a size in a list; a size the list does not offer gets an item of its own, in order, so that
+// the list shows what the settings hold.
+int IndexOfSize(QComboBox& list, int size)
 {
-    const int index = list.findData(size);
-    return index >= 0 ? index : list.findData(kFallbackSize);
+    int index = list.findData(size);
+    if (index >= 0)
+        return index;
+    index = 0;
+    while (index < list.count() && list.itemData(index).toInt() < size)
+        ++index;
+    list.insertItem(index, QString::number(size), size);
+    return index;
 }
 
 Vorlane::VorlaneSettings& CoreSettings()
@@ -72,12 +81,11 @@ VorlaneSettingsDlg::VorlaneSettingsDlg(QWidget* /*parent*/)
     FillSizes(*form.importOutputSizeComboY, gpuStart);
     form.comboBox->setCurrentIndex(form.comboBox->findData(mSettings.mInitialEngineType));
 
+    // Each index is found as it is selected: with the lock on, selecting X may give the Y list an item.
     const Vorlane::VorlaneSettings& core = CoreSettings();
-    const int xIndex = IndexOfSize(*form.importOutputSizeComboX, core.mGlobalX);
-    const int yIndex = IndexOfSize(*form.importOutputSizeComboY, core.mGlobalY);
     form.lockResCheckbox->setChecked(core.mLockResolution);
-    form.importOutputSizeComboX->setCurrentIndex(xIndex);
-    form.importOutputSizeComboY->setCurrentIndex(yIndex);
+    form.importOutputSizeComboX->setCurrentIndex(IndexOfSize(*form.importOutputSizeComboX, core.mGlobalX));
+    form.importOutputSizeComboY->setCurrentIndex(IndexOfSize(*form.importOutputSizeComboY, core.mGlobalY));
 
     mCpuValueLabel.setParent(form.cpuCoreSlider);
     mMemoryValueLabel.setParent(form.memBudgetSlider);
@@ -133,8 +141,12 @@ void VorlaneSettingsDlg::EngineSelectionChanged(int index)
 
 void VorlaneSettingsDlg::ApplySettingsChanges()
 {
-    CoreSettings() = mSettings;
-    close();
+    // A default size must be one a map takes; one the settings held before is refused here, not applied.
+    Vorlane::ShowHostErrors(this, windowTitle(), [this] {
+        Vorlane::CheckOutputSize(mSettings.mGlobalX, mSettings.mGlobalY);
+        CoreSettings() = mSettings;
+        close();
+    });
 }
 
 void VorlaneSettingsDlg::CancelSettingsChanges()
@@ -144,16 +156,19 @@ void VorlaneSettingsDlg::CancelSettingsChanges()
 
 void VorlaneSettingsDlg::XResolutionChanged(int index)
 {
-    if (mForm->lockResCheckbox->isChecked())
-        mForm->importOutputSizeComboY->setCurrentIndex(index);
+    // The lists follow each other by size, not by index: either may hold a size of its own.
     mSettings.mGlobalX = mForm->importOutputSizeComboX->itemData(index).toInt();
+    if (mForm->lockResCheckbox->isChecked())
+        mForm->importOutputSizeComboY->setCurrentIndex(
+            IndexOfSize(*mForm->importOutputSizeComboY, mSettings.mGlobalX));
 }
 
 void VorlaneSettingsDlg::YResolutionChanged(int index)
 {
-    if (mForm->lockResCheckbox->isChecked())
-        mForm->importOutputSizeComboX->setCurrentIndex(index);
     mSettings.mGlobalY = mForm->importOutputSizeComboY->itemData(index).toInt();
+    if (mForm->lockResCheckbox->isChecked())
+        mForm->importOutputSizeComboX->setCurrentIndex(
+            IndexOfSize(*mForm->importOutputSizeComboX, mSettings.mGlobalY));
 }
 
 void VorlaneSettingsDlg::MemoryBudgetChanged(int value)
@@ -177,9 +192,9 @@ void VorlaneSettingsDlg::LockRatioToggled(bool on)
         return;
     QComboBox& x = *mForm->importOutputSizeComboX;
     QComboBox& y = *mForm->importOutputSizeComboY;
-    const QString largest = QString::number(std::max(x.currentData().toInt(), y.currentData().toInt()));
-    y.setCurrentIndex(y.findText(largest));
-    x.setCurrentIndex(x.findText(largest));
+    const int largest = std::max(x.currentData().toInt(), y.currentData().toInt());
+    y.setCurrentIndex(IndexOfSize(y, largest));
+    x.setCurrentIndex(IndexOfSize(x, largest));
 }
 
 void VorlaneSettingsDlg::PlaceValueLabel(QLabel& label, const QSlider& slider, int value)

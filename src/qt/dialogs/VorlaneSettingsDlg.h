@@ -5,9 +5,10 @@
 // the record alone. Both close the dialog, which is then deleted (it is modeless and parentless, built anew
 // by each activation of its menu action, so nothing else would delete it).
 //
-// Every value the copy holds is one its controls show: a record value that no control can show (a size
-// that is not listed, a budget or core limit outside its slider's range, a core limit of 0) is shown and
-// applied as the control shows it. Main (Qt GUI) thread only.
+// Every value the copy holds is one its controls show: a default size the lists do not offer is shown as an
+// item of its own, and a budget or core limit outside its slider's range (or a core limit of 0) is shown and
+// applied as the slider shows it. "Apply" refuses a default size that a map's output size refuses, with
+// that size's message, and changes nothing. Main (Qt GUI) thread only.
 #include "settings/VorlaneSettings.h"
 
 #include <QDialog>

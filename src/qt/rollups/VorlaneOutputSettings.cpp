@@ -41,13 +41,9 @@ int Log2Of(const QComboBox& list, int index)
     return list.itemData(index).toInt();
 }
 
-// Shows a size (log2) in a list: its item, or the nearest end of the list for a size outside it.
-void ShowSize(QComboBox& list, int log2)
+void AddSize(QComboBox& list, int index, int log2)
 {
-    if (list.count() == 0)
-        return;
-    const int first = Log2Of(list, 0), last = Log2Of(list, list.count() - 1);
-    list.setCurrentIndex(std::clamp(log2, first, last) - first);
+    list.insertItem(index, QString::number(Vorlane::OutputSideOfLog2(log2)), double(log2));
 }
 } // namespace
 
@@ -57,7 +53,6 @@ VorlaneOutputSettings::VorlaneOutputSettings(QWidget* /*parent*/, Quendra::Input
 {
     Ui::OutputSettings& form = *mForm;
     form.setupUi(this);
-    connect(form.ratioCheckbox, &QCheckBox::toggled, this, &VorlaneOutputSettings::LockRatioChanged);
     connect(form.widthCombo, qOverload<int>(&QComboBox::activated), this,
             &VorlaneOutputSettings::WidthComboSelectionChanged);
     connect(form.heightCombo, qOverload<int>(&QComboBox::activated), this,
@@ -66,17 +61,19 @@ VorlaneOutputSettings::VorlaneOutputSettings(QWidget* /*parent*/, Quendra::Input
     QMetaObject::connectSlotsByName(this);
     setObjectName("OutputSettings");
 
-    const int limit = SizeLimit();
-    for (int size = 32, log2 = 5; size <= limit; size *= 2, ++log2) {
-        form.heightCombo->addItem(QString::number(size), double(log2));
-        form.widthCombo->addItem(QString::number(size), double(log2));
+    mLastLog2 = Vorlane::FloorLog2(SizeLimit());
+    for (int log2 = mFirstLog2; log2 <= mLastLog2; ++log2) {
+        AddSize(*form.heightCombo, form.heightCombo->count(), log2);
+        AddSize(*form.widthCombo, form.widthCombo->count(), log2);
     }
     DbgAssert(mParentVorlane);
     DbgAssert(mInput);
 
+    // Shows the map as it is: the box is ticked from code before it is connected, so the lock squares
+    // nothing here.
     ShowHeldSize();
     form.ratioCheckbox->setChecked(mParentVorlane && mParentVorlane->GetLockResolutionRatio());
-    RequestRender();
+    connect(form.ratioCheckbox, &QCheckBox::clicked, this, &VorlaneOutputSettings::LockRatioChanged);
     if (mInput) {
         const auto& description = mInput->getDesc().mDescription;
         const QString tip = QString::fromUtf8(description.data(), static_cast<int>(description.size()));
@@ -95,6 +92,23 @@ void VorlaneOutputSettings::RequestRender()
 {
     if (mParentVorlane)
         mParentVorlane->RenderSelectedGraph();
+}
+
+void VorlaneOutputSettings::ShowOutputSize()
+{
+    ShowHeldSize();
+}
+
+void VorlaneOutputSettings::ShowSize(QComboBox& list, int log2) const
+{
+    for (int i = list.count() - 1; i >= 0; --i)
+        if (Log2Of(list, i) < mFirstLog2 || Log2Of(list, i) > mLastLog2)
+            list.removeItem(i);
+    if (log2 < mFirstLog2)
+        AddSize(list, 0, log2);
+    else if (log2 > mLastLog2)
+        AddSize(list, list.count(), log2);
+    list.setCurrentIndex(list.findData(double(log2)));
 }
 
 void VorlaneOutputSettings::ShowHeldSize()
@@ -121,7 +135,7 @@ void VorlaneOutputSettings::SideChosen(int index, bool width)
     Quendra::InputInstanceInt2* size = SizeInput(mInput);
     if (!size)
         return;
-    // The other side keeps the size the map holds (a list may show a size near it), unless locked.
+    // The other side keeps the size the map holds, unless locked.
     const int chosen = Log2Of(*(width ? mForm->widthCombo : mForm->heightCombo), index);
     const bool locked = mForm->ratioCheckbox->isChecked();
     StoreSize(width || locked ? chosen : size->mValue[0], !width || locked ? chosen : size->mValue[1]);
@@ -148,15 +162,6 @@ void VorlaneOutputSettings::LockRatioChanged(bool on)
     // The size the map holds is squared, whatever the lists show.
     const int m = std::max(size->mValue[0], size->mValue[1]);
     StoreSize(m, m);
-    RequestRender();
-}
-
-void VorlaneOutputSettings::SetOutputSize(int width, int height)
-{
-    Vorlane::CheckOutputSize(width, height);
-    if (mForm->ratioCheckbox->isChecked())
-        width = height = std::max(width, height);
-    StoreSize(Vorlane::FloorLog2(width), Vorlane::FloorLog2(height));
     RequestRender();
 }
 

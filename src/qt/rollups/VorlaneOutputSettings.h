@@ -1,17 +1,18 @@
 #pragma once
 // The output-size rollup of a graph's "$outputsize" input: the width and the height as lists of powers of
 // two (up to 8192 with the GPU engine, 2048 otherwise), the "Lock Ratio" box that keeps both sides equal
-// (the flag lives in the map), and the "Bake Outputs" button that writes every output of the map to image
-// files in a folder and format the user chooses. While it exists the input manager sets the size through
-// it, so that its lists stay in step. The lists show the size the input holds (one outside them at their
-// nearest end), and a choice or the lock changes that size, never the one a list happens to show. Main (Qt
-// GUI) thread only.
+// while the user chooses from the lists (the flag lives in the map), and the "Bake Outputs" button that
+// writes every output of the map to image files in a folder and format the user chooses. The lists always
+// show the size the input holds, one outside them as an item of its own; only the user's choices and the
+// user's tick of the lock change that size. Building, showing or dropping the rollup changes no value and
+// starts no render. Main (Qt GUI) thread only.
 #include "inputs/OutputSizeControl.h"
 
 #include <hostsdk/qt/QMaxParamBlockWidget.h>
 
 #include <memory>
 
+class QComboBox;
 class VorlaneTexMap;
 namespace Quendra {
 class InputInstanceBase;
@@ -34,9 +35,7 @@ public:
     void UpdateUI(const TimeValue) override {}
     void UpdateParameterUI(const TimeValue, const ParamID, const int) override {}
 
-    // Sizes in pixels; MAXException, with nothing changed, for a size the engines do not render. A size
-    // outside the lists is stored all the same and shown at the nearest end of each list.
-    void SetOutputSize(int width, int height) override;
+    void ShowOutputSize() override;
     void RequestRender();
 
 protected slots:
@@ -52,8 +51,13 @@ private:
     void StoreSize(int widthLog2, int heightLog2);
     // The lists show the size the input holds.
     void ShowHeldSize();
+    // Shows a size (log2) in a list: its item, or one of its own, which goes when the list shows another.
+    void ShowSize(QComboBox& list, int log2) const;
 
     std::unique_ptr<Ui::OutputSettings> mForm;
     Quendra::InputInstanceBase* mInput;
     VorlaneTexMap* mParentVorlane;
+    // The lists' own items: 32 up to the engine's limit, as log2.
+    int mFirstLog2 = 5;
+    int mLastLog2 = 5;
 };

@@ -1,6 +1,7 @@
 // The input manager: the dynamic block built from the selected graph's inputs, values set by identifier,
 // through the block and from host values of every kind, and the output size.
 #include "map_fixture.h"
+#include "output_size_refusals.h"
 #include "value_texts.h"
 
 #include "inputs/iInputController.h"
@@ -241,10 +242,8 @@ TEST_F(VorlaneInputTest, AValueByIdentifierGoesToTheWidgetShowingTheInputOrIntoT
 // refused with the side's message, width first, and the size stays.
 TEST_F(VorlaneInputTest, TheOutputSizeHoldsOnlySizesTheEnginesRender)
 {
-    const std::wstring width =
-        L"Invalid width value passed to ouputsize property - Values must be a power of two.";
-    const std::wstring height =
-        L"Invalid height value passed to ouputsize property - Values must be a power of two.";
+    const std::wstring& width = kWidthRefused;
+    const std::wstring& height = kHeightRefused;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     VorlaneTexMap* map = Loaded("brick_wall");
     VorlaneInput& input = map->GetVorlaneInput();

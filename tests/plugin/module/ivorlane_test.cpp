@@ -1,4 +1,5 @@
 #include "host_process.h"
+#include "output_size_refusals.h"
 #include "plugin_fixture.h"
 
 #include <climits>
@@ -49,15 +50,18 @@ TEST_P(IVorlaneTest, IsACoreInterfaceWithThreeFunctions)
     EXPECT_EQ(Call(iface, 3, {}, result), FPS_NO_SUCH_FUNCTION);
 }
 
-TEST_P(IVorlaneTest, GlobalSizeMustBeAPositivePowerOfTwo)
+// A default size takes what a map's output size takes, a power of two from 1 to 8192, and is refused with
+// the output size's message otherwise, the setting keeping its value.
+TEST_P(IVorlaneTest, GlobalSizeTakesWhatAMapsOutputSizeTakes)
 {
     ASSERT_TRUE(mPlugin->Initialize());
     FPInterfaceDesc* iface = IVorlane();
     FPValue result;
-    for (int value : {0, 3, -4, -1, INT_MIN, 1000}) {
+    EXPECT_EQ(Call(iface, 0, {8192}, result), FPS_OK);
+    EXPECT_EQ(Call(iface, 1, {1}, result), FPS_OK);
+    for (int value : {0, 3, -4, -1, INT_MIN, 1000, 16384, 1 << 30}) {
         for (FunctionID fid : {0, 1}) {
-            const std::wstring expected = std::wstring(L"Invalid value passed to IVorlane.SetGlobal") +
-                                          (fid == 0 ? L"X" : L"Y") + L" - Value must be a power of two.";
+            const std::wstring& expected = fid == 0 ? kWidthRefused : kHeightRefused;
             try {
                 Call(iface, fid, {value}, result);
                 ADD_FAILURE() << "accepted " << value;
@@ -67,10 +71,8 @@ TEST_P(IVorlaneTest, GlobalSizeMustBeAPositivePowerOfTwo)
             }
         }
     }
-    EXPECT_EQ(Call(iface, 0, {4096}, result), FPS_OK);
-    EXPECT_EQ(Call(iface, 1, {1}, result), FPS_OK);
     ASSERT_TRUE(mPlugin->Shutdown());
-    EXPECT_EQ(IniValue(L"GlobalX"), L"4096"); // kept in memory, written at shutdown
+    EXPECT_EQ(IniValue(L"GlobalX"), L"8192"); // kept in memory, written at shutdown
     EXPECT_EQ(IniValue(L"GlobalY"), L"1");
 }
 

@@ -57,6 +57,7 @@ struct IniCase
     const char* keys;
     const wchar_t* engineLibrary;
     std::vector<std::pair<const wchar_t*, std::wstring>> written;
+    std::size_t reports = 0; // what the plug-in reports of the file
 };
 
 void PrintTo(const IniCase& c, std::ostream* os)
@@ -83,10 +84,15 @@ const IniCase kIniCases[] = {
       {L"GlobalX", L"512"},
       {L"GlobalY", L"512"},
       {L"LockResolution", L"1"}}},
-    {"SizesAreNotChecked",
-     "GlobalX=1000\r\nGlobalY=3\r\n",
+    {"SizesAMapTakesAreKept",
+     "GlobalX=1\r\nGlobalY=8192\r\n",
      kGpuEngine,
-     {{L"GlobalX", L"1000"}, {L"GlobalY", L"3"}}},
+     {{L"GlobalX", L"1"}, {L"GlobalY", L"8192"}}},
+    {"SizesAMapRefusesAreNotUsed",
+     "GlobalX=16384\r\nGlobalY=3\r\n",
+     kGpuEngine,
+     {{L"GlobalX", L"512"}, {L"GlobalY", L"512"}},
+     2},
     {"NegativeNumbersReadUnsigned", "Memory=-1\r\n", kGpuEngine, {{L"Memory", L"4294967295"}}},
     {"LockOff", "LockResolution=0\r\n", kGpuEngine, {{L"LockResolution", L"0"}}},
     {"LockAnyNonZeroIsOn", "LockResolution=7\r\n", kGpuEngine, {{L"LockResolution", L"1"}}},
@@ -106,7 +112,9 @@ TEST_P(IniTest, SettingsComeFromTheIniFileAndGoBack)
     WriteFile(ini, std::string("[Vorlane Renderer Settings]\r\n") + c.keys);
     LoadedPlugin plugin(PLUGIN_2019_PATH);
     const EngineLoads before;
+    HostCore::TakeAssertionReports();
     ASSERT_TRUE(plugin.Initialize());
+    EXPECT_EQ(HostCore::TakeAssertionReports().size(), c.reports);
     EXPECT_TRUE(before.Loaded(c.engineLibrary));
     ASSERT_TRUE(plugin.Shutdown());
     for (const auto& [key, value] : c.written) {

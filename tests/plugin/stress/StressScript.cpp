@@ -331,8 +331,6 @@ void StressScript::TogglePanel()
     MapState& state = mMaps[map];
     Emit((state.panelOpen ? "panel-close " : "panel ") + map);
     state.panelOpen = !state.panelOpen;
-    if (state.panelOpen)
-        state.values.erase("outputsize"); // the size lock may square it
 }
 
 void StressScript::SwitchGraph()
@@ -463,12 +461,7 @@ void StressScript::OutputSize()
     const std::string key = map + " 2.outputsize",
                       size = std::to_string(width) + "," + std::to_string(height);
     Emit("set " + key + " " + size);
-    const int ordinal = mEchoes[key]++;
-    MapState& state = mMaps[map];
-    if (state.panelOpen)
-        state.values.erase("outputsize"); // the size rollup's lock may square the size
-    else
-        state.values["outputsize"] = Expected{std::string(), key, ordinal};
+    mMaps[map].values["outputsize"] = Expected{std::string(), key, mEchoes[key]++};
 }
 
 // A preset's values applied to the map: a preset holds no maps, so each image input keeps what it holds.
@@ -516,8 +509,6 @@ void StressScript::Presets()
             ApplyValues(state, it->second.values);
         else
             state.values.clear();
-        // The panel's size lock may square the preset's size.
-        state.values.erase("outputsize");
         return;
     }
     if (what == 2 && state.presets.count(state.selectedPreset)) {

@@ -55,8 +55,8 @@ TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
 } // namespace
 
 namespace {
-// The lock of the output size ratio squares the size when the panel opens (32 x 256 becomes 256 x 256):
-// the parameter reads the size the map renders at, with the panel open and after a scene reload.
+// Opening the panel leaves the size as it is, the ratio lock on (32 x 256 stays 32 x 256): the parameter
+// reads the size the map renders at, with the panel open and after a scene reload.
 TEST(TexMapScript, TheOutputSizeParameterReadsTheSizeTheMapRendersAt)
 {
     TempFolder host;
@@ -74,11 +74,10 @@ TEST(TexMapScript, TheOutputSizeParameterReadsTheSizeTheMapRendersAt)
     SCOPED_TRACE(run.out + run.err);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(LinesHolding(run.out, "m 2.outputsize = "),
-              (std::vector<std::string>{"m 2.outputsize = 32,256", "m 2.outputsize = 32,256",
-                                        "m 2.outputsize = 256,256", "m 2.outputsize = 256,256"}));
+              std::vector<std::string>(4, "m 2.outputsize = 32,256"));
     EXPECT_EQ(LinesHolding(run.out, "getInputVec2 = "),
-              std::vector<std::string>{"m.IVorlaneTexMap.getInputVec2 = 8,8"});
-    EXPECT_EQ(LinesHolding(run.out, "bitmap=256x256").size(), 5u);
+              std::vector<std::string>{"m.IVorlaneTexMap.getInputVec2 = 5,8"});
+    EXPECT_EQ(LinesHolding(run.out, "bitmap=32x256").size(), 5u);
 }
 } // namespace
 

@@ -222,8 +222,43 @@ TEST_F(TexMapTest, ResetInputsRestoresDefaultsAndTheSettingsOutputSize)
     Settle();
 }
 
-// The settings' default size in pixels may be anything the ini file holds: it never reaches a logarithm or
-// a shift unguarded, nor a bitmap of an absurd size.
+// A default size in the ini file that a map's output size would refuse is not used: new maps take 512 and
+// the report says why. One a map takes is kept, the smallest and the largest too.
+TEST_F(TexMapTest, ADefaultSizeInTheIniFileThatAMapRefusesGivesNewMaps512)
+{
+    const std::string refused = "\" is not a power of two from 1 to 8192: new maps take 512";
+    struct Case
+    {
+        const char* keys;
+        int log2x, log2y;
+        std::vector<std::string> reports; // each begins with the key and value, and ends with refused
+    };
+    const Case cases[] = {
+        {"GlobalX=16384\r\nGlobalY=64\r\n", 9, 6, {"GlobalX=16384"}},
+        {"GlobalX=1\r\nGlobalY=8192\r\n", 0, 13, {}},
+        {"GlobalX=1000\r\nGlobalY=-1\r\n", 9, 9, {"GlobalX=1000", "GlobalY=-1"}},
+        {"GlobalX=0\r\nGlobalY=3\r\n", 9, 9, {"GlobalX=0", "GlobalY=3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Vorlane::VorlaneSettingsManager::Destroy(); // the next use reads the file
+        WriteFile(mHost.File("plugcfg/Vorlane2.ini"),
+                  std::string("[Vorlane Renderer Settings]\r\n") + c.keys);
+        VorlaneTexMap* map = NewMap();
+        const std::vector<std::string> reports = TakeReports();
+        ASSERT_EQ(reports.size(), c.reports.size());
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            EXPECT_EQ(reports[i].rfind(c.reports[i] + " in \"", 0), 0u) << reports[i];
+            EXPECT_EQ(reports[i].substr(reports[i].size() - refused.size()), refused) << reports[i];
+        }
+        SetPackagePath(map, SamplePath("brick_wall"));
+        EXPECT_EQ(OutputSize(map), (Quendra::Math::Vector2<int>{{c.log2x, c.log2y}}));
+        DeleteMap();
+    }
+}
+
+// The settings record's default size in pixels, whatever code puts there, never reaches a logarithm or a
+// shift unguarded, nor a bitmap of an absurd size.
 TEST_F(TexMapTest, DefaultOutputSizesOfAnyValueAreHeldToWhatTheEnginesRender)
 {
     struct Case
