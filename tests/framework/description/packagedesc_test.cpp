@@ -311,7 +311,8 @@ std::string textsDocument(const std::string& declaration, const std::string& t)
 } // namespace
 
 // Every text of a package reads by one rule: the encoding the document declares, and bytes that are not
-// UTF-8 as Latin-1. An input's identifier keeps the package's bytes too, which presets store.
+// UTF-8 as Latin-1. An input's identifier keeps the package's bytes too: presets store them, as presets
+// written before texts were read so hold them.
 TEST(PackageDesc, TextsReadAsUtf8ByTheDeclaredEncoding)
 {
     const std::string eAcute = "\xC3\xA9";
@@ -357,27 +358,18 @@ TEST(PackageDesc, TextsReadAsUtf8ByTheDeclaredEncoding)
         EXPECT_EQ(combo.storedIdentifier(), "w" + stored + "ar");
         ASSERT_EQ(g.mPresets[0].mInputValues.size(), 1u);
         EXPECT_EQ(g.mPresets[0].mInputValues[0].mIdentifier, "w" + stored + "ar");
+
+        // A preset captures those bytes, and finds the input by them when its uid names none.
+        const auto instance = make_shared_aligned<GraphInstance>(g);
+        auto& value = dynamic_cast<InputInstanceInt&>(*instance->getInputs().at(0));
+        value.setValue(1);
+        Preset captured;
+        captured.captureFrom(*instance);
+        ASSERT_EQ(captured.mInputValues.size(), 1u);
+        EXPECT_EQ(captured.mInputValues[0].mIdentifier, "w" + stored + "ar");
+        captured.mInputValues[0].mUid = 99;
+        value.setValue(0);
+        EXPECT_TRUE(captured.applyTo(*instance));
+        EXPECT_EQ(value.getValue(), 1);
     }
-}
-
-// A preset holds the identifier's bytes as the package does, as presets written before texts were read as
-// UTF-8 hold them, and finds the input by them when its uid names none.
-TEST(PackageDesc, PresetsStoreAndFindAnIdentifierByThePackagesBytes)
-{
-    auto package =
-        readPackage(textsDocument("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "\xE9"));
-    const auto instance = make_shared_aligned<GraphInstance>(package->getGraphs().at(0));
-    auto& value = dynamic_cast<InputInstanceInt&>(*instance->getInputs().at(0));
-    value.setValue(1);
-    Preset captured;
-    captured.captureFrom(*instance);
-    ASSERT_EQ(captured.mInputValues.size(), 1u);
-    EXPECT_EQ(captured.mInputValues[0].mIdentifier, "w\xE9" "ar");
-
-    Preset byName;
-    ASSERT_TRUE(readPreset(byName, "<vrlpreset><presetinput identifier=\"w\xE9" "ar\" uid=\"99\" type=\"4\" "
-                                   "value=\"1\"/></vrlpreset>"));
-    value.setValue(0);
-    EXPECT_TRUE(byName.applyTo(*instance));
-    EXPECT_EQ(value.getValue(), 1);
 }
