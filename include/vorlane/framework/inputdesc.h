@@ -21,7 +21,7 @@ class InputInstanceBase;
 
 struct InputDescBase
 {
-    string mIdentifier;     // the engine's name of the input, as UTF-8 like every text
+    string mIdentifier; // the engine's name of the input, as UTF-8 like every text
     // The identifier's bytes as the package holds them, when they differ from
     // mIdentifier (a package in ISO-8859-1): presets and scenes store these.
     string mStoredIdentifier;

@@ -295,13 +295,20 @@ namespace {
 // A graph whose texts all hold the same text beyond ASCII, given as bytes in the document's encoding.
 std::string textsDocument(const std::string& declaration, const std::string& t)
 {
-    const std::string inputs =
-        "<input identifier=\"w" + t + "ar\" uid=\"1\" type=\"4\" default=\"0\" alteroutputs=\"1\">"
-        "<inputgui label=\"L" + t + "\" group=\"g" + t + "\" description=\"D" + t + "\" widget=\"combobox\">"
-        "<guicombobox><guicomboboxitem text=\"C" + t + "\" value=\"0\"/></guicombobox></inputgui></input>"
-        "<input identifier=\"s\" uid=\"2\" type=\"6\" default=\"S" + t + "\" alteroutputs=\"1\"/>";
-    const std::string groups = "<guigroups><guigroup identifier=\"g" + t + "\" label=\"G" + t + "\"/></guigroups>";
-    const std::string presets = "<vrlpresets><vrlpreset label=\"P" + t + "\">"
+    const std::string inputs = "<input identifier=\"w" + t +
+                               "ar\" uid=\"1\" type=\"4\" default=\"0\" alteroutputs=\"1\">"
+                               "<inputgui label=\"L" +
+                               t + "\" group=\"g" + t + "\" description=\"D" + t +
+                               "\" widget=\"combobox\">"
+                               "<guicombobox><guicomboboxitem text=\"C" +
+                               t +
+                               "\" value=\"0\"/></guicombobox></inputgui></input>"
+                               "<input identifier=\"s\" uid=\"2\" type=\"6\" default=\"S" +
+                               t + "\" alteroutputs=\"1\"/>";
+    const std::string groups =
+        "<guigroups><guigroup identifier=\"g" + t + "\" label=\"G" + t + "\"/></guigroups>";
+    const std::string presets = "<vrlpresets><vrlpreset label=\"P" + t +
+                                "\">"
                                 "<presetinput uid=\"1\" value=\"1\"/></vrlpreset></vrlpresets>";
     return declaration +
            description(graph(output(1, "<outputgui label=\"O" + t + "\"/>"), inputs,

@@ -266,7 +266,8 @@ TEST_F(PresetsTest, AnEmptiedTextIsKeptByThePresetAndItsFile)
     IParamBlock2* block = mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
     const ParamID serial = mInput->GetParamIdForInput(mMap->GetInputByIdentifier("serial"));
     auto text = [&] {
-        const auto* input = dynamic_cast<const Quendra::InputInstanceString*>(mMap->GetInputByIdentifier("serial"));
+        const auto* input =
+            dynamic_cast<const Quendra::InputInstanceString*>(mMap->GetInputByIdentifier("serial"));
         return input ? input->getString() : "(none)";
     };
 

@@ -95,15 +95,17 @@ TEST(TextsScript, APackageInLatin1IsReachedByTheNamesItShows)
     TempFolder host;
     const std::string scene = host.File("s.scene"), preset = host.File("p.vrlprs");
     const std::string package = VORLANE_TEST_PACKAGES_DIR "/texts_latin1.vrlar";
-    const std::string wear = "w\xC3\xA9" "ar", graph = "T\xC3\xB4le peinte";
-    const HostRun run = RunCommands(
-        host.Path(),
-        {"create Vorlane2 t", "set t params.VorlaneFilePath " + package, "params t", "set t 2." + wear + " 0.9",
-         "call t.IVorlaneTexMap.getInputFloat " + wear, "call t.IVorlaneTexMap.setInputFloat 0.8 " + wear,
-         "get t 2." + wear, "call t.IVorlaneTexMap.getCurrentGraphName", "panel t", "controls t",
-         "panel-widgets t", "call t.IVorlaneTexMap.CreatePreset Mine",
-         "call t.IVorlaneTexMap.ExprtPreset \"" + preset + "\"", "save " + scene, "load " + scene,
-         "get t 2." + wear});
+    const std::string wear = "w\xC3\xA9"
+                             "ar",
+                      graph = "T\xC3\xB4le peinte";
+    const HostRun run =
+        RunCommands(host.Path(), {"create Vorlane2 t", "set t params.VorlaneFilePath " + package, "params t",
+                                  "set t 2." + wear + " 0.9", "call t.IVorlaneTexMap.getInputFloat " + wear,
+                                  "call t.IVorlaneTexMap.setInputFloat 0.8 " + wear, "get t 2." + wear,
+                                  "call t.IVorlaneTexMap.getCurrentGraphName", "panel t", "controls t",
+                                  "panel-widgets t", "call t.IVorlaneTexMap.CreatePreset Mine",
+                                  "call t.IVorlaneTexMap.ExprtPreset \"" + preset + "\"", "save " + scene,
+                                  "load " + scene, "get t 2." + wear});
     SCOPED_TRACE(run.out + run.err);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(LinesHolding(run.out, "  0 w"),
@@ -124,7 +126,8 @@ TEST(TextsScript, APackageInLatin1IsReachedByTheNamesItShows)
               std::vector<std::string>{"  comboBox QComboBox Carr\xC3\xA9"});
     EXPECT_EQ(LinesHolding(run.out, "lineEdit QTextEdit"),
               std::vector<std::string>{"  lineEdit QTextEdit M\xC3\xBCller"});
-    const std::string stored = "<presetinput identifier=\"w\xE9" "ar\" uid=\"201\" type=\"0\" value=\"0.8\" />";
+    const std::string stored = "<presetinput identifier=\"w\xE9"
+                               "ar\" uid=\"201\" type=\"0\" value=\"0.8\" />";
     EXPECT_NE(ReadFile(preset).find(stored), std::string::npos) << ReadFile(preset);
     EXPECT_NE(ReadFile(scene).find(stored), std::string::npos);
 }

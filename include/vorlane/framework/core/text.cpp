@@ -13,7 +13,10 @@ bool isUtf8(std::string_view bytes)
             ++i;
             continue;
         }
-        const std::size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = (lead >> 5) == 0x6    ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || i + length > bytes.size())
             return false;
         std::uint32_t code = lead & (0x7F >> length);
@@ -40,7 +43,8 @@ TextEncoding textEncodingNamed(std::string_view name)
             continue;
         bool same = true;
         for (std::size_t i = 0; same && i < name.size(); ++i) {
-            const char c = name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+            const char c =
+                name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
             same = c == known[i];
         }
         if (same)

@@ -165,10 +165,13 @@ TextEncoding declaredEncoding(const TiXmlDocument& document)
 // reader keeps them too, for presets and scenes. Nesting is bounded by the XML guard.
 void decodeAttributes(TiXmlElement& parent, TextEncoding encoding)
 {
-    for (TiXmlElement* element = parent.FirstChildElement(); element; element = element->NextSiblingElement()) {
+    for (TiXmlElement* element = parent.FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
         const bool input = element->ValueStr() == "input";
-        for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
-            if ((input && attribute->NameTStr() == "identifier") || holdsUtf8(attribute->ValueStr(), encoding))
+        for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+             attribute = attribute->Next()) {
+            if ((input && attribute->NameTStr() == "identifier") ||
+                holdsUtf8(attribute->ValueStr(), encoding))
                 continue;
             attribute->SetValue(utf8Text<std::string>(attribute->ValueStr(), encoding));
         }
