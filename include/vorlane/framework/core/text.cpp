@@ -1,6 +1,8 @@
 #include <vorlane/framework/text.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 namespace Quendra {
 
@@ -8,6 +10,15 @@ bool isUtf8(std::string_view bytes)
 {
     std::size_t i = 0;
     while (i < bytes.size()) {
+        // Runs of ASCII, most of a description, eight bytes at a time.
+        std::uint64_t word;
+        if (i + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
             ++i;

@@ -197,7 +197,10 @@ bool PackageDesc::parseDescription()
     if (!root || !root->Attribute("asmuid"))
         return false;
     mTextEncoding = declaredEncoding(document);
-    decodeAttributes(*root, mTextEncoding);
+    // Most descriptions hold UTF-8 throughout and no character reference, which TinyXML may read as one
+    // byte: then every text is UTF-8 already.
+    if (!holdsUtf8(mDescriptionXml, mTextEncoding) || mDescriptionXml.find("&#") != string::npos)
+        decodeAttributes(*root, mTextEncoding);
     readUIntAttribute(mAsmUid, *root, "asmuid");
     const TiXmlElement* graphs = root->FirstChildElement("graphs");
     if (!graphs)

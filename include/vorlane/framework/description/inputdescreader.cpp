@@ -161,12 +161,9 @@ unique_aligned_ptr<InputDescBase> Details::readInputDesc(const TiXmlElement& ele
     input->mType = InputType(type);
     readText(values[Identifier], input->mIdentifier);
     // The package's other texts are UTF-8 already (PackageDesc::parseDescription).
-    if (graph.mPackage) {
-        string decoded = graph.mPackage->decodeText(input->mIdentifier);
-        if (decoded != input->mIdentifier) {
-            input->mStoredIdentifier = std::move(input->mIdentifier);
-            input->mIdentifier = std::move(decoded);
-        }
+    if (graph.mPackage && !holdsUtf8(input->mIdentifier, graph.mPackage->getTextEncoding())) {
+        input->mStoredIdentifier = std::move(input->mIdentifier);
+        input->mIdentifier = graph.mPackage->decodeText(input->mStoredIdentifier);
     }
     input->mIsSystem = !input->mIdentifier.empty() && input->mIdentifier[0] == '$';
     input->mUid = parseUInt(textOf(values[Uid]));
