@@ -1,5 +1,7 @@
 #include "module/VorlaneText.h"
 
+#include <vorlane/framework/text.h>
+
 #include <cstdint>
 
 std::wstring DecodeUtf8(std::string_view bytes)
@@ -80,12 +82,5 @@ std::string EncodeUtf8(std::wstring_view text)
 
 std::wstring DecodeUtf8OrLatin1(std::string_view bytes)
 {
-    std::wstring decoded = DecodeUtf8(bytes);
-    if (EncodeUtf8(decoded) == bytes)
-        return decoded;
-    std::wstring latin1;
-    latin1.reserve(bytes.size());
-    for (const char byte : bytes)
-        latin1 += static_cast<wchar_t>(static_cast<unsigned char>(byte));
-    return latin1;
+    return DecodeUtf8(Quendra::utf8Text<std::string>(bytes));
 }

@@ -16,5 +16,6 @@ std::wstring DecodeUtf8(std::string_view bytes);
 std::string EncodeUtf8(std::wstring_view text);
 
 // Text a stored file holds: UTF-8, as it is written now; bytes that are not UTF-8 come from files written
-// with one byte per character (up to U+00FF), and each is that character.
+// with one byte per character (up to U+00FF), and each is that character. Packages read by the same rule
+// (Quendra::utf8Text).
 std::wstring DecodeUtf8OrLatin1(std::string_view bytes);

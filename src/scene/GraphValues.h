@@ -7,7 +7,6 @@ class GraphInstance;
 }
 
 namespace Vorlane {
-// The instance's values as a preset (empty without an instance). A preset leaves out a string input emptied
-// by the user, which applying it would take back to its default: here it is kept as an empty value.
+// The instance's values as a preset captures them (empty without an instance).
 Quendra::Preset CaptureGraphValues(const Quendra::GraphInstance* instance);
 } // namespace Vorlane

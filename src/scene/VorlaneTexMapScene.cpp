@@ -288,20 +288,8 @@ bool IsKnownChunk(USHORT id)
 Quendra::Preset Vorlane::CaptureGraphValues(const Quendra::GraphInstance* instance)
 {
     Quendra::Preset values;
-    if (!instance)
-        return values;
-    values.captureFrom(*instance);
-    for (const auto& value : instance->getInputs()) {
-        const Quendra::InputDescBase& desc = value->getDesc();
-        if (desc.isString() && value->differsFromDefault() &&
-            static_cast<const Quendra::InputInstanceString&>(*value).getString().empty()) {
-            Quendra::Preset::InputValue empty;
-            empty.mUid = desc.mUid;
-            empty.mIdentifier = desc.mIdentifier;
-            empty.mType = desc.mType;
-            values.mInputValues.push_back(empty);
-        }
-    }
+    if (instance)
+        values.captureFrom(*instance);
     return values;
 }
 

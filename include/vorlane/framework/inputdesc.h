@@ -21,7 +21,10 @@ class InputInstanceBase;
 
 struct InputDescBase
 {
-    string mIdentifier;     // the engine's name of the input
+    string mIdentifier; // the engine's name of the input, as UTF-8 like every text
+    // The identifier's bytes as the package holds them, when they differ from
+    // mIdentifier (a package in ISO-8859-1): presets and scenes store these.
+    string mStoredIdentifier;
     std::uint32_t mUid = 0; // unique within the graph
     InputType mType = InputType_Float;
     string mLabel;                         // the identifier when there is no GUI element
@@ -35,6 +38,10 @@ struct InputDescBase
     string mGuiElementText; // the whole "inputgui" element, compact
 
     virtual ~InputDescBase() = default;
+    const string& storedIdentifier() const
+    {
+        return mStoredIdentifier.empty() ? mIdentifier : mStoredIdentifier;
+    }
     virtual bool isNumerical() const { return false; }
     virtual bool isImage() const { return false; }
     virtual bool isString() const { return false; }

@@ -12,10 +12,12 @@
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/pixelformat.h>
+#include <vorlane/framework/text.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace Quendra {
 
@@ -54,6 +56,12 @@ public:
     std::uint32_t getAsmUid() const { return mAsmUid; }
     const Graphs& getGraphs() const { return mGraphs; }
     const string& getDescriptionXml() const { return mDescriptionXml; }
+    // The encoding the description declares. Every text of the graph descriptions
+    // has been read into UTF-8 by it, except each input's stored identifier.
+    TextEncoding getTextEncoding() const { return mTextEncoding; }
+    // Bytes as the package holds them (a stored identifier) as the UTF-8 text the
+    // graph descriptions hold.
+    string decodeText(std::string_view bytes) const { return utf8Text(bytes, mTextEncoding); }
     std::shared_ptr<Details::LinkData> getLinkData() const { return mLinkData; }
     // The assembly bytes to store beside the description, or null.
     const string* getAssemblyData() const;
@@ -69,6 +77,7 @@ private:
     std::uint32_t mAsmUid = 0;
     Graphs mGraphs;
     string mDescriptionXml;
+    TextEncoding mTextEncoding = TextEncoding_Utf8;
     std::shared_ptr<Details::LinkData> mLinkData;
     std::uint64_t mLiveInstanceCount = 0;
 };

@@ -44,12 +44,12 @@ struct Preset
     vector<InputValue> mInputValues;
 
     // Sets the package URL to the graph's and appends every input that differs from
-    // its default and has a text (image inputs through the current GlobalCallbacks).
+    // its default, by its stored identifier: a string input whatever its text, an
+    // image input when it has a path (through the current GlobalCallbacks).
     void captureFrom(const GraphInstance& instance);
     // Sets the instance's inputs from the values, found by uid or else by identifier
-    // and of the same type; true when at least one input was set, even by a text
-    // that did not parse. Image inputs are loaded through the current GlobalCallbacks
-    // and never reset.
+    // (read by the package's encoding) and of the same type; true when at least one input was set, even by a
+    // text that did not parse. Image inputs are loaded through the current GlobalCallbacks and never reset.
     bool applyTo(GraphInstance& instance, ApplyMode mode = ApplyMode_Reset) const;
 };
 

@@ -4,6 +4,8 @@
 #include <vorlane/framework/engine/linkdata.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputdesc.h>
+#include <vorlane/framework/inputinstance.h>
+#include <vorlane/framework/preset.h>
 
 #include <gtest/gtest.h>
 
@@ -286,4 +288,95 @@ TEST(PackageDesc, DeeplyNestedDescriptionsAreRefusedWithoutExhaustingTheStack)
     for (int i = 0; i < 200; ++i)
         nested = "<n>" + nested + "</n>";
     EXPECT_TRUE(readPackage(description(graph(output(1), "", "label=\"g\"", nested)))->isValid());
+}
+
+namespace {
+
+// A graph whose texts all hold the same text beyond ASCII, given as bytes in the document's encoding.
+std::string textsDocument(const std::string& declaration, const std::string& t)
+{
+    const std::string inputs = "<input identifier=\"w" + t +
+                               "ar\" uid=\"1\" type=\"4\" default=\"0\" alteroutputs=\"1\">"
+                               "<inputgui label=\"L" +
+                               t + "\" group=\"g" + t + "\" description=\"D" + t +
+                               "\" widget=\"combobox\">"
+                               "<guicombobox><guicomboboxitem text=\"C" +
+                               t +
+                               "\" value=\"0\"/></guicombobox></inputgui></input>"
+                               "<input identifier=\"s\" uid=\"2\" type=\"6\" default=\"S" +
+                               t + "\" alteroutputs=\"1\"/>";
+    const std::string groups =
+        "<guigroups><guigroup identifier=\"g" + t + "\" label=\"G" + t + "\"/></guigroups>";
+    const std::string presets = "<vrlpresets><vrlpreset label=\"P" + t +
+                                "\">"
+                                "<presetinput uid=\"1\" value=\"1\"/></vrlpreset></vrlpresets>";
+    return declaration +
+           description(graph(output(1, "<outputgui label=\"O" + t + "\"/>"), inputs,
+                             "label=\"M" + t + "tal\" description=\"T" + t + "\"", groups + presets));
+}
+
+} // namespace
+
+// Every text of a package reads by one rule: the encoding the document declares, and bytes that are not
+// UTF-8 as Latin-1. An input's identifier keeps the package's bytes too: presets store them, as presets
+// written before texts were read so hold them.
+TEST(PackageDesc, TextsReadAsUtf8ByTheDeclaredEncoding)
+{
+    const std::string eAcute = "\xC3\xA9";
+    const struct
+    {
+        const char* what;
+        std::string declaration;
+        std::string bytes; // of the text in the document
+        std::string text;  // as UTF-8
+    } cases[] = {
+        {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "\xE9", eAcute},
+        {"latin1 in another case", "<?xml version=\"1.0\" encoding=\"Latin1\"?>", "\xE9", eAcute},
+        {"ISO-8859-1 bytes that would be UTF-8", "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>", eAcute,
+         "\xC3\x83\xC2\xA9"},
+        {"a Latin-1 reference", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "&#xE9;", eAcute},
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", eAcute, eAcute},
+        {"no declaration", "", eAcute, eAcute},
+        {"no declaration, bytes that are not UTF-8", "", "\xE9", eAcute},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto package = readPackage(textsDocument(c.declaration, c.bytes));
+        ASSERT_TRUE(package->isValid());
+        const GraphDesc& g = package->getGraphs().at(0);
+        const string t(c.text.begin(), c.text.end());
+        EXPECT_EQ(g.mLabel, "M" + t + "tal");
+        EXPECT_EQ(g.mDescription, "T" + t);
+        EXPECT_EQ(g.mOutputs.at(0).mLabel, "O" + t);
+        ASSERT_EQ(g.mInputs.size(), 2u);
+        const auto& combo = dynamic_cast<const InputDescInt&>(*g.mInputs[0]);
+        EXPECT_EQ(combo.mIdentifier, "w" + t + "ar");
+        EXPECT_EQ(combo.mLabel, "L" + t);
+        EXPECT_EQ(combo.mGroup, "G" + t);
+        EXPECT_EQ(combo.mDescription, "D" + t);
+        ASSERT_EQ(combo.mComboBoxItems.size(), 1u);
+        EXPECT_EQ(combo.mComboBoxItems[0].mText, "C" + t);
+        EXPECT_EQ(dynamic_cast<const InputDescString&>(*g.mInputs[1]).mDefaultValue, "S" + t);
+        EXPECT_EQ(g.inputIndexOf(std::string("w") + c.text + "ar"), 0u);
+        ASSERT_EQ(g.mPresets.size(), 1u);
+        EXPECT_EQ(g.mPresets[0].mLabel, "P" + t);
+        // Stored as the package holds it: what TinyXML reads from the document, a reference resolved.
+        const string stored = c.bytes == "&#xE9;" ? string("\xE9") : string(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(combo.storedIdentifier(), "w" + stored + "ar");
+        ASSERT_EQ(g.mPresets[0].mInputValues.size(), 1u);
+        EXPECT_EQ(g.mPresets[0].mInputValues[0].mIdentifier, "w" + stored + "ar");
+
+        // A preset captures those bytes, and finds the input by them when its uid names none.
+        const auto instance = make_shared_aligned<GraphInstance>(g);
+        auto& value = dynamic_cast<InputInstanceInt&>(*instance->getInputs().at(0));
+        value.setValue(1);
+        Preset captured;
+        captured.captureFrom(*instance);
+        ASSERT_EQ(captured.mInputValues.size(), 1u);
+        EXPECT_EQ(captured.mInputValues[0].mIdentifier, "w" + stored + "ar");
+        captured.mInputValues[0].mUid = 99;
+        value.setValue(0);
+        EXPECT_TRUE(captured.applyTo(*instance));
+        EXPECT_EQ(value.getValue(), 1);
+    }
 }

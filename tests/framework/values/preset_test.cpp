@@ -140,19 +140,34 @@ TEST_F(GraphPresets, CaptureRecordsOnlyInputsAwayFromTheirDefaultsInGraphOrder)
                                    }));
 }
 
-TEST_F(GraphPresets, CaptureSkipsEmptyTextsAndTakesImagePathsFromTheCallbacks)
+// An emptied text differs from its default like any other: left out, applying the preset would take it back
+// to its default. An image is kept only by its path.
+TEST_F(GraphPresets, CaptureKeepsAnEmptyTextAndTakesImagePathsFromTheCallbacks)
 {
     ImageFiles files;
     value<InputInstanceString>("s").setString("");
     value<InputInstanceImage>("img").setImage(files.add("maps/grime.png"));
     Preset preset;
     preset.captureFrom(*mInstance);
-    EXPECT_EQ(preset.mInputValues, (PresetValues{{9, "img", InputType_Image, "maps/grime.png"}}));
+    EXPECT_EQ(preset.mInputValues,
+              (PresetValues{{9, "img", InputType_Image, "maps/grime.png"}, {10, "s", InputType_String, ""}}));
+
+    std::ostringstream written;
+    writePreset(written, preset);
+    EXPECT_NE(written.str().find("<presetinput identifier=\"s\" uid=\"10\" type=\"6\" value=\"\" />"),
+              std::string::npos);
+    Preset read;
+    ASSERT_TRUE(readPreset(read, written.str().c_str()));
+    EXPECT_EQ(read.mInputValues, preset.mInputValues);
+    const auto other = makeInstance();
+    value<InputInstanceString>("s", other.get()).setString("XYZ");
+    EXPECT_TRUE(read.applyTo(*other));
+    EXPECT_EQ(value<InputInstanceString>("s", other.get()).getString(), "");
 
     value<InputInstanceImage>("img").setImage(makeImage()); // no file
     Preset unknown;
     unknown.captureFrom(*mInstance);
-    EXPECT_TRUE(unknown.mInputValues.empty());
+    EXPECT_EQ(unknown.mInputValues, (PresetValues{{10, "s", InputType_String, ""}}));
 }
 
 TEST_F(GraphPresets, ApplyInResetModeSetsWhatItNamesAndResetsTheRestButImages)

@@ -255,6 +255,39 @@ TEST_F(PresetsTest, ANameBeyondAsciiIsFoundByEveryPath)
     EXPECT_EQ(Names(), std::vector<std::wstring>{name});
 }
 
+// A text emptied by the user differs from its default like any other value: the preset keeps it, applies it,
+// and carries it through its file, rather than taking the input back to its default.
+TEST_F(PresetsTest, AnEmptiedTextIsKeptByThePresetAndItsFile)
+{
+    mMap = NewMap(L"plates");
+    SetPackagePath(mMap, SamplePath("metal_plates"));
+    mInput = &mMap->GetVorlaneInput();
+    mMap->RemoveAllPresets();
+    IParamBlock2* block = mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    const ParamID serial = mInput->GetParamIdForInput(mMap->GetInputByIdentifier("serial"));
+    auto text = [&] {
+        const auto* input =
+            dynamic_cast<const Quendra::InputInstanceString*>(mMap->GetInputByIdentifier("serial"));
+        return input ? input->getString() : "(none)";
+    };
+
+    ASSERT_TRUE(block->SetValue(serial, 0, L""));
+    mMap->CreatePreset(MSTR(L"Blank"));
+    ASSERT_TRUE(block->SetValue(serial, 0, L"XYZ"));
+    mInput->SelectedPresetChanged(L"Blank");
+    EXPECT_EQ(text(), "");
+
+    const std::string path = File("blank.vrlprs");
+    mMap->ExprtPreset(MSTR(HostPath(path)));
+    EXPECT_NE(Bytes(path).find("<presetinput identifier=\"serial\" uid=\"2216\" type=\"6\" value=\"\" />"),
+              std::string::npos)
+        << Bytes(path);
+    mMap->ImportPreset(MSTR(HostPath(path)));
+    ASSERT_TRUE(block->SetValue(serial, 0, L"XYZ"));
+    mInput->SelectedPresetChanged(L"Blank(1)");
+    EXPECT_EQ(text(), "");
+}
+
 // File operations that fail reach the script as errors naming the function and the file; nothing is written
 // and the store keeps what it had.
 TEST_F(PresetsTest, FailedFileOperationsAreScriptErrors)

@@ -88,4 +88,47 @@ TEST(TextsScript, LabelsShowAsThePackageWritesThemAndSurviveAScene)
                                   "  1007 ComboBox \"Rugosit\xC3\xA9\" items=[\"Couleur de base\", "
                                   "\"Rugosit\xC3\xA9\"] selected=#1"}));
 }
+// A package whose description declares ISO-8859-1: its names show as the package means them, the block and
+// the script reach an input by the name shown, and presets and scenes store the identifier's own bytes.
+TEST(TextsScript, APackageInLatin1IsReachedByTheNamesItShows)
+{
+    TempFolder host;
+    const std::string scene = host.File("s.scene"), preset = host.File("p.vrlprs");
+    const std::string package = VORLANE_TEST_PACKAGES_DIR "/texts_latin1.vrlar";
+    const std::string wear = "w\xC3\xA9"
+                             "ar",
+                      graph = "T\xC3\xB4le peinte";
+    const HostRun run =
+        RunCommands(host.Path(), {"create Vorlane2 t", "set t params.VorlaneFilePath " + package, "params t",
+                                  "set t 2." + wear + " 0.9", "call t.IVorlaneTexMap.getInputFloat " + wear,
+                                  "call t.IVorlaneTexMap.setInputFloat 0.8 " + wear, "get t 2." + wear,
+                                  "call t.IVorlaneTexMap.getCurrentGraphName", "panel t", "controls t",
+                                  "panel-widgets t", "call t.IVorlaneTexMap.CreatePreset Mine",
+                                  "call t.IVorlaneTexMap.ExprtPreset \"" + preset + "\"", "save " + scene,
+                                  "load " + scene, "get t 2." + wear});
+    SCOPED_TRACE(run.out + run.err);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(LinesHolding(run.out, "  0 w"),
+              std::vector<std::string>{"  0 " + wear + " float default=0.4 range=0 .. 1 value=0.4"});
+    EXPECT_EQ(LinesHolding(run.out, "2." + wear + " = "),
+              (std::vector<std::string>{"t 2." + wear + " = 0.9", "t 2." + wear + " = 0.8",
+                                        "t 2." + wear + " = 0.8"}));
+    EXPECT_EQ(LinesHolding(run.out, "getInputFloat = "),
+              std::vector<std::string>{"t.IVorlaneTexMap.getInputFloat = 0.9"});
+    EXPECT_EQ(LinesHolding(run.out, "getCurrentGraphName = "),
+              std::vector<std::string>{"t.IVorlaneTexMap.getCurrentGraphName = \"" + graph + "\""});
+    EXPECT_EQ(LinesHolding(run.out, "  page 2 "),
+              std::vector<std::string>{"  page 2 \"" + graph + ": Peinture \xC3\xA0 l'huile\""});
+    EXPECT_EQ(LinesHolding(run.out, "1007 ComboBox"),
+              std::vector<std::string>{"  1007 ComboBox \"Couleur de base\" items=[\"Couleur de base\", "
+                                       "\"Rugosit\xC3\xA9\"] selected=#0"});
+    EXPECT_EQ(LinesHolding(run.out, "comboBox QComboBox"),
+              std::vector<std::string>{"  comboBox QComboBox Carr\xC3\xA9"});
+    EXPECT_EQ(LinesHolding(run.out, "lineEdit QTextEdit"),
+              std::vector<std::string>{"  lineEdit QTextEdit M\xC3\xBCller"});
+    const std::string stored = "<presetinput identifier=\"w\xE9"
+                               "ar\" uid=\"201\" type=\"0\" value=\"0.8\" />";
+    EXPECT_NE(ReadFile(preset).find(stored), std::string::npos) << ReadFile(preset);
+    EXPECT_NE(ReadFile(scene).find(stored), std::string::npos);
+}
 } // namespace

@@ -150,6 +150,35 @@ void readGraphInputs(const TiXmlElement& element, const vector<const TiXmlElemen
         std::sort(output.mAlteringInputs.begin(), output.mAlteringInputs.end());
 }
 
+// The encoding named by the document's first top-level declaration, the one TinyXML reads by.
+TextEncoding declaredEncoding(const TiXmlDocument& document)
+{
+    for (const TiXmlNode* node = document.FirstChild(); node; node = node->NextSibling()) {
+        if (const TiXmlDeclaration* declaration = node->ToDeclaration())
+            return textEncodingNamed(declaration->Encoding());
+    }
+    return TextEncoding_Utf8;
+}
+
+// Turns every attribute under parent into UTF-8 by the package's encoding, so that the
+// readers take texts as they are. An input's identifier keeps its bytes: the input
+// reader keeps them too, for presets and scenes. Nesting is bounded by the XML guard.
+void decodeAttributes(TiXmlElement& parent, TextEncoding encoding)
+{
+    for (TiXmlElement* element = parent.FirstChildElement(); element;
+         element = element->NextSiblingElement()) {
+        const bool input = element->ValueStr() == "input";
+        for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute;
+             attribute = attribute->Next()) {
+            if ((input && attribute->NameTStr() == "identifier") ||
+                holdsUtf8(attribute->ValueStr(), encoding))
+                continue;
+            attribute->SetValue(utf8Text<std::string>(attribute->ValueStr(), encoding));
+        }
+        decodeAttributes(*element, encoding);
+    }
+}
+
 bool isTakenGlobalInput(const TiXmlElement& input)
 {
     const char* identifier = input.Attribute("identifier");
@@ -164,9 +193,14 @@ bool PackageDesc::parseDescription()
     TiXmlDocument document;
     if (!XmlGuard::parseXml(document, mDescriptionXml.c_str()))
         return false;
-    const TiXmlElement* root = document.FirstChildElement("vrldescription");
+    TiXmlElement* root = document.FirstChildElement("vrldescription");
     if (!root || !root->Attribute("asmuid"))
         return false;
+    mTextEncoding = declaredEncoding(document);
+    // Most descriptions hold UTF-8 throughout and no character reference, which TinyXML may read as one
+    // byte: then every text is UTF-8 already.
+    if (!holdsUtf8(mDescriptionXml, mTextEncoding) || mDescriptionXml.find("&#") != string::npos)
+        decodeAttributes(*root, mTextEncoding);
     readUIntAttribute(mAsmUid, *root, "asmuid");
     const TiXmlElement* graphs = root->FirstChildElement("graphs");
     if (!graphs)

@@ -5,6 +5,7 @@
 #include <vorlane/framework/core/xmlprint.h>
 #include <vorlane/framework/core/xmlread.h>
 #include <vorlane/framework/graphdesc.h>
+#include <vorlane/framework/packagedesc.h>
 
 #include <tinyxml.h>
 
@@ -159,6 +160,11 @@ unique_aligned_ptr<InputDescBase> Details::readInputDesc(const TiXmlElement& ele
 
     input->mType = InputType(type);
     readText(values[Identifier], input->mIdentifier);
+    // The package's other texts are UTF-8 already (PackageDesc::parseDescription).
+    if (graph.mPackage && !holdsUtf8(input->mIdentifier, graph.mPackage->getTextEncoding())) {
+        input->mStoredIdentifier = std::move(input->mIdentifier);
+        input->mIdentifier = graph.mPackage->decodeText(input->mStoredIdentifier);
+    }
     input->mIsSystem = !input->mIdentifier.empty() && input->mIdentifier[0] == '$';
     input->mUid = parseUInt(textOf(values[Uid]));
     readText(values[UserTag], input->mUserTag);

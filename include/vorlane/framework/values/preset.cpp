@@ -5,6 +5,7 @@
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
+#include <vorlane/framework/packagedesc.h>
 
 #include <cstddef>
 #include <utility>
@@ -34,11 +35,12 @@ void Preset::captureFrom(const GraphInstance& instance)
     for (const auto& value : instance.getInputs()) {
         if (!value->differsFromDefault())
             continue;
-        string text = valueText(*value);
-        if (text.empty())
-            continue;
         const InputDescBase& desc = value->getDesc();
-        mInputValues.push_back(InputValue{desc.mUid, desc.mIdentifier, desc.mType, std::move(text)});
+        string text = valueText(*value);
+        // An image without a path cannot be loaded back; an empty text can be set back.
+        if (text.empty() && !desc.isString())
+            continue;
+        mInputValues.push_back(InputValue{desc.mUid, desc.storedIdentifier(), desc.mType, std::move(text)});
     }
 }
 
@@ -52,7 +54,8 @@ bool Preset::applyTo(GraphInstance& instance, ApplyMode mode) const
     for (const InputValue& preset : mInputValues) {
         std::size_t index = graph.inputIndex(preset.mUid);
         if (index >= inputs.size())
-            index = graph.inputIndexOf(preset.mIdentifier);
+            index = graph.inputIndexOf(graph.mPackage ? graph.mPackage->decodeText(preset.mIdentifier)
+                                                      : preset.mIdentifier);
         if (index >= inputs.size())
             continue;
         InputInstanceBase& value = *inputs[index];

@@ -95,7 +95,7 @@ void readPresetElement(Preset& preset, const TiXmlElement& element, const GraphD
             const std::uint64_t index = graph->inputIndex(value.mUid);
             if (index < graph->mInputs.size()) {
                 value.mType = graph->mInputs[index]->mType;
-                value.mIdentifier = graph->mInputs[index]->mIdentifier;
+                value.mIdentifier = graph->mInputs[index]->storedIdentifier();
             }
         } else {
             value.mType = typeAttribute(input);
