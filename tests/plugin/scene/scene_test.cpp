@@ -717,8 +717,8 @@ TEST_F(LostPackageTest, AMapLeftWithoutItsPackageSavesWhatTheSceneHeld)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Open(WriteMapScene({row.chunks, mBricks})).size(), 1u);
-        EXPECT_EQ(TakeReports(),
-                  std::vector<std::string>{Lost(row.lost) + ", and " + row.why + ": the map stays without a package"});
+        EXPECT_EQ(TakeReports(), std::vector<std::string>{Lost(row.lost) + ", and " + row.why +
+                                                          ": the map stays without a package"});
         VorlaneTexMap* map = Loaded(L"m0");
         ASSERT_NE(map, nullptr);
         EXPECT_FALSE(map->HasPackage());

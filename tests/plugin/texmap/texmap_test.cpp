@@ -107,7 +107,8 @@ TEST_F(TexMapTest, BadPackageFilesAreRefusedClearlyAndLeaveTheMapAsItWas)
     const Case cases[] = {
         {"Corrupt", mHost.File("corrupt.vrlar"), "corrupt.vrlar\" is damaged: the linker refuses it"},
         {"Truncated", mHost.File("truncated.vrlar"), "truncated.vrlar\" is damaged: the linker refuses it"},
-        {"DamagedEngineData", mHost.File("damaged.vrlar"), "damaged.vrlar\" is damaged: the linker refuses it"},
+        {"DamagedEngineData", mHost.File("damaged.vrlar"),
+         "damaged.vrlar\" is damaged: the linker refuses it"},
         {"Directory", mHost.File("folder.vrlar"), "folder.vrlar\" is not a file"},
         // Its status tells one size and reading gives another.
         {"ChangesSizeWhileRead", "/proc/self/status", "changed while it was read"},
@@ -134,7 +135,8 @@ TEST_F(TexMapTest, BadPackageFilesAreRefusedClearlyAndLeaveTheMapAsItWas)
         EXPECT_EQ(map->GetPackageName(), MSTR(L"metal_plates.vrlar"));
         const MCHAR* path = nullptr;
         Interval valid;
-        map->GetParamBlockByID(VorlaneTexMap::kParamsBlockId)->GetValue(VorlaneTexMap::kFilePathParam, 0, path, valid);
+        map->GetParamBlockByID(VorlaneTexMap::kParamsBlockId)
+            ->GetValue(VorlaneTexMap::kFilePathParam, 0, path, valid);
         EXPECT_EQ(MSTR(path), MSTR(HostPath(SamplePath("metal_plates"))));
         SetPackagePath(map, SamplePath("brick_wall"));
         EXPECT_EQ(map->GetGraphInstances().size(), 1u);

@@ -85,7 +85,8 @@ bool linkerAccepts(const string& assembly)
     bool accepted = false;
     VorlaneLinkerHandle* handle = nullptr;
     if (vorlaneLinkerHandleInit(&handle, context) == 0 && handle) {
-        const VorlaneLinkerAssembly record{VORLANE_LINKER_ASSEMBLY_PACKAGE, assembly.data(), assembly.size(), 0};
+        const VorlaneLinkerAssembly record{VORLANE_LINKER_ASSEMBLY_PACKAGE, assembly.data(), assembly.size(),
+                                           0};
         accepted = vorlaneLinkerHandlePushAssemblyEx(handle, &record, nullptr) == 0;
         vorlaneLinkerHandleRelease(handle);
     }
