@@ -101,10 +101,6 @@ public:
     // One graph instance per graph of the package, after the old ones went; each carries the map's handle,
     // and its "$outputsize" takes the settings' default size.
     void CreateGraphInstances();
-    // The step of a load that cannot fail: package (read and checked; null makes the package held anew)
-    // replaces the one held, the graph instances, outputs and rollouts are made, the loading flag clears.
-    void UsePackage(Quendra::unique_aligned_ptr<Quendra::PackageDesc> package, const MaxSDK::Util::Path& path,
-                    bool keepPresets, bool fromCache, const Quendra::Preset* preset);
     // Replaces the package held; the graph instances of the old one go first.
     void ReplacePackage(Quendra::unique_aligned_ptr<Quendra::PackageDesc> package);
 
@@ -399,6 +395,10 @@ protected:
     void SetReference(int i, RefTargetHandle target) override;
 
 private:
+    // The step of a load that cannot fail: package (read and checked; null makes the package held anew)
+    // replaces the one held, the graph instances, outputs and rollouts are made, the loading flag clears.
+    void UsePackage(Quendra::unique_aligned_ptr<Quendra::PackageDesc> package, const MaxSDK::Util::Path& path,
+                    bool keepPresets, bool fromCache, const Quendra::Preset* preset);
     // The selected graph instance as the wrapper queues it.
     std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
     // Stops what the renderer does for the map's graph instances, before a synchronous render of another
