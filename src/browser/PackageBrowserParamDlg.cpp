@@ -115,8 +115,9 @@ INT_PTR PackageBrowserParamDlg::DlgProc(TimeValue, IParamMap2* paramMap, HWND hW
         const int control = LOWORD(wParam);
         const int code = HIWORD(wParam);
         if (control == kReloadButton && code == BN_CLICKED) {
-            if (map->IsPackageFileModified()) {
-                map->ReloadPackage();
+            // A reload that fails (reported) keeps the time of the file the map loaded: the file still counts
+            // as changed, so a Reload once it is whole again loads it.
+            if (map->IsPackageFileModified() && map->ReloadPackage()) {
                 map->StorePackageFileTime();
                 UpdateControls(*map, hWnd);
             }

@@ -90,9 +90,16 @@ void VorlaneTexMap::CreateVorlaneOutputs(bool addPackagePresets)
             if (!outputInstance->isEnabled())
                 continue;
             const auto result = TakeNewestResult(*outputInstance);
-            if (const VorlaneTexture* texture = ReadableTexture(result.get()))
-                if (VorlaneOutput* output = CreateVorlaneOutput(*texture, outputInstance.get()))
-                    mVorlaneOutputs.push_back(output);
+            VorlaneOutput* output = nullptr;
+            if (const VorlaneTexture* texture = ReadableTexture(result.get())) {
+                output = CreateVorlaneOutput(*texture, outputInstance.get());
+            } else {
+                // The render failed (and said so): the sub-map waits, owed, for the next render's pixels.
+                output = CreateVorlaneOutput(outputInstance.get());
+                outputInstance->markDirty();
+            }
+            if (output)
+                mVorlaneOutputs.push_back(output);
         }
     }
     ChoosePreviewOutput();
@@ -239,6 +246,21 @@ void VorlaneTexMap::OnOutputRendered(Quendra::OutputInstance* outputInstance)
         return;
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
     NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
+}
+
+void VorlaneTexMap::OnRenderFailed(std::uint32_t graphInstanceId)
+{
+    for (const auto& graphInstance : mGraphInstances) {
+        if (graphInstance->getId() != graphInstanceId)
+            continue;
+        for (const auto& output : graphInstance->getOutputs())
+            if (output->isEnabled())
+                output->markDirty(); // the pixels are not the values': the next render tries again
+        const std::string message =
+            ReportName() + ": its render failed: the linker or the engine refuses its package's engine data";
+        VorlaneReport(message.c_str());
+        return;
+    }
 }
 
 bool VorlaneTexMap::ShowNewestResult(Quendra::OutputInstance& outputInstance)

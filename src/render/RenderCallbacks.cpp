@@ -26,6 +26,26 @@ void RenderCallbacks::onOutputRendered(std::uint32_t runUid, Quendra::GraphInsta
     PostToMainThread([=] { DeliverOutput(runUid, mapHandle, graphInstanceId, outputUid); });
 }
 
+void RenderCallbacks::onRenderFailed(std::uint32_t, std::uintptr_t, Quendra::GraphInstance* graphInstance)
+{
+    if (!graphInstance)
+        return;
+    const auto mapHandle = static_cast<AnimHandle>(graphInstance->getUserValue());
+    const std::uint32_t graphInstanceId = graphInstance->getId();
+    PostToMainThread([=] { DeliverFailure(mapHandle, graphInstanceId); });
+}
+
+void RenderCallbacks::DeliverFailure(AnimHandle mapHandle, std::uint32_t graphInstanceId)
+{
+    if (IsShutDown())
+        return;
+    if (VorlaneTexMap* map = VorlaneTexMap::FromHandle(mapHandle); map && !map->IsLoading())
+        map->OnRenderFailed(graphInstanceId);
+    // No output of the run comes to start the next one.
+    if (VorlaneRenderer* renderer = VorlaneRenderer::FindInstance())
+        renderer->FlushPendingRenders();
+}
+
 void RenderCallbacks::DeliverOutput(std::uint32_t runUid, AnimHandle mapHandle, std::uint32_t graphInstanceId,
                                     std::uint32_t outputUid)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The plug-in's render callbacks: every computed output is handed to the host's main thread, where the
-// owning map takes it and the renderer wrapper starts the next queued run.
+// The plug-in's render callbacks: every computed output, and every render the engine refused, is handed to
+// the host's main thread, where the owning map takes it and the renderer wrapper starts the next queued run.
 //
 // onOutputRendered runs on an engine thread while the main thread works. It reads only what the graph
 // instance carries for it (the map's handle, the instance's id, the output's uid; the framework keeps the
@@ -23,6 +23,15 @@ public:
     using Quendra::RenderCallbacks::onOutputRendered;
     void onOutputRendered(std::uint32_t runUid, Quendra::GraphInstance* graphInstance,
                           Quendra::OutputInstance* outputInstance) override;
+
+    // Render worker: posts the failure to the main thread, as an output is posted.
+    void onRenderFailed(std::uint32_t runUid, std::uintptr_t runUserData,
+                        Quendra::GraphInstance* graphInstance) override;
+
+    // The main-thread side of a refused render: the map with that handle, when it still holds the graph
+    // instance with that id, reports it and keeps its outputs owed; then the wrapper starts the next queued
+    // run. Nothing once LibShutdown ran.
+    static void DeliverFailure(AnimHandle mapHandle, std::uint32_t graphInstanceId);
 
     // The main-thread side of one computed output of a run: the map with that handle, when it still holds
     // the graph instance with that id and is not loading a package, takes the output's result; then the

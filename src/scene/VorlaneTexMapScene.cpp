@@ -246,15 +246,8 @@ Quendra::InputInstanceBase* ImageInputOf(const Quendra::GraphInstance* graphInst
     return nullptr;
 }
 
-// How the map is named in a message: by its name in the scene.
-std::string MapName(VorlaneTexMap& map)
-{
-    const std::wstring name = map.GetName().ToStdWString();
-    return name.empty() ? std::string("a map without a name") : "map \"" + EncodeUtf8(name) + "\"";
-}
-
 // The package in the package file the scene names, for a map whose own package chunk gave none: null, with
-// the reason in why, when there is no such file or it holds no graph.
+// the reason in why, when there is no such file or it cannot be loaded.
 Quendra::unique_aligned_ptr<Quendra::PackageDesc> PackageFromFile(const LoadedChunks& loaded,
                                                                   std::string& why)
 {
@@ -262,12 +255,7 @@ Quendra::unique_aligned_ptr<Quendra::PackageDesc> PackageFromFile(const LoadedCh
         why = "the scene names no package file";
         return nullptr;
     }
-    auto package = Vorlane::ReadPackageFile(loaded.path.data(), why);
-    if (package && package->isValid())
-        return package;
-    if (why.empty())
-        why = "the package file \"" + EncodeUtf8(loaded.path.ToStdWString()) + "\" holds no graph";
-    return nullptr;
+    return Vorlane::ReadPackageFile(loaded.path.data(), why);
 }
 
 bool IsKnownChunk(USHORT id)
@@ -391,19 +379,25 @@ IOResult VorlaneTexMap::Load(ILoad* iload)
     damaged = damaged || opened == IO_ERROR;
 
     VorlaneInput::Selection& selection = mInput.GetSelection();
+    bool refused = false; // the engine data the scene holds, which the linker refuses
     if (loaded.hasPackage) {
         if (loaded.assembly.empty())
             VorlaneReport("AssemData.size()");
         ReplacePackage(Quendra::make_unique_aligned<Quendra::PackageDesc>(
             loaded.assembly.data(), loaded.assembly.size(), loaded.description.c_str()));
+        // Checked now, as a package file's is when it is read: found at the first render, the map would
+        // stay without outputs, and a save would write the damaged data back.
+        refused = mVorlanePackage && mVorlanePackage->isValid() && !mVorlanePackage->isAssemblyAccepted();
     }
-    if (loaded.packageDamaged || (loaded.hasPackage && !(mVorlanePackage && mVorlanePackage->isValid()))) {
+    if (loaded.packageDamaged || refused ||
+        (loaded.hasPackage && !(mVorlanePackage && mVorlanePackage->isValid()))) {
         // The scene's own package is lost: the package file it names, when there is one, takes its place
         // and gets the scene's values. Saving the map as it is then would lose the rest of the scene's
         // chunks, so without a file the map keeps them for its next save.
-        const std::string lost =
-            MapName(*this) + ": the package saved in the scene " +
-            (loaded.packageDamaged ? "is damaged" : "cannot be read (it gives no graph)");
+        const std::string lost = ReportName() + ": the package saved in the scene " +
+                                 (loaded.packageDamaged ? "is damaged"
+                                  : refused             ? "has engine data the linker refuses"
+                                                        : "cannot be read (it gives no graph)");
         std::string why;
         ReplacePackage(PackageFromFile(loaded, why));
         std::string message;

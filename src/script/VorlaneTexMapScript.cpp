@@ -101,19 +101,17 @@ Tab<MSTR*>* VorlaneTexMap::getGraphNames()
 
 bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR& graphName)
 {
-    // Nothing changes until the new package is known to load: a file that holds no package or a package
-    // without graphs is refused with the map as it was. The graph whose label matches the name is selected;
-    // a name no graph has selects the package's first graph. A file that cannot be read is reported, naming
-    // it, as the package file parameter reports it.
+    // Nothing changes until the new package is known to load: a file that cannot be read, holds no package,
+    // has engine data the linker refuses or a package without graphs is reported, naming it, as the package
+    // file parameter reports it, and refused with the map as it was. The graph whose label matches the name
+    // is selected; a name no graph has selects the package's first graph.
     std::string error;
-    const auto package = Vorlane::ReadPackageFile(packageName.data(), error);
-    if (!error.empty())
+    auto package = Vorlane::ReadPackageFile(packageName.data(), error);
+    if (!package) {
         VorlaneReport(error.c_str());
-    if (!package || !package->isValid())
         return false;
+    }
     Quendra::string graphLabel;
-    if (package->getGraphs().empty())
-        return false;
     if (!graphName.isNull()) {
         const std::string wanted = EncodeUtf8(graphName.ToStdWString());
         for (const auto& graph : package->getGraphs())
@@ -124,8 +122,7 @@ bool VorlaneTexMap::setPackageAndGraphNames(const MSTR& packageName, const MSTR&
     }
 
     SetPackageName(packageName);
-    if (!LoadVorlanePackage(MaxSDK::Util::Path(packageName), false, false, nullptr))
-        return false;
+    UsePackage(std::move(package), MaxSDK::Util::Path(packageName), false, false, nullptr);
     const MSTR selected(DecodeUtf8(graphLabel));
     if (!graphLabel.empty() && selected != mInput.GetSelection().mSelectedGraph) {
         mInput.GetSelection().mSelectedGraph = selected;

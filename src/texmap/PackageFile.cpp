@@ -78,7 +78,17 @@ Quendra::unique_aligned_ptr<Quendra::PackageDesc> ReadPackageFile(const MCHAR* p
     std::vector<char> bytes;
     if (!ReadFileBytes(path, true, bytes, error))
         return nullptr;
-    return Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size());
+    auto package = Quendra::make_unique_aligned<Quendra::PackageDesc>(bytes.data(), bytes.size());
+    const std::string file = "the package file " + Quoted(path);
+    if (!package)
+        error = file + " cannot be read: no memory for its package";
+    else if (package->getStatus() == Quendra::PackageDesc::Status_ArchiveRefused)
+        error = file + " is damaged: the linker refuses it";
+    else if (!package->isValid())
+        error = file + " holds no graph";
+    else
+        return package;
+    return nullptr;
 }
 
 bool PathExists(const MCHAR* path)

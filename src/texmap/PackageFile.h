@@ -21,8 +21,9 @@ constexpr std::int64_t kMaxPackageFileSize = std::int64_t(1) << 30;
 bool ReadFileBytes(const MCHAR* path, bool raw, std::vector<char>& bytes, std::string& error,
                    std::int64_t maxSize = kMaxPackageFileSize, const char* subject = "the package file");
 
-// The package of the package file at path, made through the linker; it may hold no graph. Null, with the
-// reason in error, when the file cannot be read (error stays empty when no storage was had for the package).
+// The package of the package file at path, made through the linker. Null, with the reason in error (naming
+// the file), when the file cannot be read, the linker refuses it (its parts or its engine data), or it holds
+// no graph.
 Quendra::unique_aligned_ptr<Quendra::PackageDesc> ReadPackageFile(const MCHAR* path, std::string& error);
 
 // Whether path names something that exists (a file or a folder).

@@ -140,6 +140,12 @@ Quendra::OutputInstance* VorlaneTexMap::FindOutputInstance(std::uint32_t graphIn
     return nullptr;
 }
 
+std::string VorlaneTexMap::ReportName() const
+{
+    const std::wstring name = GetName().ToStdWString();
+    return name.empty() ? std::string("a map without a name") : "map \"" + EncodeUtf8(name) + "\"";
+}
+
 void VorlaneTexMap::SetPackageName(const WStr& path)
 {
     MaxSDK::Util::Path leaf(path);

@@ -75,18 +75,22 @@ public:
     static VorlaneTexMap* FromHandle(AnimHandle handle);
     // The map that owns the graph instance (its user value holds the map's handle), or null.
     static VorlaneTexMap* GetTexMapFromGraph(const Quendra::GraphInstance* graphInstance);
+    // How a message names the map: by its name in the scene.
+    std::string ReportName() const;
 
     // --- The package.
 
     // Loads the package file at path, or, for an empty path or one naming no file, makes the graph
     // instances of the package held again. keepPresets keeps the preset store; fromCache fills the outputs
-    // from the cache; preset (may be null) is applied to the selected graph. False, after a report, when
-    // no package could be loaded: the file cannot be read, its package has no graph, or there is neither a
-    // file nor a package held.
+    // from the cache; preset (may be null) is applied to the selected graph. False, after a report naming
+    // the file and saying why, when no package could be loaded: the file cannot be read, the linker refuses
+    // it or its engine data, its package has no graph, or there is neither a file nor a package held. The
+    // file is read and checked before anything changes: a load that fails leaves the map as it was (and
+    // clears the loading flag).
     bool LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
                             const Quendra::Preset* preset);
-    // Loads the same file again with the first graph selected and given its earlier values; the result of
-    // the load.
+    // Loads the same file again with the first graph selected and given its earlier values and plugs.
+    // False, after a report, with the map as it was, when the file cannot be loaded now.
     bool ReloadPackage();
     // Cancels the renders, releases the graph instances and the package, drops the dynamic block and the
     // preset store and clears the selected graph and preset.
@@ -150,8 +154,13 @@ public:
     // The main-thread step for one computed output of the selected graph: its newest result into its
     // output sub-map and the cache; then the map's dependents are told.
     void OnOutputRendered(Quendra::OutputInstance* outputInstance);
-    // Renders the selected graph synchronously and makes one output sub-map per enabled output that got a
-    // result; chooses the preview output; with addPackagePresets, adds the package's own presets.
+    // The main-thread step for a render of the map's graph instance with that id that the linker or the
+    // engine refused: reported, naming the map, and its enabled outputs stay owed for the next render.
+    // Nothing when the map no longer holds that instance.
+    void OnRenderFailed(std::uint32_t graphInstanceId);
+    // Renders the selected graph synchronously and makes one output sub-map per enabled output; one that got
+    // no result (a failed render) stays owed, for the next render to fill. Chooses the preview output; with
+    // addPackagePresets, adds the package's own presets.
     void CreateVorlaneOutputs(bool addPackagePresets);
     // Makes the sub-maps and fills them from the cache files; renders synchronously when any is missing.
     void RecreateOutputsFromCache();
@@ -391,6 +400,10 @@ protected:
     void SetReference(int i, RefTargetHandle target) override;
 
 private:
+    // The step of a load that cannot fail: package (read and checked; null makes the package held anew)
+    // replaces the one held, the graph instances, outputs and rollouts are made, the loading flag clears.
+    void UsePackage(Quendra::unique_aligned_ptr<Quendra::PackageDesc> package, const MaxSDK::Util::Path& path,
+                    bool keepPresets, bool fromCache, const Quendra::Preset* preset);
     // The selected graph instance as the wrapper queues it.
     std::shared_ptr<Quendra::GraphInstance> SelectedGraphShared();
     // Stops what the renderer does for the map's graph instances, before a synchronous render of another

@@ -30,13 +30,20 @@ public:
         if (!map || id != VorlaneTexMap::kFilePathParam)
             return;
         const MSTR path(v.s);
+        // A load that fails has reported why and leaves the map as it was: its identity, name and graph too.
+        const GUID guid = map->GetGuid();
+        MSTR& selectedGraph = map->GetVorlaneInput().GetSelection().mSelectedGraph;
+        const MSTR graph = selectedGraph;
         map->SetLoading(true);
         if (path != map->GetPackagePath().GetString())
             map->GenerateNewGuid(); // another package: another cache folder
         map->SetPackageName(path);
-        map->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(); // the first graph
-        const bool VorlaneLoaded = map->LoadVorlanePackage(MaxSDK::Util::Path(path), false, false, nullptr);
-        DbgAssert(VorlaneLoaded);
+        selectedGraph = MSTR(); // the first graph
+        if (map->LoadVorlanePackage(MaxSDK::Util::Path(path), false, false, nullptr))
+            return;
+        map->SetGuid(guid);
+        map->SetPackageName(map->GetPackagePath().GetString());
+        selectedGraph = graph;
     }
 };
 

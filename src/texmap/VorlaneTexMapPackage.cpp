@@ -24,15 +24,10 @@
 bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
                                        const Quendra::Preset* preset)
 {
-    // The renders the unload stops for other maps start after this map's synchronous render.
-    const Vorlane::VorlaneRenderer::DeferredFlush deferred;
-    mLockResolutionRatio = Vorlane::VorlaneSettingsManager::CurrentSettings().mLockResolution;
-    if (!keepPresets)
-        mInput.ClearAllPresets();
-    ClearVorlaneOutputs();
-
     const MCHAR* pathText = path.GetCStr();
+    Quendra::unique_aligned_ptr<Quendra::PackageDesc> package;
     if (path.IsEmpty() && !mVorlanePackage) {
+        mLoading = false;
         VorlaneReport("mVorlanePackage->isValid()");
         return false;
     }
@@ -40,24 +35,40 @@ bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keep
         // The package held stays and is made anew; without one nothing is loaded.
         const std::string message = "the package file \"" + EncodeUtf8(pathText) + "\" does not exist";
         VorlaneReport(message.c_str());
-        if (!mVorlanePackage)
+        if (!mVorlanePackage) {
+            mLoading = false;
             return false;
+        }
     } else if (!path.IsEmpty()) {
+        // Read and checked whole before anything of the map changes: a file that fails leaves it as it was.
+        std::string error;
+        package = Vorlane::ReadPackageFile(pathText, error);
+        if (!package) {
+            mLoading = false;
+            VorlaneReport(error.c_str());
+            return false;
+        }
+    }
+    UsePackage(std::move(package), path, keepPresets, fromCache, preset);
+    return true;
+}
+
+void VorlaneTexMap::UsePackage(Quendra::unique_aligned_ptr<Quendra::PackageDesc> package,
+                               const MaxSDK::Util::Path& path, bool keepPresets, bool fromCache,
+                               const Quendra::Preset* preset)
+{
+    // The renders the unload stops for other maps start after this map's synchronous render.
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred;
+    mLockResolutionRatio = Vorlane::VorlaneSettingsManager::CurrentSettings().mLockResolution;
+    if (!keepPresets)
+        mInput.ClearAllPresets();
+    ClearVorlaneOutputs();
+    if (package) {
         if (mVorlanePackage)
             UnloadPackage();
         if (path != mPackagePath)
             mPackagePath = path;
-        std::string error;
-        auto package = Vorlane::ReadPackageFile(pathText, error);
-        if (!error.empty()) {
-            VorlaneReport(error.c_str());
-            return false;
-        }
         ReplacePackage(std::move(package));
-        if (!mVorlanePackage || !mVorlanePackage->isValid()) {
-            VorlaneReport("mVorlanePackage->isValid()");
-            return false;
-        }
     }
 
     mPackageFileTime = GetPackageFileTime();
@@ -73,12 +84,18 @@ bool VorlaneTexMap::LoadVorlanePackage(const MaxSDK::Util::Path& path, bool keep
     RebuildRollouts();
     NotifyDependents(FOREVER, 0, kOutputsChangedMessage, NOTIFY_ALL, FALSE);
     mLoading = false;
-    return true;
 }
 
 bool VorlaneTexMap::ReloadPackage()
 {
-    const Vorlane::VorlaneRenderer::DeferredFlush deferred; // as LoadVorlanePackage
+    // A file that cannot be loaded now leaves the map, its values and its plugs as they are.
+    std::string error;
+    auto package = Vorlane::ReadPackageFile(mPackagePath.GetCStr(), error);
+    if (!package) {
+        VorlaneReport(error.c_str());
+        return false;
+    }
+    const Vorlane::VorlaneRenderer::DeferredFlush deferred; // as UsePackage
     mLoading = true;
     mInput.GetSelection().mSelectedGraph = MSTR();
     const Quendra::GraphInstance* first = GetSelectedGraphInstance();
@@ -86,10 +103,10 @@ bool VorlaneTexMap::ReloadPackage()
     const Vorlane::ImagePlugsAside plugs(*this, first);
     UnloadPackage();
     ClearVorlaneOutputs();
-    const bool loaded = LoadVorlanePackage(mPackagePath, true, false, first ? &values : nullptr);
+    UsePackage(std::move(package), mPackagePath, true, false, first ? &values : nullptr);
     plugs.PlugBackInto(*this);
     NotifyDependents(FOREVER, PART_ALL, REFMSG_CHANGE, NOTIFY_ALL, TRUE);
-    return loaded;
+    return true;
 }
 
 void VorlaneTexMap::UnloadPackage()

@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers of the stand-in and plug-in tests: a temporary folder and whole-file reads and writes.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,4 +43,27 @@ inline std::string ReadFile(const std::string& path)
 inline void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The bytes with 16 of them, from offset on, changed.
+inline std::string WithBytesFlipped(std::string bytes, std::size_t offset)
+{
+    for (std::size_t i = offset; i < offset + 16 && i < bytes.size(); ++i)
+        bytes[i] = char(bytes[i] ^ 0x5a);
+    return bytes;
+}
+
+// A package archive whose engine data (its assembly) has 16 bytes changed a third of the way in; the
+// description stays whole. The archive's sizes are little-endian 32-bit counts.
+inline std::string WithDamagedEngineData(const std::string& archive)
+{
+    const auto count = [&archive](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | std::uint8_t(archive.at(at + i));
+        return std::size_t(value);
+    };
+    const std::size_t description = count(12);
+    const std::size_t assembly = count(16 + description);
+    return WithBytesFlipped(archive, 20 + description + assembly / 3);
 }

@@ -4,7 +4,8 @@
 //
 // Contract: complete when its constructor returns and unchanged afterwards, apart
 // from its count of live graph instances. No constructor reports failure: a package
-// whose description could not be read has no graphs, which isValid() tells. The
+// the linker cannot unpack, or whose description could not be read, has no graphs,
+// which isValid() tells and getStatus() says why. The
 // owner destroys every graph instance made from the package before the package.
 // No locks: built and read on one thread at a time; the link data it shares with
 // render states never changes.
@@ -38,6 +39,13 @@ class PackageDesc
 public:
     using Graphs = vector<GraphDesc>;
 
+    // Why a package holds no graph, or that it loaded.
+    enum Status {
+        Status_Loaded,
+        Status_ArchiveRefused, // the linker refuses the archive (its parts or its engine data)
+        Status_NoGraph,        // the description is missing, unreadable or describes no usable graph
+    };
+
     // An empty package: no graphs, no link data.
     PackageDesc();
     // From a package archive, through the linker.
@@ -53,6 +61,11 @@ public:
     virtual ~PackageDesc();
 
     bool isValid() const { return !mGraphs.empty(); }
+    Status getStatus() const { return mStatus; }
+    // Whether a linker accepts the assembly held, pushed through a linker of its own as
+    // a link pushes it. An archive's engine data was checked when the linker unpacked
+    // it; stored engine data is not, until this is asked, which takes a linker context.
+    bool isAssemblyAccepted() const;
     std::uint32_t getAsmUid() const { return mAsmUid; }
     const Graphs& getGraphs() const { return mGraphs; }
     const string& getDescriptionXml() const { return mDescriptionXml; }
@@ -74,6 +87,7 @@ private:
     void init(const OutputOptions& options);
     bool parseDescription();
 
+    Status mStatus = Status_NoGraph;
     std::uint32_t mAsmUid = 0;
     Graphs mGraphs;
     string mDescriptionXml;

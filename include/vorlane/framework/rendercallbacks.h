@@ -5,8 +5,8 @@
 // Contract: owned by whoever sets it on a renderer and must outlive that renderer's
 // jobs. onOutputRendered runs on an engine thread while the main thread may be using
 // the same graph instance: an implementation must not touch host objects there.
-// launchWorker runs on the thread that asked for the run, prepareEngineContext on
-// the render worker.
+// launchWorker runs on the thread that asked for the run, prepareEngineContext and
+// onRenderFailed on the render worker.
 
 #include <cstdint>
 
@@ -29,6 +29,10 @@ struct RenderCallbacks
     // The framework always calls this form; the default drops the user data.
     virtual void onOutputRendered(std::uint32_t runUid, std::uintptr_t runUserData, GraphInstance* graph,
                                   OutputInstance* output);
+    // The linker or the engine refused the graph's engine data: none of its outputs
+    // renders in this run, which fails (Renderer::hasFailed). Once per graph instance
+    // and job; the instance is alive for the duration of the call.
+    virtual void onRenderFailed(std::uint32_t runUid, std::uintptr_t runUserData, GraphInstance* graph);
     // True: the host runs entry(parameter) on a thread of its own. False: the
     // renderer starts its own thread.
     virtual bool launchWorker(WorkerEntry entry, void* parameter);

@@ -70,8 +70,9 @@ public:
     // Whether the run is queued or rendering and not cancelled.
     bool isPending(std::uint32_t runId) const;
     // Whether the run finished having lost an output or engine data the engine
-    // computed for it (not read, or not delivered because a callback or hook threw);
-    // known until the next run purges it.
+    // computed for it (not read, or not delivered because a callback or hook threw),
+    // or holding a graph whose engine data the linker or the engine refused (the
+    // callbacks' onRenderFailed told it); known until the next run purges it.
     bool hasFailed(std::uint32_t runId) const;
     VorlaneVersion getEngineVersion() const;
     void restoreEngineStates();

@@ -184,6 +184,24 @@ TEST(Samples, RebuildingFromTheStoredAssemblyAndDescriptionGivesTheSameGraphs)
         ASSERT_EQ(rebuilt->getGraphs().size(), loaded->getGraphs().size());
         for (std::size_t i = 0; i < loaded->getGraphs().size(); ++i)
             expectSameGraph(rebuilt->getGraphs()[i], loaded->getGraphs()[i]);
+        EXPECT_EQ(rebuilt->getStatus(), PackageDesc::Status_Loaded);
+        EXPECT_TRUE(rebuilt->isAssemblyAccepted());
+    }
+}
+
+// Stored engine data is not unpacked by the linker: whether a linker takes it is asked. Damaged a third of
+// the way in, cut short or empty, it is refused; the description still gives the graphs.
+TEST(Samples, StoredEngineDataTheLinkerRefusesIsTold)
+{
+    auto loaded = loadArchive(archiveOf("brick_wall"));
+    const string& assembly = *loaded->getAssemblyData();
+    string damaged = assembly;
+    for (std::size_t i = damaged.size() / 3; i < damaged.size() / 3 + 16; ++i)
+        damaged[i] = char(damaged[i] ^ 0x5a);
+    for (const string& bytes : {damaged, assembly.substr(0, assembly.size() / 2), string()}) {
+        PackageDesc stored(bytes.data(), bytes.size(), loaded->getDescriptionXml().c_str());
+        EXPECT_TRUE(stored.isValid());
+        EXPECT_FALSE(stored.isAssemblyAccepted()) << bytes.size();
     }
 }
 
@@ -221,6 +239,7 @@ TEST(Samples, ArchivesTheLinkerRefusesGiveInvalidPackages)
     for (std::size_t size = 0; size < whole.size(); size += 97) {
         auto package = loadArchive(whole.substr(0, size));
         EXPECT_FALSE(package->isValid()) << size;
+        EXPECT_EQ(package->getStatus(), PackageDesc::Status_ArchiveRefused) << size;
         EXPECT_EQ(package->getLinkData(), nullptr) << size;
     }
     auto truncatedByOne = loadArchive(whole.substr(0, whole.size() - 1));
@@ -239,6 +258,7 @@ TEST(Samples, ArchiveWhoseDescriptionIsNotXmlKeepsItsAssemblyButHasNoGraphs)
     const string& assembly = *sample->getAssemblyData();
     auto package = loadArchive(archive("not <xml", std::string(assembly.data(), assembly.size())));
     EXPECT_FALSE(package->isValid());
+    EXPECT_EQ(package->getStatus(), PackageDesc::Status_NoGraph);
     ASSERT_NE(package->getAssemblyData(), nullptr);
     EXPECT_EQ(*package->getAssemblyData(), assembly);
     EXPECT_EQ(package->getDescriptionXml(), "not <xml");

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Quendra;
@@ -164,6 +165,55 @@ TEST(Engine, LinksIntoANewHandleThatTakesOverTheCacheAndNeverOverwritesTheLiveBy
     EXPECT_EQ(callsOf(calls, "HandleRelease").size(), 1u);
     EXPECT_EQ(callsOf(calls, "ContextRelease").size(), 1u);
     EXPECT_FALSE(engine.hasHandle());
+}
+
+// Engine data that the linker refuses (a graph's assembly damaged since it loaded) or that the engine
+// refuses (the linked data) fails the link: the refused graphs get no engine index and stay unlinked, so the
+// next link tries them again; a graph the linker accepts beside one it refuses still links. Once the data is
+// whole again, the link succeeds.
+TEST(Engine, LinkAnswersFalseWhenTheLinkerOrTheEngineRefusesAndLinksTheRest)
+{
+    EngineModule spy = loadEngineModule(VORLANE_SPY_ENGINE);
+    SpyLog& log = spyLog(spy);
+    LinkedSample bricks, plates;
+    plates.mPackage = loadSample("metal_plates");
+    plates.mInstance = instantiateFirst(*plates.mPackage);
+    plates.mStates = {make_shared_aligned<GraphState>(*plates.mInstance)};
+    auto& platesEngineData = const_cast<string&>(*plates.mPackage->getAssemblyData());
+    const string whole = platesEngineData;
+    const GraphStateList both{bricks.mStates[0], plates.mStates[0]};
+    const auto indexed = [](GraphUidTables& tables) {
+        return std::all_of(tables.getOutputs().begin(), tables.getOutputs().end(),
+                           [](const OutputUidEntry& output) { return output.mEngineIndex >= 0; });
+    };
+    const auto unindexed = [](GraphUidTables& tables) {
+        return std::all_of(tables.getOutputs().begin(), tables.getOutputs().end(),
+                           [](const OutputUidEntry& output) { return output.mEngineIndex == -1; });
+    };
+
+    Engine engine(gLimits, spy);
+    platesEngineData[platesEngineData.size() / 3] ^= 0x5a;
+    EXPECT_FALSE(engine.link(nullptr, both));
+    EXPECT_TRUE(bricks.tables().isLinked());
+    EXPECT_TRUE(indexed(bricks.tables()));
+    EXPECT_FALSE(plates.tables().isLinked());
+    EXPECT_TRUE(unindexed(plates.tables()));
+    EXPECT_TRUE(engine.hasHandle());
+    platesEngineData = whole;
+
+    log.mDamageLinkedData = true;
+    EXPECT_FALSE(engine.link(nullptr, both));
+    log.mDamageLinkedData = false;
+    EXPECT_FALSE(engine.hasHandle());
+    EXPECT_FALSE(bricks.tables().isLinked());
+    EXPECT_FALSE(plates.tables().isLinked());
+    EXPECT_TRUE(unindexed(bricks.tables()));
+    EXPECT_TRUE(unindexed(plates.tables()));
+
+    EXPECT_TRUE(engine.link(nullptr, both));
+    EXPECT_TRUE(plates.tables().isLinked());
+    EXPECT_TRUE(indexed(bricks.tables()));
+    EXPECT_TRUE(indexed(plates.tables()));
 }
 
 TEST(Engine, DataCallbackIsRegisteredOnlyWhenTheGlobalHooksAskForIt)

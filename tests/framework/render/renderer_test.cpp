@@ -688,6 +688,42 @@ TEST(Renderer, EngineDataGoesToTheGlobalHooksThroughTheBoundLibrary)
     EXPECT_FALSE(callsOf(spyLog(spy).take(), "HandleGetUserData").empty());
 }
 
+// A run whose engine data the engine refuses renders nothing and fails, and the callbacks hear which graph
+// it was; the graph stays unlinked, so the next run links it again and renders.
+TEST(Renderer, ARunWhoseLinkTheEngineRefusesFailsAndTellsTheCallbacks)
+{
+    struct FailureCallbacks : RenderCallbacks
+    {
+        std::vector<std::pair<std::uint32_t, GraphInstance*>> mFailed; // written on the render worker
+        void onRenderFailed(std::uint32_t run, std::uintptr_t, GraphInstance* graph) override
+        {
+            mFailed.emplace_back(run, graph);
+        }
+    } callbacks;
+    EngineModule spy = loadEngineModule(VORLANE_SPY_ENGINE);
+    Loaded bricks = load("brick_wall");
+    GraphInstance& graph = bricks.first();
+    Renderer renderer(gLimits, spy);
+    renderer.setRenderCallbacks(&callbacks);
+
+    spyLog(spy).mDamageLinkedData = true;
+    renderer.push(graph);
+    const std::uint32_t refused = renderer.run(0);
+    spyLog(spy).mDamageLinkedData = false;
+    EXPECT_TRUE(renderer.hasFailed(refused));
+    EXPECT_EQ(callbacks.mFailed, (std::vector<std::pair<std::uint32_t, GraphInstance*>>{{refused, &graph}}));
+    EXPECT_TRUE(takeAll(graph).empty());
+
+    for (const auto& output : graph.getOutputs())
+        output->markDirty();
+    renderer.push(graph);
+    const std::uint32_t rendered = renderer.run(0);
+    EXPECT_FALSE(renderer.hasFailed(rendered));
+    EXPECT_EQ(callbacks.mFailed.size(), 1u);
+    EXPECT_TRUE(samePixels(takeAll(graph), renderDirectly(*bricks.mPackage, graph)));
+    renderer.setRenderCallbacks(nullptr);
+}
+
 // The engine's callbacks let nothing escape into the engine, yet a lost output or lost engine data
 // fails the run that computed it instead of passing for done.
 TEST(Renderer, OutputsOrEngineDataLostInTheCallbacksFailTheRun)

@@ -99,6 +99,12 @@ VorlaneStatus vorlaneContextRestoreStates(VorlaneContext* context)
 VorlaneStatus vorlaneHandleInit(VorlaneHandle** handle, VorlaneContext* context, const void* bytes,
                                 size_t count, const void* hardware)
 {
+    std::string damaged;
+    if (gLog.mDamageLinkedData && bytes && count > 0) {
+        damaged.assign(static_cast<const char*>(bytes), count);
+        damaged[0] = char(damaged[0] ^ 0x5a);
+        bytes = damaged.data();
+    }
     const VorlaneStatus status =
         real<decltype(&::vorlaneHandleInit)>("vorlaneHandleInit")(handle, context, bytes, count, hardware);
     record("vorlaneHandleInit", *handle, bytes, count);

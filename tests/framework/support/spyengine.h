@@ -24,6 +24,9 @@ struct SpyLog
     std::vector<SpyCall> mCalls;
     // While set, vorlaneHandleGetOutputs hands nothing out and answers 3 (nothing waits).
     std::atomic<bool> mRefuseOutputs{false};
+    // While set, vorlaneHandleInit is given the linked data with its first byte changed, which the engine
+    // refuses as malformed.
+    std::atomic<bool> mDamageLinkedData{false};
 
     std::vector<SpyCall> take()
     {

@@ -208,16 +208,16 @@ TEST_F(PackageBrowserTest, LoadThroughTheFileButtonFillsTheSortedGraphList)
     EXPECT_EQ(Items(outputs), (std::vector<std::wstring>{L"Ambient Occlusion", L"Base Color", L"Height",
                                                          L"Normal", L"Roughness"}));
 
-    // A file that cannot be read leaves the map without a package: the lists of the one that went go too.
+    // A file that cannot be read is refused: the map keeps its package, and the lists show it still.
     const std::string folder = mHost.File("folder.vrlar");
     std::filesystem::create_directory(folder);
     Load(dialog, folder);
-    EXPECT_FALSE(map->HasPackage());
+    EXPECT_TRUE(map->HasPackage());
     EXPECT_FALSE(TakeReports().empty());
-    EXPECT_TRUE(Items(graphs).empty());
-    EXPECT_TRUE(Items(outputs).empty());
+    EXPECT_EQ(Items(graphs), (std::vector<std::wstring>{L"Brick Wall"}));
+    EXPECT_EQ(Text(GetDlgItem(dialog, Dlg::kLoadButton)), L"brick_wall.vrlar");
     for (int id : {Dlg::kReloadButton, Dlg::kResetButton, Dlg::kGraphCombo, Dlg::kOutputCombo})
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, id))) << id;
     HostCore::TakeAskedPrompts();
 }
 
@@ -300,6 +300,42 @@ TEST_F(PackageBrowserTest, ReloadOnlyWhenTheFileChangedAndResetRestoresDefaults)
 
     Click(dialog, Dlg::kResetButton);
     EXPECT_EQ(Seed(map), 0);
+    HostCore::TakeAskedPrompts();
+}
+
+// A reload of a file cut short since it loaded is refused, naming the file, and leaves the map as it was:
+// graph, values, block and outputs. Once the file is whole again, Reload loads it with the map's values.
+TEST_F(PackageBrowserTest, AFailedReloadLosesNothingAndTheNextOneLoads)
+{
+    const std::string path = CopyOfSample("brick_wall");
+    const std::string whole = ReadFile(path);
+    VorlaneTexMap* map = NewMap();
+    HWND dialog = OpenPanel(map);
+    Load(dialog, path);
+    SetSeed(map, 42);
+    const std::size_t outputs = map->GetVorlaneOutputs().size();
+    ASSERT_GT(outputs, 0u);
+
+    WriteFile(path, whole.substr(0, 3000));
+    Touch(path);
+    Click(dialog, Dlg::kReloadButton);
+    const std::vector<std::string> reports = TakeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("is damaged: the linker refuses it"), std::string::npos) << reports[0];
+    EXPECT_EQ(SelectedGraph(map), L"Brick Wall");
+    EXPECT_EQ(Seed(map), 42);
+    EXPECT_NE(map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId), nullptr);
+    EXPECT_EQ(map->GetVorlaneOutputs().size(), outputs);
+
+    WriteFile(path, whole);
+    Touch(path);
+    Click(dialog, Dlg::kReloadButton);
+    EXPECT_TRUE(TakeReports().empty());
+    EXPECT_EQ(SelectedGraph(map), L"Brick Wall");
+    EXPECT_EQ(Selected(GetDlgItem(dialog, Dlg::kGraphCombo)), L"Brick Wall");
+    EXPECT_EQ(Seed(map), 42);
+    EXPECT_EQ(map->GetVorlaneOutputs().size(), outputs);
+    EXPECT_FALSE(map->IsPackageFileModified());
     HostCore::TakeAskedPrompts();
 }
 
@@ -401,7 +437,7 @@ TEST_F(PackageBrowserTest, TheSelectedGraphIsShownExactly)
 }
 
 // A package or graph changed by other means than the rollup (a script, a scene) shows in it; a list left
-// showing graphs the map lost (its load failed) offers none of them.
+// showing graphs the map lost (its package unloaded) offers none of them.
 TEST_F(PackageBrowserTest, TheRollupShowsChangesMadeElsewhereAndNoGraphTheMapLost)
 {
     VorlaneTexMap* map = NewMap();
@@ -419,11 +455,8 @@ TEST_F(PackageBrowserTest, TheRollupShowsChangesMadeElsewhereAndNoGraphTheMapLos
     EXPECT_EQ(Selected(graphs), L"Brushed Metal");
     EXPECT_EQ(Items(GetDlgItem(dialog, Dlg::kOutputCombo)), kBrushedOutputs);
 
-    const std::string folder = mHost.File("folder.vrlar");
-    std::filesystem::create_directory(folder);
-    SetPackagePath(map, folder);
+    map->UnloadPackage();
     ASSERT_FALSE(map->HasPackage());
-    TakeReports();
     ASSERT_TRUE(Choose(dialog, Dlg::kGraphCombo, L"Metal Plate"));
     EXPECT_EQ(SelectedGraph(map), L"");
     EXPECT_TRUE(Items(graphs).empty());

@@ -469,6 +469,10 @@ TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
     };
     const std::string package = good[0].bytes;
     const std::string guid = good[5].bytes;
+    const std::string assembly(source->GetPackage()->getAssemblyData()->begin(),
+                               source->GetPackage()->getAssemblyData()->end());
+    const std::string description(source->GetPackage()->getDescriptionXml().begin(),
+                                  source->GetPackage()->getDescriptionXml().end());
     // The source renders into another folder from now on: a map opened with the saved GUID keeps it.
     source->GenerateNewGuid();
     // A package its chunk does not give comes from the package file the scene names, which is there.
@@ -539,6 +543,11 @@ TEST_F(SceneTest, DamagedOrStrangeChunksAreSkippedAndTheRestLoads)
          true,
          {"map \"m0\": the package saved in the scene cannot be read (it gives no graph)" + fromFile},
          kWhole},
+        {"engine data the linker refuses",
+         with(2500, Str(WithBytesFlipped(assembly, assembly.size() / 3)) + Str(description)),
+         true,
+         {"map \"m0\": the package saved in the scene has engine data the linker refuses" + fromFile},
+         kWhole},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -603,6 +612,9 @@ protected:
         std::string description(xml.begin(), xml.end());
         description.replace(description.find("<graphs "), 3, "<gR");
         mUnreadable = Str(*plates->GetPackage()->getAssemblyData()) + Str(description);
+        const std::string assembly(plates->GetPackage()->getAssemblyData()->begin(),
+                                   plates->GetPackage()->getAssemblyData()->end());
+        mRefused = Str(WithBytesFlipped(assembly, assembly.size() / 3)) + Str(xml);
         mScene.Clear();
         Settle();
     }
@@ -644,16 +656,19 @@ protected:
     }
 
     std::string mPackageFile, mValues, mUnreadable;
+    std::string mRefused; // engine data the linker refuses beside a whole description
     MapChunks mPlates, mBricks;
 };
 
-// The package the scene holds cannot be made (one changed byte of its description, or a damaged chunk): the
+// The package the scene holds cannot be made (one changed byte of its description, a damaged chunk, or
+// engine data the linker refuses): the
 // map says so and takes the package file the scene names, with the scene's values, presets and image plugs.
 TEST_F(LostPackageTest, APackageTheSceneCannotGiveComesFromItsFileWithTheScenesValues)
 {
     const std::pair<std::string, std::string> rows[] = {
         {mUnreadable, Lost("cannot be read (it gives no graph)")},
         {mPlates[0].bytes.substr(0, mPlates[0].bytes.size() / 2), Lost("is damaged")},
+        {mRefused, Lost("has engine data the linker refuses")},
     };
     for (const auto& [package, lost] : rows) {
         SCOPED_TRACE(lost);
@@ -686,11 +701,14 @@ TEST_F(LostPackageTest, AMapLeftWithoutItsPackageSavesWhatTheSceneHeld)
         const char* name;
         MapChunks chunks;
         std::string why;
+        std::string lost = "cannot be read (it gives no graph)";
     };
     const Row rows[] = {
         {"the file is gone", WithPackage(mUnreadable), "the package file " + quoted + " does not exist"},
+        {"engine data refused, the file is gone", WithPackage(mRefused),
+         "the package file " + quoted + " does not exist", "has engine data the linker refuses"},
         {"the file is no package", withPath(pathChunk(notAPackage)),
-         "the package file \"" + EncodeUtf8(HostPath(notAPackage)) + "\" holds no graph"},
+         "the package file \"" + EncodeUtf8(HostPath(notAPackage)) + "\" is damaged: the linker refuses it"},
         {"a folder", withPath(pathChunk(mFiles.Path())),
          "\"" + EncodeUtf8(HostPath(mFiles.Path())) + "\" is not a file"},
         {"no path", withPath({2503, Str("")}), "the scene names no package file"},
@@ -699,9 +717,8 @@ TEST_F(LostPackageTest, AMapLeftWithoutItsPackageSavesWhatTheSceneHeld)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(Open(WriteMapScene({row.chunks, mBricks})).size(), 1u);
-        EXPECT_EQ(TakeReports(),
-                  std::vector<std::string>{Lost("cannot be read (it gives no graph)") + ", and " + row.why +
-                                           ": the map stays without a package"});
+        EXPECT_EQ(TakeReports(), std::vector<std::string>{Lost(row.lost) + ", and " + row.why +
+                                                          ": the map stays without a package"});
         VorlaneTexMap* map = Loaded(L"m0");
         ASSERT_NE(map, nullptr);
         EXPECT_FALSE(map->HasPackage());

@@ -109,11 +109,11 @@ private:
                 line.find("assertion") != std::string::npos || line.rfind("warning", 0) == 0)
                 Fault(what + ": " + line);
         // Qt's offscreen platform says this when a window is shown, and a map given a file that holds no
-        // package reports it as documented (also when a scene holds such a map): no faults.
+        // package reports it, naming the file, as documented (also when a scene holds such a map): no faults.
         static const char* const kExpected[] = {
             "This plugin does not support propagateSizeHints()",
             "assertion: \"mVorlanePackage->isValid()\" in VorlaneTexMap::LoadVorlanePackage ",
-            "assertion: \"VorlaneLoaded\" in VorlaneFilePathPBAccessor::Set ",
+            "assertion: \"the package file \"",
             "assertion: \"AssemData.size()\" in VorlaneTexMap::Load ",
             "assertion: \"mVorlanePackage->isValid()\" in VorlaneTexMap::Load ",
         };

@@ -40,8 +40,8 @@ TEST(TexMapScript, TheSampleScriptDrivesAMapThroughItsPackages)
     EXPECT_EQ(LinesHolding(run.out, "map 2.outputsize = ").size(), 3u);
     // Files that are no package: clear reports, and the next package loads.
     EXPECT_EQ(LinesHolding(run.err, "\"samples\" is not a file").size(), 1u);
-    EXPECT_EQ(LinesHolding(run.err, "mVorlanePackage->isValid()").size(), 1u);
-    EXPECT_EQ(LinesHolding(run.err, "VorlaneLoaded").size(), 2u);
+    EXPECT_EQ(LinesHolding(run.err, "brick_wall.xml\" is damaged: the linker refuses it").size(), 1u);
+    EXPECT_EQ(LinesHolding(run.err, "assertion").size(), 2u);
 
     // Every wait ends idle; the three edits made while the engine holds the first run give two runs of the
     // five outputs: the last two merge into one.

@@ -28,6 +28,12 @@ Quendra::Math::Vector2<int> OutputSize(VorlaneTexMap* map)
     return size ? size->mValue : Quendra::Math::Vector2<int>{{-1, -1}};
 }
 
+int SeedOf(VorlaneTexMap* map)
+{
+    auto* seed = dynamic_cast<Quendra::InputInstanceInt*>(map->GetInputByIdentifier("$randomseed"));
+    return seed ? seed->mValue : INT_MIN;
+}
+
 bool SameGuid(const GUID& a, const GUID& b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -83,42 +89,70 @@ TEST_F(TexMapTest, ANewPathGivesANewGuidAndTheSamePathKeepsIt)
     TakeReports();
 }
 
-// Each bad file gives a clear report and leaves the map able to load a package afterwards.
-TEST_F(TexMapTest, BadPackageFilesAreRefusedClearly)
+// Each bad file gives a report naming it and saying why, and leaves the map as it was: its package, graph
+// instances, values, identity and file parameter. The map can load a package afterwards.
+TEST_F(TexMapTest, BadPackageFilesAreRefusedClearlyAndLeaveTheMapAsItWas)
 {
     const std::string brick = ReadFile(SamplePath("brick_wall"));
     WriteFile(mHost.File("corrupt.vrlar"), "VRLAR\r\n\x1a not a package");
     WriteFile(mHost.File("truncated.vrlar"), brick.substr(0, brick.size() / 2));
+    WriteFile(mHost.File("damaged.vrlar"), WithDamagedEngineData(brick));
     std::filesystem::create_directory(mHost.File("folder.vrlar"));
     struct Case
     {
         const char* name;
         std::string path;
         std::string report;
-        bool keepsPackage; // the package held before stays
     };
     const Case cases[] = {
-        {"Corrupt", mHost.File("corrupt.vrlar"), "mVorlanePackage->isValid()", false},
-        {"Truncated", mHost.File("truncated.vrlar"), "mVorlanePackage->isValid()", false},
-        {"Directory", mHost.File("folder.vrlar"), "is not a file", false},
-        {"Missing", mHost.File("missing.vrlar"), "does not exist", true},
+        {"Corrupt", mHost.File("corrupt.vrlar"), "corrupt.vrlar\" is damaged: the linker refuses it"},
+        {"Truncated", mHost.File("truncated.vrlar"), "truncated.vrlar\" is damaged: the linker refuses it"},
+        {"DamagedEngineData", mHost.File("damaged.vrlar"),
+         "damaged.vrlar\" is damaged: the linker refuses it"},
+        {"Directory", mHost.File("folder.vrlar"), "folder.vrlar\" is not a file"},
         // Its status tells one size and reading gives another.
-        {"ChangesSizeWhileRead", "/proc/self/status", "changed while it was read", false},
+        {"ChangesSizeWhileRead", "/proc/self/status", "changed while it was read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VorlaneTexMap* map = NewMap();
         SetPackagePath(map, SamplePath("metal_plates"));
+        SetSeed(map, 42);
+        Settle();
+        const GUID guid = map->GetGuid();
+        const std::weak_ptr<Quendra::GraphInstance> first = map->GetGraphInstances()[0];
+        const std::size_t outputs = map->GetVorlaneOutputs().size();
         SetPackagePath(map, c.path);
         const std::vector<std::string> reports = TakeReports();
-        EXPECT_TRUE(Reported(reports, c.report)) << testing::PrintToString(reports);
-        EXPECT_EQ(map->HasPackage() && map->GetPackage()->isValid(), c.keepsPackage);
-        EXPECT_EQ(map->GetGraphInstances().size(), c.keepsPackage ? 2u : 0u);
+        ASSERT_EQ(reports.size(), 1u) << testing::PrintToString(reports);
+        EXPECT_NE(reports[0].find(c.report), std::string::npos) << reports[0];
+        EXPECT_EQ(map->GetGraphInstances().size(), 2u);
+        EXPECT_FALSE(first.expired());
+        EXPECT_EQ(SeedOf(map), 42);
+        EXPECT_EQ(map->GetVorlaneOutputs().size(), outputs);
+        EXPECT_TRUE(SameGuid(map->GetGuid(), guid));
+        EXPECT_FALSE(map->IsLoading());
+        EXPECT_EQ(map->GetPackageName(), MSTR(L"metal_plates.vrlar"));
+        const MCHAR* path = nullptr;
+        Interval valid;
+        map->GetParamBlockByID(VorlaneTexMap::kParamsBlockId)
+            ->GetValue(VorlaneTexMap::kFilePathParam, 0, path, valid);
+        EXPECT_EQ(MSTR(path), MSTR(HostPath(SamplePath("metal_plates"))));
         SetPackagePath(map, SamplePath("brick_wall"));
         EXPECT_EQ(map->GetGraphInstances().size(), 1u);
         EXPECT_TRUE(TakeReports().empty());
         DeleteMap();
     }
+}
+
+// A missing file is reported, and the package held is made anew.
+TEST_F(TexMapTest, AMissingPackageFileKeepsThePackageHeld)
+{
+    VorlaneTexMap* map = NewMap();
+    SetPackagePath(map, SamplePath("metal_plates"));
+    SetPackagePath(map, mHost.File("missing.vrlar"));
+    EXPECT_TRUE(Reported(TakeReports(), "does not exist"));
+    EXPECT_EQ(map->GetGraphInstances().size(), 2u);
 }
 
 TEST_F(TexMapTest, WithoutAPackageAnEmptyOrMissingPathLoadsNothingAndSaysSo)
@@ -162,7 +196,7 @@ TEST_F(TexMapTest, ReloadingThePackageHeldLeavesOneSetOfGraphInstances)
     Settle();
 }
 
-TEST_F(TexMapTest, ReloadSelectsTheFirstGraphWithItsValuesAndReportsAFailure)
+TEST_F(TexMapTest, ReloadSelectsTheFirstGraphWithItsValues)
 {
     const std::string path = mHost.File("plates.vrlar");
     WriteFile(path, ReadFile(SamplePath("metal_plates")));
@@ -174,15 +208,74 @@ TEST_F(TexMapTest, ReloadSelectsTheFirstGraphWithItsValuesAndReportsAFailure)
     SetSeed(map, 7);
     EXPECT_TRUE(map->ReloadPackage());
     EXPECT_EQ(map->GetVorlaneInput().GetSelection().mSelectedGraph, MSTR(L"Metal Plate"));
-    auto* seed = dynamic_cast<Quendra::InputInstanceInt*>(map->GetInputByIdentifier("$randomseed"));
-    ASSERT_NE(seed, nullptr);
-    EXPECT_EQ(seed->mValue, 42);
+    EXPECT_EQ(SeedOf(map), 42);
     EXPECT_FALSE(map->IsLoading());
-
-    WriteFile(path, "not a package any more");
-    EXPECT_FALSE(map->ReloadPackage());
-    EXPECT_TRUE(Reported(TakeReports(), "mVorlanePackage->isValid()"));
     Settle();
+}
+
+// A reload of a file cut short, or whose engine data is damaged, since it loaded is refused, naming the file,
+// and loses nothing; once the file is whole again a reload loads it with the map's values.
+TEST_F(TexMapTest, AFailedReloadLeavesTheMapAsItWasAndTheNextOneLoads)
+{
+    const std::string path = mHost.File("brick.vrlar");
+    const std::string whole = ReadFile(SamplePath("brick_wall"));
+    for (const std::string& bad : {whole.substr(0, 3000), WithDamagedEngineData(whole)}) {
+        WriteFile(path, whole);
+        VorlaneTexMap* map = NewMap();
+        SetPackagePath(map, path);
+        SetSeed(map, 42);
+        Settle();
+        const std::size_t outputs = map->GetVorlaneOutputs().size();
+        ASSERT_GT(outputs, 0u);
+        WriteFile(path, bad);
+        EXPECT_FALSE(map->ReloadPackage());
+        const std::vector<std::string> reports = TakeReports();
+        ASSERT_EQ(reports.size(), 1u) << testing::PrintToString(reports);
+        EXPECT_NE(reports[0].find("brick.vrlar\" is damaged: the linker refuses it"), std::string::npos)
+            << reports[0];
+        EXPECT_EQ(map->GetVorlaneInput().GetSelection().mSelectedGraph, MSTR(L"Brick Wall"));
+        EXPECT_EQ(SeedOf(map), 42);
+        EXPECT_NE(map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId), nullptr);
+        EXPECT_EQ(map->GetVorlaneOutputs().size(), outputs);
+        EXPECT_FALSE(map->IsLoading());
+
+        WriteFile(path, whole);
+        EXPECT_TRUE(map->ReloadPackage());
+        EXPECT_EQ(SeedOf(map), 42);
+        EXPECT_NE(map->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId), nullptr);
+        EXPECT_EQ(map->GetVorlaneOutputs().size(), outputs);
+        EXPECT_TRUE(TakeReports().empty());
+        Settle();
+        DeleteMap();
+    }
+}
+
+// A render whose engine data the linker refuses (damaged in memory since the package loaded, the graph linked
+// for the first time) is reported, naming the map; its outputs get sub-maps and stay owed, and the next
+// render, with the data whole again, renders them.
+TEST_F(TexMapTest, ARefusedRenderIsReportedAndItsOutputsStayOwed)
+{
+    VorlaneTexMap* map = NewMap();
+    map->SetName(L"plates");
+    SetPackagePath(map, SamplePath("metal_plates"));
+    Settle();
+    auto& engineData = const_cast<Quendra::string&>(*map->GetPackage()->getAssemblyData());
+    const Quendra::string whole = engineData;
+    engineData[engineData.size() / 3] ^= 0x5a;
+    map->GetVorlaneInput().GetSelection().mSelectedGraph = MSTR(L"Brushed Metal");
+    map->SelectedGraphChanged();
+    Settle();
+    EXPECT_EQ(TakeReports(), std::vector<std::string>{"map \"plates\": its render failed: the linker or the "
+                                                      "engine refuses its package's engine data"});
+    EXPECT_FALSE(map->GetVorlaneOutputs().empty());
+    EXPECT_FALSE(map->ShowsItsValues());
+
+    engineData = whole;
+    map->RenderOwedOutputsNow();
+    Settle();
+    EXPECT_TRUE(map->ShowsItsValues());
+    EXPECT_EQ(map->GetVorlaneOutputs().size(), map->GetSelectedGraphInstance()->getOutputs().size());
+    EXPECT_TRUE(TakeReports().empty());
 }
 
 TEST_F(TexMapTest, UnloadDropsThePackageTheDynamicBlockAndThePresets)

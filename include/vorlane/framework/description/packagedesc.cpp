@@ -76,6 +76,24 @@ bool unpackArchive(const void* archive, std::size_t count, PackageLoadBuffers& b
     return unpacked;
 }
 
+// Whether a linker accepts the assembly, pushed as the engine wrapper pushes it for a link.
+bool linkerAccepts(const string& assembly)
+{
+    VorlaneLinkerContext* context = nullptr;
+    if (vorlaneLinkerContextInit(&context, VORLANE_LINKER_HEADER_VERSION, 0) != 0 || !context)
+        return false;
+    bool accepted = false;
+    VorlaneLinkerHandle* handle = nullptr;
+    if (vorlaneLinkerHandleInit(&handle, context) == 0 && handle) {
+        const VorlaneLinkerAssembly record{VORLANE_LINKER_ASSEMBLY_PACKAGE, assembly.data(), assembly.size(),
+                                           0};
+        accepted = vorlaneLinkerHandlePushAssemblyEx(handle, &record, nullptr) == 0;
+        vorlaneLinkerHandleRelease(handle);
+    }
+    vorlaneLinkerContextRelease(context);
+    return accepted;
+}
+
 } // namespace
 
 PackageDesc::PackageDesc() = default;
@@ -83,11 +101,11 @@ PackageDesc::PackageDesc() = default;
 PackageDesc::PackageDesc(const void* archive, std::size_t count, const OutputOptions& options)
 {
     PackageLoadBuffers buffers;
-    if (!unpackArchive(archive, count, buffers))
+    if (!unpackArchive(archive, count, buffers)) {
+        mStatus = Status_ArchiveRefused;
         return;
+    }
     mLinkData = make_shared_aligned<Details::LinkDataAssembly>(std::move(buffers.mAssembly));
-    if (buffers.mDescription.empty())
-        return;
     mDescriptionXml = std::move(buffers.mDescription);
     init(options);
 }
@@ -103,7 +121,10 @@ PackageDesc::PackageDesc(const void* assembly, std::size_t count, const char* de
 PackageDesc::PackageDesc(const PackageDesc& other, const OutputOptions& options)
     : mDescriptionXml(other.mDescriptionXml), mLinkData(other.mLinkData)
 {
-    init(options);
+    if (other.mStatus == Status_ArchiveRefused)
+        mStatus = other.mStatus;
+    else
+        init(options);
 }
 
 PackageDesc::~PackageDesc() = default;
@@ -113,9 +134,15 @@ const string* PackageDesc::getAssemblyData() const
     return mLinkData ? mLinkData->getAssembly() : nullptr;
 }
 
+bool PackageDesc::isAssemblyAccepted() const
+{
+    const string* assembly = getAssemblyData();
+    return assembly && linkerAccepts(*assembly);
+}
+
 void PackageDesc::init(const OutputOptions& options)
 {
-    if (!parseDescription()) {
+    if (mDescriptionXml.empty() || !parseDescription()) {
         mGraphs.clear();
         return;
     }
@@ -130,6 +157,8 @@ void PackageDesc::init(const OutputOptions& options)
                 output.mFormat != describedFormat || output.mMipmaps != describedMipmaps;
         }
     }
+    if (!mGraphs.empty())
+        mStatus = Status_Loaded;
 }
 
 void instantiateGraphs(GraphInstances& out, const PackageDesc& package)

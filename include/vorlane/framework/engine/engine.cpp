@@ -295,7 +295,7 @@ void Engine::createContext(RenderCallbacks* callbacks)
     mContext = std::move(context);
 }
 
-void Engine::linkState(GraphState& state)
+bool Engine::linkState(GraphState& state)
 {
     GraphUidTables& tables = state.getUidTables();
     LinkUidStack table(mLinkerHandle, tables, state.getId());
@@ -306,8 +306,9 @@ void Engine::linkState(GraphState& state)
         ~CurrentTable() { mSlot = nullptr; }
     } current{mCurrentLinkTable};
     mCurrentLinkTable = &table;
-    if (const auto& linkData = state.getLinkData())
-        linkData->push(table);
+    const auto& linkData = state.getLinkData();
+    if (!linkData || !linkData->push(table))
+        return false;
 
     for (OutputUidEntry& output : tables.getOutputs()) {
         output.mRequested = false;
@@ -352,21 +353,25 @@ void Engine::linkState(GraphState& state)
                                                    mipmaps);
         }
     }
+    return true;
 }
 
 bool Engine::link(RenderCallbacks* callbacks, const GraphStateList& states)
 {
+    // One refused graph leaves the others linked: they may belong to other maps.
+    vector<bool> accepted(states.size(), false);
     if (mLinkerHandle) {
         vorlaneLinkerHandleSelectOutputs(mLinkerHandle, VORLANE_LINKER_SELECT_CLEAR, 0);
-        for (const auto& state : states)
-            linkState(*state);
+        for (std::size_t i = 0; i < states.size(); ++i)
+            accepted[i] = linkState(*states[i]);
     }
 
     // The live handle reads its own buffer until it is released: link into the other.
     const int buffer = mHandleBuffer == 0 ? 1 : 0;
     const void* bytes = nullptr;
     std::size_t count = 0;
-    if (mLinkerHandle && vorlaneLinkerHandleLink(mLinkerHandle, &bytes, &count) == 0 && bytes)
+    const bool linked = mLinkerHandle && vorlaneLinkerHandleLink(mLinkerHandle, &bytes, &count) == 0;
+    if (linked && bytes)
         mBuffers[buffer].assign(static_cast<const char*>(bytes), count);
     else
         mBuffers[buffer].clear();
@@ -403,11 +408,14 @@ bool Engine::link(RenderCallbacks* callbacks, const GraphStateList& states)
         if (!handle)
             mBuffers[buffer].clear();
     }
-    assignEngineIndices(states);
-    return true;
+    // Without linked data or a handle the engine runs none of the graphs.
+    if (!linked || !handle)
+        accepted.assign(states.size(), false);
+    assignEngineIndices(states, accepted);
+    return std::all_of(accepted.begin(), accepted.end(), [](bool state) { return state; });
 }
 
-void Engine::assignEngineIndices(const GraphStateList& states)
+void Engine::assignEngineIndices(const GraphStateList& states, const vector<bool>& accepted)
 {
     using UidIndex = std::pair<std::uint32_t, std::int32_t>;
     vector<UidIndex> handleInputs, handleOutputs;
@@ -429,8 +437,18 @@ void Engine::assignEngineIndices(const GraphStateList& states)
 
     vector<std::pair<std::uint32_t, InputUidEntry*>> inputs;
     vector<std::pair<std::uint32_t, OutputUidEntry*>> outputs;
-    for (const auto& state : states) {
-        GraphUidTables& tables = state->getUidTables();
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        GraphUidTables& tables = states[i]->getUidTables();
+        if (!accepted[i]) {
+            // No engine index: nothing of it is pushed, and the next run that needs it links again.
+            for (InputUidEntry& input : tables.getInputs())
+                input.mEngineIndex = -1;
+            for (OutputUidEntry& output : tables.getOutputs())
+                output.mEngineIndex = -1;
+            tables.clearLinkMarks();
+            states[i]->markRefused();
+            continue;
+        }
         for (InputUidEntry& input : tables.getInputs())
             inputs.push_back({input.mTranslatedUid, &input});
         for (OutputUidEntry& output : tables.getOutputs())

@@ -11,8 +11,9 @@
 // releases the handle and the context. Callbacks run on engine threads, only while
 // the worker is inside the engine's start call. Lock order: the renderer's mutex,
 // then mHandleMutex, then the release queue's mutex.
-// Failures: engine and linker statuses are not reported (a failed link leaves no
-// handle or one that computes nothing); mutex errors throw std::system_error. The
+// Failures: link answers false when the linker or the engine refuses a graph; the
+// refused graphs get no engine index and stay unlinked, the others render. Other
+// engine and linker statuses are not reported; mutex errors throw std::system_error. The
 // callbacks throw nothing: an output they cannot read or deliver fails its job, and
 // engine data they cannot forward is counted (getLostData) for the worker.
 
@@ -106,7 +107,9 @@ public:
 
     // Links every state's graph into a new handle, which replaces the current one
     // (handing over its cache), and assigns the states' engine indices. The context
-    // is made on first use, with callbacks' prepareEngineContext. Always true.
+    // is made on first use, with callbacks' prepareEngineContext. False when the
+    // linker refused a state's graph or the link, or the engine refused the linked
+    // data (then every state): a refused state is not marked linked.
     bool link(RenderCallbacks* callbacks, const GraphStateList& states);
     void releaseLinker();
     // The linker renumbered a uid of the graph being pushed (kind 0: output).
@@ -125,8 +128,9 @@ public:
 private:
     void createLinker();
     void createContext(RenderCallbacks* callbacks);
-    void linkState(GraphState& state);
-    void assignEngineIndices(const GraphStateList& states);
+    // Whether the linker accepted the state's graph.
+    bool linkState(GraphState& state);
+    void assignEngineIndices(const GraphStateList& states, const vector<bool>& accepted);
 
     const std::uint32_t mUid;
     EngineApi mApi;

@@ -38,6 +38,7 @@ GraphEngineJob::GraphEngineJob(std::shared_ptr<GraphState> state, GraphInstance&
     }
     if (mEntries.empty())
         return;
+    mState->forgetIfRefused(instance);
     mDelta.compute(*mState, instance);
     mState->apply(mDelta);
 }

@@ -10,6 +10,8 @@ void RenderCallbacks::onOutputRendered(std::uint32_t runUid, std::uintptr_t, Gra
     onOutputRendered(runUid, graph, output);
 }
 
+void RenderCallbacks::onRenderFailed(std::uint32_t, std::uintptr_t, GraphInstance*) {}
+
 bool RenderCallbacks::launchWorker(WorkerEntry, void*)
 {
     return false;

@@ -293,8 +293,10 @@ void RendererImpl::purgeFinished()
     const auto purgeable = [&reachable](const unique_aligned_ptr<RenderJob>& job) {
         return job->hasEnded() && !std::binary_search(reachable.begin(), reachable.end(), job.get());
     };
-    while (!mJobs.empty() && purgeable(mJobs.front()))
+    while (!mJobs.empty() && purgeable(mJobs.front())) {
+        mJobs.front()->abandonUnfilled();
         mJobs.pop_front();
+    }
     mRequeued.erase(std::remove_if(mRequeued.begin(), mRequeued.end(), purgeable), mRequeued.end());
 }
 
@@ -435,6 +437,26 @@ void RendererImpl::pushAndStart(const JobRange& range, bool pushing)
     }
 }
 
+void RendererImpl::failRefusedGraphs(const JobRange& range)
+{
+    for (RenderJob* job : JobChain(range.mFirst, range.mLast)) {
+        vector<GraphInstance*> refused;
+        job->forEachPiece([&refused](const GraphEngineJob& piece) {
+            if (piece.getState().getUidTables().isLinked())
+                return;
+            for (const RenderEntry& entry : piece.getEntries())
+                if (std::find(refused.begin(), refused.end(), entry.mGraphInstance) == refused.end())
+                    refused.push_back(entry.mGraphInstance);
+        });
+        if (refused.empty())
+            continue;
+        job->markFailed();
+        if (RenderCallbacks* callbacks = job->getCallbacks())
+            for (GraphInstance* instance : refused)
+                callbacks->onRenderFailed(job->getId(), std::uintptr_t(job->getUserData()), instance);
+    }
+}
+
 RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& allFinished)
 {
     const bool cancelRequested = mCancelRequested.exchange(false);
@@ -447,8 +469,8 @@ RenderJob* RendererImpl::processPass(RenderJob* start, RenderJob*& last, bool& a
     GraphStateList states;
     if (range.mLinkNeeded || range.mRelinkNeeded) {
         states = statesOf(range);
-        if (range.mLinkNeeded)
-            mEngine.link(range.mLast->getCallbacks(), states);
+        if (range.mLinkNeeded && !mEngine.link(range.mLast->getCallbacks(), states))
+            failRefusedGraphs(range);
     }
 
     if (mEngine.hasHandle())

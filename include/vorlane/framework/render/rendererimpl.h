@@ -113,6 +113,9 @@ private:
     static GraphStateList statesOf(const JobRange& range);
     // Pushes the range when pushing, then lets the engine compute unless a stop came.
     void pushAndStart(const JobRange& range, bool pushing);
+    // After a refused link: each job of the range holding a graph the link left
+    // unlinked fails, and its callbacks are told each such graph.
+    static void failRefusedGraphs(const JobRange& range);
 
     GraphStates mRegistry;
     Engine mEngine;

@@ -112,6 +112,14 @@ void RenderJob::restoreDirtyMarks() const
     forEachEntry([](const RenderEntry& entry) { entry.mOutputInstance->markDirty(); });
 }
 
+void RenderJob::abandonUnfilled()
+{
+    if (getState() != State_Failed || isCancelled())
+        return; // a cancel dropped its producers already
+    for (const auto& layer : mLayers)
+        layer->cancel();
+}
+
 bool RenderJob::isFinished() const
 {
     const bool cancelled = isCancelled();

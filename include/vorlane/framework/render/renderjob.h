@@ -137,6 +137,10 @@ public:
     void removeInstance(std::uint32_t instanceId);
     // Gives the outputs of a job that will not run their dirty marks back.
     void restoreDirtyMarks() const;
+    // Caller thread, as a failed job that was not cancelled goes: the outputs it did
+    // not deliver never come, so their tokens lose this producer and stop counting
+    // as pending.
+    void abandonUnfilled();
 
     // Engine threads and the render worker: an output or engine data computed for the
     // job was lost, so it fails when it finishes.

@@ -24,7 +24,25 @@ GraphState::GraphState(const GraphInstance& instance)
 {
     if (const PackageDesc* package = instance.getDesc().mPackage)
         mLinkData = package->getLinkData();
+    resetValues(instance);
+    mUidTables = allocatedOrThrow(make_unique_aligned<GraphUidTables>(instance));
+}
 
+void GraphState::forgetIfRefused(const GraphInstance& instance)
+{
+    if (mRefused.exchange(false, std::memory_order_acq_rel))
+        resetValues(instance);
+}
+
+void GraphState::resetValues(const GraphInstance& instance)
+{
+    for (const StateValue& value : mValues) {
+        if (value.typeCode() == InputType_Image)
+            mImages.release(value.getIndex());
+        else if (value.typeCode() == InputType_String)
+            mStrings.release(value.getIndex());
+    }
+    mValues.clear();
     mValues.reserve(instance.getInputs().size());
     for (const auto& input : instance.getInputs()) {
         const InputDescBase& desc = input->getDesc();
@@ -38,8 +56,7 @@ GraphState::GraphState(const GraphInstance& instance)
             value.setIndex(StateValue::NoIndex);
         mValues.push_back(value);
     }
-    mFormats.resize(instance.getOutputs().size());
-    mUidTables = allocatedOrThrow(make_unique_aligned<GraphUidTables>(instance));
+    mFormats.assign(instance.getOutputs().size(), StateFormat());
 }
 
 void GraphState::apply(const StateDelta& delta)

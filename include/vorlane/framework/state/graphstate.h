@@ -6,7 +6,8 @@
 // Contract: one per graph instance and renderer, shared by the renderer's registry
 // and the jobs that render the instance; keeps the package's link data alive. The
 // caller thread (the host's main thread) touches the values, slots and formats
-// (construction, apply); the render worker touches only the uid tables.
+// (construction, apply, forgetIfRefused); the render worker touches only the uid
+// tables and the refused mark.
 
 #include <vorlane/framework/containers.h>
 #include <vorlane/framework/memory.h>
@@ -14,6 +15,7 @@
 #include <vorlane/framework/state/stateformat.h>
 #include <vorlane/framework/state/statevalue.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -48,8 +50,16 @@ public:
 
     // Takes the delta's new values and formats.
     void apply(const StateDelta& delta);
+    // Render worker: a link refused this state's graph, so the engine holds none of
+    // the values sent for it.
+    void markRefused() { mRefused.store(true, std::memory_order_release); }
+    // Caller thread, before a delta is computed: after a refused link, back to what
+    // a new state holds, so that the next push sends every value again.
+    void forgetIfRefused(const GraphInstance& instance);
 
 private:
+    void resetValues(const GraphInstance& instance);
+
     std::uint32_t mId;
     std::shared_ptr<LinkData> mLinkData;
     vector<StateValue> mValues;
@@ -57,6 +67,7 @@ private:
     SlotTable<CodePoints> mStrings;
     vector<StateFormat> mFormats;
     unique_aligned_ptr<GraphUidTables> mUidTables;
+    std::atomic<bool> mRefused{false};
 };
 
 using GraphStateList = vector<std::shared_ptr<GraphState>>;
