@@ -48,8 +48,9 @@ TEST_P(BakeFormatTest, ChoosesTheFormatTheUserLeavesSelected)
         auto* dialog = qobject_cast<VorlaneBakeFormatDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shownTitle = dialog->windowTitle();
-        if (c.button)
+        if (c.button) {
             ASSERT_TRUE(HostQt::SetWidgetValue(dialog->findChild<QWidget*>(c.button), "1"));
+        }
         auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
         if (c.result == QDialog::Accepted)
             buttons->button(QDialogButtonBox::Ok)->click();

@@ -257,7 +257,7 @@ TEST_F(BakeTest, TheButtonBakesEveryOutputInTheChosenFormat)
 {
     Open({5, 5}, false);
     HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(mOut.Path())});
-    HostQt::QueueDialogAnswer({{{"radioButton", "1"}}, true}); // PNG
+    HostQt::QueueDialogAnswer({{{"radioButton", "1"}}, true, {}}); // PNG
     PressBake();
     const auto files = Files(mOut.Path());
     EXPECT_EQ(files.size(), mMap->GetVorlaneOutputs().size());
@@ -275,7 +275,7 @@ TEST_F(BakeTest, ACancelledChoiceBakesNothing)
     HostCore::QueueAnswer(HostCore::PromptKind::Folder, {false, {}});
     PressBake();
     HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(mOut.Path())});
-    HostQt::QueueDialogAnswer({{{"radioButton_2", "1"}}, false});
+    HostQt::QueueDialogAnswer({{{"radioButton_2", "1"}}, false, {}});
     PressBake();
     EXPECT_TRUE(Files(mOut.Path()).empty());
     EXPECT_EQ(HostQt::TakeAnsweredDialogs().size(), 1u) << "the format is asked after a folder only";
@@ -356,7 +356,7 @@ TEST_F(BakeTest, ARefusedOrFailedBakeIsShownToTheUser)
             std::filesystem::create_directory(folder + "/" + image);
         removeOnShow.folder = c.goneWhileChoosing ? folder : std::string();
         HostCore::QueueAnswer(HostCore::PromptKind::Folder, {true, Win32::WindowsPathFromLinux(folder)});
-        HostQt::QueueDialogAnswer({{{"radioButton", "1"}}, true}); // PNG
+        HostQt::QueueDialogAnswer({{{"radioButton", "1"}}, true, {}}); // PNG
         HostCore::QueueAnswer(HostCore::PromptKind::Information, {true, {}});
         if (c.withoutPixels)
             mMap->ClearVorlaneOutputs();

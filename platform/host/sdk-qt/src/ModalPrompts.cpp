@@ -37,8 +37,12 @@ HostCore::FileFilter FilterOf(const QString& nameFilter)
 void AnswerFile(QFileDialog& dialog)
 {
     HostCore::Prompt prompt;
+    // Qt 5's getExistingDirectory still sets the deprecated DirectoryOnly mode for ShowDirsOnly.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     const bool folder =
         dialog.fileMode() == QFileDialog::Directory || dialog.fileMode() == QFileDialog::DirectoryOnly;
+    QT_WARNING_POP
     prompt.kind = folder ? HostCore::PromptKind::Folder : HostCore::PromptKind::File;
     prompt.save = dialog.acceptMode() == QFileDialog::AcceptSave;
     prompt.title = Wide(dialog.windowTitle());

@@ -156,12 +156,12 @@ TEST_F(ModalPromptsTest, APluginsDialogTakesTheQueuedDialogAnswer)
         return result;
     };
     bool checked = false;
-    HostQt::QueueDialogAnswer({{{"check", "1"}}, true});
+    HostQt::QueueDialogAnswer({{{"check", "1"}}, true, {}});
     EXPECT_EQ(run(&checked), QDialog::Accepted);
     EXPECT_TRUE(checked);
-    HostQt::QueueDialogAnswer({{{"check", "1"}}, false});
+    HostQt::QueueDialogAnswer({{{"check", "1"}}, false, {}});
     EXPECT_EQ(run(&checked), QDialog::Rejected);
-    HostQt::QueueDialogAnswer({{{"nothing", "1"}}, true});
+    HostQt::QueueDialogAnswer({{{"nothing", "1"}}, true, {}});
     EXPECT_EQ(run(&checked), QDialog::Rejected) << "an answer that cannot be given rejects";
     EXPECT_EQ(run(&checked), QDialog::Rejected) << "none queued";
 
