@@ -63,14 +63,15 @@ std::uint64_t TextureBytes(const VorlaneTexture& texture)
     return Quendra::getPixelDataSize(texture.width, texture.height, texture.format);
 }
 
-// Runs the graph instance synchronously on the renderer (its worker is idle when this returns).
+// Runs the graph instance synchronously on the renderer (its worker is idle when this returns). Without
+// callbacks the caller takes the results itself; a refused render is told either way.
 void RenderNow(Quendra::GraphInstance& graphInstance, bool withCallbacks)
 {
     Quendra::Renderer* renderer = Vorlane::VorlaneRenderer::GetRendererInstance();
     if (!renderer)
         return;
     if (!withCallbacks)
-        renderer->setRenderCallbacks(nullptr);
+        renderer->setRenderCallbacks(&Vorlane::RenderCallbacks::FailuresOnly());
     renderer->push(graphInstance);
     renderer->run(0, 0);
     if (!withCallbacks)

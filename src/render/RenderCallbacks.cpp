@@ -15,6 +15,16 @@ RenderCallbacks& RenderCallbacks::Instance()
     return callbacks;
 }
 
+RenderCallbacks& RenderCallbacks::FailuresOnly()
+{
+    struct FailuresOnly : RenderCallbacks
+    {
+        void onOutputRendered(std::uint32_t, Quendra::GraphInstance*, Quendra::OutputInstance*) override {}
+    };
+    static FailuresOnly callbacks;
+    return callbacks;
+}
+
 void RenderCallbacks::onOutputRendered(std::uint32_t runUid, Quendra::GraphInstance* graphInstance,
                                        Quendra::OutputInstance* outputInstance)
 {

@@ -19,6 +19,9 @@ class RenderCallbacks : public Quendra::RenderCallbacks
 public:
     // The one instance of the process.
     static RenderCallbacks& Instance();
+    // The callbacks of a synchronous render, whose caller takes the results itself: only a refused render
+    // is posted, as Instance() posts it.
+    static RenderCallbacks& FailuresOnly();
 
     using Quendra::RenderCallbacks::onOutputRendered;
     void onOutputRendered(std::uint32_t runUid, Quendra::GraphInstance* graphInstance,

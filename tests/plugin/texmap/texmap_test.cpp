@@ -2,11 +2,13 @@
 // unloading, resetting, the graph selection and the default output size.
 #include "map_fixture.h"
 
+#include "cache/VorlaneCache.h"
 #include "settings/OutputSize.h"
 
 #include <vorlane/framework/graphdesc.h>
 #include <vorlane/framework/graphinstance.h>
 #include <vorlane/framework/inputinstance.h>
+#include <vorlane/framework/outputinstance.h>
 
 #include <hostcore/Host.h>
 
@@ -269,6 +271,22 @@ TEST_F(TexMapTest, ARefusedRenderIsReportedAndItsOutputsStayOwed)
                                                       "engine refuses its package's engine data"});
     EXPECT_FALSE(map->GetVorlaneOutputs().empty());
     EXPECT_FALSE(map->ShowsItsValues());
+
+    // A bake tries the render again and names every output it could not write.
+    TempFolder baked;
+    const auto failed = Vorlane::VorlaneCache::GetInstance().BakeAllVorlaneOutputs(
+        map, Win32::WindowsPathFromLinux(baked.Path()), L".PNG");
+    std::vector<std::wstring> named;
+    for (const auto& failure : failed)
+        named.push_back(failure.output + L": " + failure.reason);
+    std::vector<std::wstring> outputs;
+    for (const auto& output : map->GetSelectedGraphInstance()->getOutputs())
+        outputs.push_back(Win32::WideFromUtf8(output->getDesc().mLabel) +
+                          L": its pixels could not be rendered");
+    EXPECT_EQ(named, outputs);
+    EXPECT_TRUE(std::filesystem::is_empty(baked.Path()));
+    Settle();
+    EXPECT_EQ(TakeReports().size(), 1u) << "the bake's render is refused and told again";
 
     engineData = whole;
     map->RenderOwedOutputsNow();
