@@ -53,7 +53,9 @@ std::vector<unsigned> callbackTypes(const std::vector<SpyCall>& calls)
 
 struct LinkedSample
 {
-    unique_aligned_ptr<PackageDesc> mPackage = loadSample("brick_wall");
+    explicit LinkedSample(const char* sample = "brick_wall") : mPackage(loadSample(sample)) {}
+
+    unique_aligned_ptr<PackageDesc> mPackage;
     std::shared_ptr<GraphInstance> mInstance = instantiateFirst(*mPackage);
     GraphStateList mStates{make_shared_aligned<GraphState>(*mInstance)};
 
@@ -175,10 +177,7 @@ TEST(Engine, LinkAnswersFalseWhenTheLinkerOrTheEngineRefusesAndLinksTheRest)
 {
     EngineModule spy = loadEngineModule(VORLANE_SPY_ENGINE);
     SpyLog& log = spyLog(spy);
-    LinkedSample bricks, plates;
-    plates.mPackage = loadSample("metal_plates");
-    plates.mInstance = instantiateFirst(*plates.mPackage);
-    plates.mStates = {make_shared_aligned<GraphState>(*plates.mInstance)};
+    LinkedSample bricks, plates("metal_plates");
     auto& platesEngineData = const_cast<string&>(*plates.mPackage->getAssemblyData());
     const string whole = platesEngineData;
     const GraphStateList both{bricks.mStates[0], plates.mStates[0]};

@@ -263,17 +263,20 @@ TEST_F(PresetsTest, AnEmptiedTextIsKeptByThePresetAndItsFile)
     SetPackagePath(mMap, SamplePath("metal_plates"));
     mInput = &mMap->GetVorlaneInput();
     mMap->RemoveAllPresets();
-    IParamBlock2* block = mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId);
+    // Through the block the map holds now: applying a preset rebuilds it.
     const ParamID serial = mInput->GetParamIdForInput(mMap->GetInputByIdentifier("serial"));
+    const auto setSerial = [&](const wchar_t* value) {
+        return mMap->GetParamBlockByID(VorlaneTexMap::kDynamicBlockId)->SetValue(serial, 0, value);
+    };
     auto text = [&] {
         const auto* input =
             dynamic_cast<const Quendra::InputInstanceString*>(mMap->GetInputByIdentifier("serial"));
         return input ? input->getString() : "(none)";
     };
 
-    ASSERT_TRUE(block->SetValue(serial, 0, L""));
+    ASSERT_TRUE(setSerial(L""));
     mMap->CreatePreset(MSTR(L"Blank"));
-    ASSERT_TRUE(block->SetValue(serial, 0, L"XYZ"));
+    ASSERT_TRUE(setSerial(L"XYZ"));
     mInput->SelectedPresetChanged(L"Blank");
     EXPECT_EQ(text(), "");
 
@@ -283,7 +286,7 @@ TEST_F(PresetsTest, AnEmptiedTextIsKeptByThePresetAndItsFile)
               std::string::npos)
         << Bytes(path);
     mMap->ImportPreset(MSTR(HostPath(path)));
-    ASSERT_TRUE(block->SetValue(serial, 0, L"XYZ"));
+    ASSERT_TRUE(setSerial(L"XYZ"));
     mInput->SelectedPresetChanged(L"Blank(1)");
     EXPECT_EQ(text(), "");
 }
