@@ -89,11 +89,8 @@ void VorlaneTexMap::RenderOwedOutputsNow(std::set<const Texmap*>& visited)
     // The maps plugged into the image inputs first, each with its own chain: their renders tell this map,
     // whose image inputs are then made from their new pixels here rather than by the posted refresh.
     std::vector<VorlaneTexMap*> plugged;
-    for (int i = 0; mDynamicBlock && mDynamicBlockDesc && i < mDynamicBlockDesc->Count(); ++i) {
-        const ParamID id = mDynamicBlockDesc->IndextoID(i);
-        if (mDynamicBlockDesc->GetParamDef(id).type == TYPE_TEXMAP)
-            CollectPluggedMaps(mDynamicBlock->GetTexmap(id, 0), visited, plugged);
-    }
+    for (const auto& input : graphInstance->getInputs())
+        CollectPluggedMaps(dynamic_cast<Texmap*>(GetImageInputMap(input.get())), visited, plugged);
     for (VorlaneTexMap* map : plugged)
         if (map != this)
             map->RenderOwedOutputsNow(visited);

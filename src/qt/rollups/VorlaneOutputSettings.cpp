@@ -71,7 +71,7 @@ VorlaneOutputSettings::VorlaneOutputSettings(QWidget* /*parent*/, Quendra::Input
 
     // Shows the map as it is: the box is ticked from code before it is connected, so the lock squares
     // nothing here.
-    ShowHeldSize();
+    ShowOutputSize();
     form.ratioCheckbox->setChecked(mParentVorlane && mParentVorlane->GetLockResolutionRatio());
     connect(form.ratioCheckbox, &QCheckBox::clicked, this, &VorlaneOutputSettings::LockRatioChanged);
     if (mInput) {
@@ -94,11 +94,6 @@ void VorlaneOutputSettings::RequestRender()
         mParentVorlane->RenderSelectedGraph();
 }
 
-void VorlaneOutputSettings::ShowOutputSize()
-{
-    ShowHeldSize();
-}
-
 void VorlaneOutputSettings::ShowSize(QComboBox& list, int log2) const
 {
     for (int i = list.count() - 1; i >= 0; --i)
@@ -111,7 +106,7 @@ void VorlaneOutputSettings::ShowSize(QComboBox& list, int log2) const
     list.setCurrentIndex(list.findData(double(log2)));
 }
 
-void VorlaneOutputSettings::ShowHeldSize()
+void VorlaneOutputSettings::ShowOutputSize()
 {
     if (const Quendra::InputInstanceInt2* size = SizeInput(mInput)) {
         ShowSize(*mForm->widthCombo, size->mValue[0]);
@@ -127,7 +122,7 @@ void VorlaneOutputSettings::StoreSize(int widthLog2, int heightLog2)
         size->mValue[1] = heightLog2;
         size->markAlteredOutputsDirty();
     }
-    ShowHeldSize();
+    ShowOutputSize();
 }
 
 void VorlaneOutputSettings::SideChosen(int index, bool width)

@@ -35,6 +35,7 @@ public:
     void UpdateUI(const TimeValue) override {}
     void UpdateParameterUI(const TimeValue, const ParamID, const int) override {}
 
+    // The lists show the size the input holds.
     void ShowOutputSize() override;
     void RequestRender();
 
@@ -49,8 +50,6 @@ private:
     void SideChosen(int index, bool width);
     // Stores {log2 width, log2 height} when it differs, marking the outputs it alters dirty, and shows it.
     void StoreSize(int widthLog2, int heightLog2);
-    // The lists show the size the input holds.
-    void ShowHeldSize();
     // Shows a size (log2) in a list: its item, or one of its own, which goes when the list shows another.
     void ShowSize(QComboBox& list, int log2) const;
 

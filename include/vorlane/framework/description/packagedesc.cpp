@@ -54,44 +54,49 @@ void onAssembly(VorlaneLinkerHandle* handle, unsigned int, const void* bytes, st
     }
 }
 
-// Unpacks the archive; true when the linker accepted it and every delivery was kept.
-// Only the context and handle that were made are released.
-bool unpackArchive(const void* archive, std::size_t count, PackageLoadBuffers& buffers)
+// Runs push on a linker handle of a context of its own, set up by setup; false when
+// either cannot be made. Only the context and handle that were made are released.
+template <typename Setup, typename Push> bool withScratchLinker(Setup setup, Push push)
 {
     VorlaneLinkerContext* context = nullptr;
     if (vorlaneLinkerContextInit(&context, VORLANE_LINKER_HEADER_VERSION, 0) != 0 || !context)
         return false;
-    bool unpacked = false;
-    vorlaneLinkerContextSetCallback(context, VORLANE_LINKER_CALLBACK_DESCRIPTION,
-                                    reinterpret_cast<VorlaneLinkerCallback>(&onDescription));
-    vorlaneLinkerContextSetCallback(context, VORLANE_LINKER_CALLBACK_ASSEMBLY,
-                                    reinterpret_cast<VorlaneLinkerCallback>(&onAssembly));
+    setup(context);
+    bool pushed = false;
     VorlaneLinkerHandle* handle = nullptr;
     if (vorlaneLinkerHandleInit(&handle, context) == 0 && handle) {
-        vorlaneLinkerHandleSetUserData(handle, &buffers);
-        unpacked = vorlaneLinkerHandlePushAssemblyMemory(handle, archive, count) == 0 && !buffers.mFailed;
+        pushed = push(handle);
         vorlaneLinkerHandleRelease(handle);
     }
     vorlaneLinkerContextRelease(context);
-    return unpacked;
+    return pushed;
+}
+
+// Unpacks the archive; true when the linker accepted it and every delivery was kept.
+bool unpackArchive(const void* archive, std::size_t count, PackageLoadBuffers& buffers)
+{
+    return withScratchLinker(
+        [](VorlaneLinkerContext* context) {
+            vorlaneLinkerContextSetCallback(context, VORLANE_LINKER_CALLBACK_DESCRIPTION,
+                                            reinterpret_cast<VorlaneLinkerCallback>(&onDescription));
+            vorlaneLinkerContextSetCallback(context, VORLANE_LINKER_CALLBACK_ASSEMBLY,
+                                            reinterpret_cast<VorlaneLinkerCallback>(&onAssembly));
+        },
+        [&](VorlaneLinkerHandle* handle) {
+            vorlaneLinkerHandleSetUserData(handle, &buffers);
+            return vorlaneLinkerHandlePushAssemblyMemory(handle, archive, count) == 0 && !buffers.mFailed;
+        });
 }
 
 // Whether a linker accepts the assembly, pushed as the engine wrapper pushes it for a link.
 bool linkerAccepts(const string& assembly)
 {
-    VorlaneLinkerContext* context = nullptr;
-    if (vorlaneLinkerContextInit(&context, VORLANE_LINKER_HEADER_VERSION, 0) != 0 || !context)
-        return false;
-    bool accepted = false;
-    VorlaneLinkerHandle* handle = nullptr;
-    if (vorlaneLinkerHandleInit(&handle, context) == 0 && handle) {
-        const VorlaneLinkerAssembly record{VORLANE_LINKER_ASSEMBLY_PACKAGE, assembly.data(), assembly.size(),
-                                           0};
-        accepted = vorlaneLinkerHandlePushAssemblyEx(handle, &record, nullptr) == 0;
-        vorlaneLinkerHandleRelease(handle);
-    }
-    vorlaneLinkerContextRelease(context);
-    return accepted;
+    return withScratchLinker([](VorlaneLinkerContext*) {},
+                             [&](VorlaneLinkerHandle* handle) {
+                                 const VorlaneLinkerAssembly record{VORLANE_LINKER_ASSEMBLY_PACKAGE,
+                                                                    assembly.data(), assembly.size(), 0};
+                                 return vorlaneLinkerHandlePushAssemblyEx(handle, &record, nullptr) == 0;
+                             });
 }
 
 } // namespace
